@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the program.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/deps.sh
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)"
+
+if [[ -x build/bin/tavimo ]]; then
+  if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    echo "No display found: Tavimo is a desktop program and needs one." >&2
+    echo "Run it from a desktop session, or try it headless with:" >&2
+    echo "  xvfb-run -a build/bin/tavimo" >&2
+    echo "The command-line solver works anywhere: build/bin/tavimo-cli --help" >&2
+    exit 1
+  fi
+  exec build/bin/tavimo "$@"
+fi
+exec build/bin/tavimo-cli --help

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "tavimo/extended.h"
+
+namespace tavimo {
+
+inline constexpr int kOrderingCount = 24;
+inline constexpr int kCandidateCount = 16896;  // 24 orderings x 64 operator choices x 11 patterns
+
+// The prepared input of one search run.
+struct PuzzleInput {
+  // Number texts as typed; a negative one wrapped as "(0" + text + ")".
+  std::array<std::string, 4> NumberTexts;
+  Single TargetValue = 0;
+};
+
+// Which of the five texts failed the input check. The user is never told;
+// tests and the command line use it.
+enum class InputFailureKind { Number1, Number2, Number3, Number4, Target };
+
+class InputFailure : public std::runtime_error {
+ public:
+  explicit InputFailure(InputFailureKind kind);
+  InputFailureKind kind() const noexcept { return kind_; }
+
+ private:
+  InputFailureKind kind_;
+};
+
+// A number text is accepted when it converts and is an optional "-", digits,
+// then optionally "." (the literal point) and digits: the evaluator reads
+// every accepted text. A negative value is wrapped as "(0" + text + ")".
+// Throws InputFailure (kind Number1) otherwise.
+std::string PrepareNumberText(std::string_view text);
+
+// Reads the four number texts and the target text, in this order; the first
+// failure ends the check. The target accepts every form ConvertNumberText
+// does, rounded to single precision; too large for it is a failure.
+PuzzleInput ReadPuzzleInput(std::string_view number1, std::string_view number2,
+                            std::string_view number3, std::string_view number4,
+                            std::string_view target);
+
+enum class WalkAnswer { GoOn, Stop };
+
+class CandidateConsumer {
+ public:
+  virtual ~CandidateConsumer() = default;
+  // Before the first candidate of each of the 24 orderings.
+  virtual void OrderingStarted() = 0;
+  // Each candidate in turn; the text is the consumer's to change.
+  virtual WalkAnswer CandidateReady(std::string& candidate) = 0;
+};
+
+// Hands all 16896 candidates to the consumer in their fixed order, built one
+// at a time, until the consumer answers Stop.
+void WalkCandidates(const std::array<std::string, 4>& numberTexts, CandidateConsumer& consumer);
+
+}  // namespace tavimo
