@@ -1,0 +1,207 @@
+#include "tavimo/evaluator.h"
+
+#include <cmath>
+
+#include "tavimo/number_text.h"
+#include "tavimo/texts.h"
+
+namespace tavimo {
+namespace {
+
+// NextChar's answer once every character has been fetched. A NUL byte of the
+// text itself looks the same, so the parser also keeps `atEnd_`: without it
+// "(7)" followed by a NUL byte would pass as 7.
+constexpr char kEndMarker = '\0';
+
+bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// A recursive-descent parser that computes while it parses, with one
+// character of look-ahead. Failures are recorded, not thrown: a search
+// meets hundreds of failing candidates, and unwinding is costly. Each
+// evaluation has its own parser, so evaluations on several threads, or one
+// started between two candidates of a run, never share state.
+class Parser {
+ public:
+  explicit Parser(std::string_view text) : ExprText(text), ExprLength(text.size()) {
+    CurrentChar = NextChar();
+  }
+
+  EvaluationOutcome Run() {
+    EvaluationOutcome outcome;
+    const Extended value = Expression();
+    if (!failed_ && (ErrorFlag || !atEnd_)) {
+      SyntaxError();
+    }
+    if (failed_) {
+      outcome.kind = kind_;
+      outcome.token = token_;
+      return outcome;
+    }
+    outcome.ok = true;
+    outcome.value = value;
+    return outcome;
+  }
+
+ private:
+  char NextChar() noexcept {
+    if (ExprPos == ExprLength) {
+      atEnd_ = true;
+      return kEndMarker;
+    }
+    return ExprText[ExprPos++];
+  }
+
+  // A missing byte is only noted: the enclosing operations still run, so an
+  // arithmetic fault on the way out is reported before the missing bracket.
+  void Match(char expected) noexcept {
+    if (CurrentChar == expected) {
+      CurrentChar = NextChar();
+    } else {
+      ErrorFlag = true;
+    }
+  }
+
+  void Fail(FailureKind kind) noexcept {
+    if (!failed_) {
+      failed_ = true;
+      kind_ = kind;
+    }
+  }
+
+  void SyntaxError() noexcept { Fail(FailureKind::Syntax); }
+
+  // Carries out one operation; the checks stand in for floating-point traps.
+  // Operands are always finite, so an infinite result means overflow.
+  Extended Apply(Extended left, char op, Extended right) noexcept {
+    Extended result;
+    switch (op) {
+      case '+': result = left + right; break;
+      case '-': result = left - right; break;
+      case '*': result = left * right; break;
+      default:
+        if (right == 0) {
+          Fail(left == 0 ? FailureKind::InvalidOperation : FailureKind::DivisionByZero);
+          return 0;
+        }
+        result = left / right;
+        break;
+    }
+    if (std::isinf(result)) {
+      Fail(FailureKind::Overflow);
+      return 0;
+    }
+    return result;
+  }
+
+  // expression = term { ("+" | "-") term }
+  Extended Expression() noexcept {
+    Extended value = Term();
+    while (!failed_ && (CurrentChar == '+' || CurrentChar == '-')) {
+      const char op = CurrentChar;
+      Match(op);
+      const Extended right = Term();
+      if (failed_) break;
+      value = Apply(value, op, right);
+    }
+    return value;
+  }
+
+  // term = factor { ("*" | "/") factor }
+  Extended Term() noexcept {
+    Extended value = Factor();
+    while (!failed_ && (CurrentChar == '*' || CurrentChar == '/')) {
+      const char op = CurrentChar;
+      Match(op);
+      const Extended right = Factor();
+      if (failed_) break;
+      value = Apply(value, op, right);
+    }
+    return value;
+  }
+
+  // factor = "(" expression ")" | number
+  Extended Factor() noexcept {
+    if (CurrentChar == '(') {
+      if (++depth_ > kMaxBracketDepth) {
+        Fail(FailureKind::TooDeep);
+        return 0;
+      }
+      Match('(');
+      const Extended value = Expression();
+      Match(')');
+      --depth_;
+      return value;
+    }
+    if (IsDigit(CurrentChar)) return Number();
+    SyntaxError();
+    return 0;
+  }
+
+  // number = digit { digit } [ "." { digit } ] [ "%" ]
+  Extended Number() noexcept {
+    const std::size_t begin = ExprPos - 1;  // the digit in CurrentChar
+    CurrentChar = NextChar();
+    while (IsDigit(CurrentChar)) CurrentChar = NextChar();
+    if (CurrentChar == '.') {
+      CurrentChar = NextChar();
+      while (IsDigit(CurrentChar)) CurrentChar = NextChar();
+    }
+    // The token ends before the look-ahead, or at the end of the text.
+    const std::size_t end = atEnd_ ? ExprLength : ExprPos - 1;
+    const std::string_view token = ExprText.substr(begin, end - begin);
+    const std::optional<Extended> converted = ConvertNumberText(token);
+    if (!converted) {
+      Fail(FailureKind::Conversion);
+      token_ = token;
+      return 0;
+    }
+    Extended value = *converted;
+    if (CurrentChar == '%') {
+      Match('%');
+      value = value / 100;
+    }
+    return value;
+  }
+
+  std::string_view ExprText;
+  std::size_t ExprPos = 0;  // characters fetched so far
+  std::size_t ExprLength;
+  char CurrentChar = kEndMarker;
+  bool ErrorFlag = false;  // an expected closing bracket was missing
+
+  bool atEnd_ = false;
+  int depth_ = 0;
+  bool failed_ = false;
+  FailureKind kind_ = FailureKind::Syntax;
+  std::string_view token_;
+};
+
+}  // namespace
+
+std::string FailureMessage(FailureKind kind, std::string_view token) {
+  switch (kind) {
+    case FailureKind::Syntax: return std::string(texts::kSyntaxError);
+    case FailureKind::Conversion: {
+      // Plain concatenation: the token is never used as a format.
+      std::string message(texts::kConversionBefore);
+      message.append(token);
+      message.append(texts::kConversionAfter);
+      return message;
+    }
+    case FailureKind::DivisionByZero: return std::string(texts::kDivisionByZero);
+    case FailureKind::InvalidOperation: return std::string(texts::kInvalidOperation);
+    case FailureKind::Overflow: return std::string(texts::kOverflow);
+    case FailureKind::TooDeep: return std::string(texts::kTooDeep);
+  }
+  return std::string(texts::kSyntaxError);
+}
+
+EvaluationOutcome TryEvaluate(std::string_view text) noexcept { return Parser(text).Run(); }
+
+Extended Evaluate(std::string_view text) {
+  const EvaluationOutcome outcome = TryEvaluate(text);
+  if (!outcome.ok) throw EvaluationFailure(outcome.kind, FailureMessage(outcome.kind, outcome.token));
+  return outcome.value;
+}
+
+}  // namespace tavimo

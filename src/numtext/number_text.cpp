@@ -1,0 +1,154 @@
+#include "tavimo/number_text.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace tavimo {
+namespace {
+
+std::atomic<char> gDecimalSeparator{'.'};
+
+bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Powers of ten that are exact in Extended: 5^27 still fits the 64-bit
+// mantissa, so one multiplication or division by them rounds correctly.
+constexpr int kMaxExactPower = 27;
+const Extended* ExactPowersOfTen() noexcept {
+  static const auto table = [] {
+    struct Table { Extended p[kMaxExactPower + 1]; } t{};
+    Extended v = 1;
+    for (int i = 0; i <= kMaxExactPower; ++i) {
+      t.p[i] = v;
+      v *= 10;
+    }
+    return t;
+  }();
+  return table.p;
+}
+
+// A locale object with "." as radix, so strtold reads the same whatever
+// setlocale() the application has called.
+locale_t CLocale() noexcept {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+  return c;
+}
+
+}  // namespace
+
+char DecimalSeparator() noexcept { return gDecimalSeparator.load(std::memory_order_relaxed); }
+
+void SetDecimalSeparator(char separator) noexcept {
+  gDecimalSeparator.store(separator, std::memory_order_relaxed);
+}
+
+char InitDecimalSeparatorFromEnvironment() {
+  char separator = '.';
+  if (locale_t user = newlocale(LC_NUMERIC_MASK, "", locale_t{})) {
+    const char* radix = nl_langinfo_l(RADIXCHAR, user);
+    // A multi-byte radix (none is common) cannot be typed as one byte: keep ".".
+    if (radix != nullptr && std::strlen(radix) == 1 && !IsDigit(radix[0]) && radix[0] != '-' &&
+        radix[0] != '+' && radix[0] != ' ' && radix[0] != 'e' && radix[0] != 'E') {
+      separator = radix[0];
+    }
+    freelocale(user);
+  }
+  SetDecimalSeparator(separator);
+  return separator;
+}
+
+std::optional<Extended> ConvertNumberText(std::string_view text) noexcept {
+  const char separator = DecimalSeparator();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+
+  while (i < n && text[i] == ' ') ++i;
+
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+
+  // Mantissa: digits, then optionally the separator and more digits.
+  const std::size_t intBegin = i;
+  while (i < n && IsDigit(text[i])) ++i;
+  const std::size_t intEnd = i;
+  std::size_t fracBegin = i, fracEnd = i;
+  bool hasSeparator = false;
+  if (i < n && text[i] == separator) {
+    hasSeparator = true;
+    ++i;
+    fracBegin = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    fracEnd = i;
+  }
+  if (intEnd == intBegin && !hasSeparator) return std::nullopt;
+
+  // Exponent digits are taken only while the exponent is below 500, so a
+  // text cannot ask for an exponent beyond the range by sheer length.
+  int exponent = 0;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool negativeExponent = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+      negativeExponent = text[i] == '-';
+      ++i;
+    }
+    while (i < n && IsDigit(text[i]) && exponent < 500) {
+      exponent = exponent * 10 + (text[i] - '0');
+      ++i;
+    }
+    if (negativeExponent) exponent = -exponent;
+  }
+
+  while (i < n && text[i] == ' ') ++i;
+  if (i != n) return std::nullopt;
+
+  // Significant digits without leading zeros; the exponent absorbs the
+  // fraction's length.
+  std::string_view intDigits = text.substr(intBegin, intEnd - intBegin);
+  std::string_view fracDigits = text.substr(fracBegin, fracEnd - fracBegin);
+  while (!fracDigits.empty() && fracDigits.back() == '0') fracDigits.remove_suffix(1);
+  while (!intDigits.empty() && intDigits.front() == '0') intDigits.remove_prefix(1);
+
+  Extended value;
+  const std::size_t digitCount = intDigits.size() + fracDigits.size();
+  if (digitCount == 0) {
+    value = 0;
+  } else {
+    const long scale = static_cast<long>(exponent) - static_cast<long>(fracDigits.size());
+    if (digitCount <= 19 && scale >= -kMaxExactPower && scale <= kMaxExactPower) {
+      // Fast path: an exact integer and an exact power of ten, one rounding.
+      std::uint64_t m = 0;
+      for (char c : intDigits) m = m * 10 + static_cast<unsigned>(c - '0');
+      for (char c : fracDigits) m = m * 10 + static_cast<unsigned>(c - '0');
+      const Extended mantissa = static_cast<Extended>(m);
+      value = scale < 0 ? mantissa / ExactPowersOfTen()[-scale]
+                        : mantissa * ExactPowersOfTen()[scale];
+    } else {
+      // Exact decimal-to-binary conversion by the C library, fed a text
+      // with a "." whatever the separator.
+      std::string normal;
+      normal.reserve(digitCount + 16);
+      normal.append(intDigits);
+      if (intDigits.empty()) normal.push_back('0');
+      normal.push_back('.');
+      normal.append(fracDigits);
+      normal.push_back('e');
+      normal.append(std::to_string(exponent));
+      errno = 0;
+      value = strtold_l(normal.c_str(), nullptr, CLocale());
+      if (std::isinf(value)) return std::nullopt;
+    }
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace tavimo
