@@ -1,0 +1,35 @@
+#include <string_view>
+
+#include "arguments.h"
+#include "commands.h"
+#include "line_writer.h"
+#include "tavimo/evaluator.h"
+#include "tavimo/number_text.h"
+#include "tavimo/texts.h"
+
+namespace tavimo::cli {
+
+int CalcCommand(std::span<const std::string_view> arguments) {
+  const ParsedArguments parsed = ParseArguments(arguments, {});
+  if (parsed.help) {
+    Out().Raw(HelpText("calc"));
+    return 0;
+  }
+  if (parsed.positionals.empty()) throw UsageError("an expression is needed");
+  if (parsed.positionals.size() > 1) {
+    throw UsageError("one expression only; quote it if it has blanks");
+  }
+  const std::string_view expression = parsed.positionals.front();
+  if (expression.empty()) throw UsageError("the expression is empty");
+
+  try {
+    Out().Line(FormatGeneral(Evaluate(expression), 15, 0));
+    return 0;
+  } catch (...) {
+    // Like the calculator window: one message whatever went wrong.
+    Err().Line(texts::kCalculatorFailure);
+    return kExitBadInput;
+  }
+}
+
+}  // namespace tavimo::cli

@@ -1,0 +1,71 @@
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "arguments.h"
+#include "commands.h"
+#include "line_writer.h"
+#include "tavimo/number_text.h"
+
+namespace tavimo::cli {
+
+namespace {
+
+int UsageFailure(std::string_view command, const UsageError& error) {
+  Out().Flush();
+  Err().Line("tavimo-cli: " + std::string(error.what()));
+  Err().Line(UsageLine(command));
+  std::string hint = "Try 'tavimo-cli ";
+  if (!command.empty()) hint += std::string(command) + " ";
+  Err().Line(hint + "--help' for more information.");
+  return kExitUsage;
+}
+
+}  // namespace
+
+int RunCommandLine(std::span<const std::string_view> arguments) {
+  std::string_view command;
+  try {
+    if (arguments.empty()) throw UsageError("no command given");
+    command = arguments.front();
+    const auto rest = arguments.subspan(1);
+    if (command == "-h" || command == "--help" || command == "help") {
+      // "help solve" is the same as "solve --help".
+      Out().Raw(HelpText(rest.empty() ? std::string_view() : rest.front()));
+      return 0;
+    }
+    if (command == "solve") return SolveCommand(rest);
+    if (command == "trace") return TraceCommand(rest);
+    if (command == "calc") return CalcCommand(rest);
+    if (command == "batch") return BatchCommand(rest);
+    const std::string what = LooksLikeOption(command) ? "unknown option '" : "unknown command '";
+    command = {};
+    throw UsageError(what + std::string(arguments.front()) + "'");
+  } catch (const UsageError& error) {
+    return UsageFailure(command, error);
+  }
+}
+
+}  // namespace tavimo::cli
+
+int main(int argc, char** argv) {
+  // A reader that goes away (tavimo-cli trace ... | head) must not kill us;
+  // the failed write is noticed and the command ends quietly.
+  std::signal(SIGPIPE, SIG_IGN);
+  tavimo::InitDecimalSeparatorFromEnvironment();
+
+  int status = 70;
+  try {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    status = tavimo::cli::RunCommandLine(arguments);
+  } catch (const std::exception& error) {
+    // Out of memory or no threads to be had: say so rather than abort.
+    std::fprintf(stderr, "tavimo-cli: %s\n", error.what());
+    status = 70;
+  }
+  if (!tavimo::cli::Out().Finish()) return tavimo::cli::kExitWriteError;
+  return status;
+}

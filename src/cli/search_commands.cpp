@@ -1,0 +1,94 @@
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "arguments.h"
+#include "commands.h"
+#include "line_writer.h"
+#include "tavimo/search_run.h"
+
+namespace tavimo::cli {
+
+namespace {
+
+// The window of one run, on standard output and standard error: one of the
+// two lists goes to stdout, the status text and the messages to stderr.
+class StreamHost final : public SearchHost {
+ public:
+  explicit StreamHost(bool listTrace) : listTrace_(listTrace) {}
+
+  void SetStatusText(const std::string& text) override {
+    status_ = text;
+    statusWritten_ = false;
+  }
+  // A run clears the lists only once its input has passed the check.
+  void ClearTrace() override { inputAccepted_ = true; }
+  void AddTraceLine(const std::string& text) override {
+    if (listTrace_) Out().Line(text);
+  }
+  void ClearSolutions() override {}
+  void AddSolutionLine(const std::string& text) override {
+    foundSolution_ = true;
+    if (!listTrace_) Out().Line(text);
+  }
+  void SetProgressMax(int) override {}
+  void SetProgressPosition(int) override {}
+  void ProcessPendingEvents() override {}
+  void ShowMessage(const std::string& text) override {
+    // The run sets its status before it shows a message; keep that order.
+    WriteStatus();
+    Err().Line(text);
+  }
+
+  // Writes the status text once, when the run has set one since.
+  void WriteStatus() {
+    if (status_.empty() || statusWritten_) return;
+    // Both streams often end up in one terminal: the list comes first.
+    Out().Flush();
+    Err().Line(status_);
+    statusWritten_ = true;
+  }
+
+  bool InputAccepted() const { return inputAccepted_; }
+  bool FoundSolution() const { return foundSolution_; }
+
+ private:
+  bool listTrace_;
+  std::string status_;
+  bool statusWritten_ = false;
+  bool inputAccepted_ = false;
+  bool foundSolution_ = false;
+};
+
+int SearchCommand(std::string_view command, std::span<const std::string_view> arguments,
+                  bool fastMode) {
+  static constexpr std::array<OptionSpec, 1> kOptions{{{"--first", false}}};
+  const ParsedArguments parsed = ParseArguments(arguments, kOptions);
+  if (parsed.help) {
+    Out().Raw(HelpText(command));
+    return 0;
+  }
+  const auto& texts = parsed.positionals;
+  if (texts.size() < 4) throw UsageError("four numbers are needed");
+  if (texts.size() > 5) throw UsageError("too many arguments: four numbers and a target at most");
+
+  const std::string_view target = texts.size() == 5 ? texts[4] : std::string_view("24");
+  StreamHost host(!fastMode);
+  RunSearch(texts[0], texts[1], texts[2], texts[3], target, parsed.Has("--first"), fastMode, host);
+  host.WriteStatus();
+
+  if (!host.InputAccepted()) return kExitBadInput;
+  return host.FoundSolution() ? kExitSolved : kExitNoSolution;
+}
+
+}  // namespace
+
+int SolveCommand(std::span<const std::string_view> arguments) {
+  return SearchCommand("solve", arguments, true);
+}
+
+int TraceCommand(std::span<const std::string_view> arguments) {
+  return SearchCommand("trace", arguments, false);
+}
+
+}  // namespace tavimo::cli
