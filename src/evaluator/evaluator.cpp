@@ -1,6 +1,8 @@
 #include "tavimo/evaluator.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "tavimo/number_text.h"
 #include "tavimo/texts.h"
@@ -15,6 +17,18 @@ constexpr char kEndMarker = '\0';
 
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
+// 10^0 .. 10^27, all exact in Extended (5^27 fits a 64-bit mantissa).
+constexpr int kExactPowers = 27;
+constexpr auto kPowersOfTen = [] {
+  std::array<Extended, kExactPowers + 1> powers{};
+  Extended p = 1;
+  for (auto& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
 // A recursive-descent parser that computes while it parses, with one
 // character of look-ahead. Failures are recorded, not thrown: a search
 // meets hundreds of failing candidates, and unwinding is costly. Each
@@ -22,16 +36,15 @@ bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 // started between two candidates of a run, never share state.
 class Parser {
  public:
-  explicit Parser(std::string_view text) : ExprText(text), ExprLength(text.size()) {
+  explicit Parser(std::string_view text)
+      : ExprText(text), next_(text.data()), end_(text.data() + text.size()) {
     CurrentChar = NextChar();
   }
 
-  EvaluationOutcome Run() {
+  EvaluationOutcome Run() noexcept {
     EvaluationOutcome outcome;
     const Extended value = Expression();
-    if (!failed_ && (ErrorFlag || !atEnd_)) {
-      SyntaxError();
-    }
+    if (!failed_ && (ErrorFlag || !atEnd_)) SyntaxError();
     if (failed_) {
       outcome.kind = kind_;
       outcome.token = token_;
@@ -44,11 +57,16 @@ class Parser {
 
  private:
   char NextChar() noexcept {
-    if (ExprPos == ExprLength) {
+    if (next_ == end_) {
       atEnd_ = true;
       return kEndMarker;
     }
-    return ExprText[ExprPos++];
+    return *next_++;
+  }
+
+  // Where CurrentChar stands in the text (valid while it holds a character).
+  std::size_t CurrentIndex() const noexcept {
+    return static_cast<std::size_t>(next_ - ExprText.data()) - 1;
   }
 
   // A missing byte is only noted: the enclosing operations still run, so an
@@ -61,11 +79,14 @@ class Parser {
     }
   }
 
+  // The first failure is final. Clearing the look-ahead ends every loop
+  // still open, so the parse unwinds without further checks.
   void Fail(FailureKind kind) noexcept {
     if (!failed_) {
       failed_ = true;
       kind_ = kind;
     }
+    CurrentChar = kEndMarker;
   }
 
   void SyntaxError() noexcept { Fail(FailureKind::Syntax); }
@@ -96,11 +117,11 @@ class Parser {
   // expression = term { ("+" | "-") term }
   Extended Expression() noexcept {
     Extended value = Term();
-    while (!failed_ && (CurrentChar == '+' || CurrentChar == '-')) {
+    while (CurrentChar == '+' || CurrentChar == '-') {
       const char op = CurrentChar;
       Match(op);
       const Extended right = Term();
-      if (failed_) break;
+      if (failed_) return 0;
       value = Apply(value, op, right);
     }
     return value;
@@ -109,11 +130,11 @@ class Parser {
   // term = factor { ("*" | "/") factor }
   Extended Term() noexcept {
     Extended value = Factor();
-    while (!failed_ && (CurrentChar == '*' || CurrentChar == '/')) {
+    while (CurrentChar == '*' || CurrentChar == '/') {
       const char op = CurrentChar;
       Match(op);
       const Extended right = Factor();
-      if (failed_) break;
+      if (failed_) return 0;
       value = Apply(value, op, right);
     }
     return value;
@@ -139,23 +160,48 @@ class Parser {
 
   // number = digit { digit } [ "." { digit } ] [ "%" ]
   Extended Number() noexcept {
-    const std::size_t begin = ExprPos - 1;  // the digit in CurrentChar
+    const std::size_t begin = CurrentIndex();
+    // Short tokens are converted here while they are read: an integer of at
+    // most 18 digits is exact in Extended, and dividing it by an exact power
+    // of ten rounds once, as ConvertNumberText does. Longer ones go to it.
+    std::uint64_t mantissa = static_cast<unsigned>(CurrentChar - '0');
+    int digits = 1;
+    int fractionDigits = 0;
+    bool point = false;
     CurrentChar = NextChar();
-    while (IsDigit(CurrentChar)) CurrentChar = NextChar();
-    if (CurrentChar == '.') {
+    while (IsDigit(CurrentChar)) {
+      mantissa = mantissa * 10 + static_cast<unsigned>(CurrentChar - '0');
+      ++digits;
       CurrentChar = NextChar();
-      while (IsDigit(CurrentChar)) CurrentChar = NextChar();
     }
-    // The token ends before the look-ahead, or at the end of the text.
-    const std::size_t end = atEnd_ ? ExprLength : ExprPos - 1;
-    const std::string_view token = ExprText.substr(begin, end - begin);
-    const std::optional<Extended> converted = ConvertNumberText(token);
-    if (!converted) {
-      Fail(FailureKind::Conversion);
-      token_ = token;
-      return 0;
+    if (CurrentChar == '.') {
+      point = true;
+      CurrentChar = NextChar();
+      while (IsDigit(CurrentChar)) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(CurrentChar - '0');
+        ++digits;
+        ++fractionDigits;
+        CurrentChar = NextChar();
+      }
     }
-    Extended value = *converted;
+
+    Extended value;
+    if (digits <= 18 && (!point || DecimalSeparator() == '.')) {
+      // Below 10^18 the mantissa fits a signed 64-bit integer: one load.
+      value = static_cast<Extended>(static_cast<std::int64_t>(mantissa));
+      if (fractionDigits > 0) value /= kPowersOfTen[fractionDigits];
+    } else {
+      // The token ends before the look-ahead, or at the end of the text.
+      const std::size_t end = atEnd_ ? ExprText.size() : CurrentIndex();
+      const std::string_view token = ExprText.substr(begin, end - begin);
+      const std::optional<Extended> converted = ConvertNumberText(token);
+      if (!converted) {
+        Fail(FailureKind::Conversion);
+        token_ = token;
+        return 0;
+      }
+      value = *converted;
+    }
     if (CurrentChar == '%') {
       Match('%');
       value = value / 100;
@@ -163,13 +209,14 @@ class Parser {
     return value;
   }
 
+  // The evaluator state, one set per evaluation.
   std::string_view ExprText;
-  std::size_t ExprPos = 0;  // characters fetched so far
-  std::size_t ExprLength;
+  const char* next_;  // the character after CurrentChar
+  const char* end_;
   char CurrentChar = kEndMarker;
   bool ErrorFlag = false;  // an expected closing bracket was missing
-
   bool atEnd_ = false;
+
   int depth_ = 0;
   bool failed_ = false;
   FailureKind kind_ = FailureKind::Syntax;

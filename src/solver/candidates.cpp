@@ -1,6 +1,7 @@
 #include "tavimo/candidates.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "tavimo/number_text.h"
 #include "tavimo/texts.h"
@@ -75,6 +76,10 @@ PuzzleInput ReadPuzzleInput(std::string_view number1, std::string_view number2,
 }
 
 void WalkCandidates(const std::array<std::string, 4>& numberTexts, CandidateConsumer& consumer) {
+  std::size_t longest = 0;  // the longest candidate: four numbers, three operators, six brackets
+  for (const std::string& number : numberTexts) longest += number.size();
+  longest += 3 + 6;
+
   std::string candidate;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) {
@@ -90,17 +95,28 @@ void WalkCandidates(const std::array<std::string, 4>& numberTexts, CandidateCons
             for (char o3 : kOperatorTexts) {
               const char operators[3] = {o1, o2, o3};
               for (std::string_view pattern : kBracketPatterns) {
-                // Built afresh each time: the consumer may have changed it.
-                candidate.clear();
+                // Built afresh each time, since the consumer may have changed
+                // it; written through a pointer, as this is the hot loop.
+                candidate.resize(longest);
+                char* out = candidate.data();
                 for (char piece : pattern) {
                   if (piece >= 'a' && piece <= 'd') {
-                    candidate.append(*numbers[piece - 'a']);
+                    // Numbers are mostly a few bytes: a plain loop beats a
+                    // call to memcpy there.
+                    const std::string& number = *numbers[piece - 'a'];
+                    if (number.size() <= 16) {
+                      for (char c : number) *out++ = c;
+                    } else {
+                      std::memcpy(out, number.data(), number.size());
+                      out += number.size();
+                    }
                   } else if (piece >= '1' && piece <= '3') {
-                    candidate.push_back(operators[piece - '1']);
+                    *out++ = operators[piece - '1'];
                   } else {
-                    candidate.push_back(piece);
+                    *out++ = piece;
                   }
                 }
+                candidate.resize(static_cast<std::size_t>(out - candidate.data()));
                 if (consumer.CandidateReady(candidate) == WalkAnswer::Stop) return;
               }
             }

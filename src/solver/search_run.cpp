@@ -77,9 +77,11 @@ class SearchRun final : public CandidateConsumer {
       return WalkAnswer::GoOn;
     }
 
-    DisplayRewrite(candidate);
+    // The rewrite only matters for a line that is shown; it never changes
+    // the match, so fast mode skips it for the candidates it doesn't list.
     const bool match = MatchesTarget(value, target_);
     if (!match && fastMode_) return WalkAnswer::GoOn;
+    DisplayRewrite(candidate);
 
     std::string line = candidate;
     line.push_back('=');
@@ -132,19 +134,21 @@ bool MatchesTarget(Single value, Single target) noexcept {
 }
 
 void DisplayRewrite(std::string& text) {
-  std::size_t at = text.find("(0-");
-  if (at == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size());
-  std::size_t from = 0;
-  while (at != std::string::npos) {
-    out.append(text, from, at - from);
-    out.append("(-");
-    from = at + 3;
-    at = text.find("(0-", from);
+  // In place: the text only gets shorter, and the written part never
+  // overtakes the part still to be read.
+  std::size_t read = text.find("(0-");
+  if (read == std::string::npos) return;
+  std::size_t write = read;
+  while (read < text.size()) {
+    if (text.compare(read, 3, "(0-") == 0) {
+      text[write++] = '(';
+      text[write++] = '-';
+      read += 3;
+    } else {
+      text[write++] = text[read++];
+    }
   }
-  out.append(text, from, std::string::npos);
-  text.swap(out);
+  text.resize(write);
 }
 
 void RunSearch(std::string_view number1, std::string_view number2, std::string_view number3,

@@ -1,0 +1,166 @@
+// Speed of the core: walking the 16896 candidates of the default puzzle,
+// evaluating them, and whole search runs with a host that does nothing.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "tavimo/candidates.h"
+#include "tavimo/evaluator.h"
+#include "tavimo/search_run.h"
+
+namespace {
+
+using tavimo::Extended;
+
+const std::array<std::string, 4> kDefaultNumbers = {"7", "(0-7)", "3", "(0-3)"};
+
+struct CountingConsumer : tavimo::CandidateConsumer {
+  std::size_t bytes = 0;
+  void OrderingStarted() override {}
+  tavimo::WalkAnswer CandidateReady(std::string& candidate) override {
+    bytes += candidate.size();
+    return tavimo::WalkAnswer::GoOn;
+  }
+};
+
+// What a search does with each candidate: evaluate, round to single.
+struct EvaluatingConsumer : tavimo::CandidateConsumer {
+  int matches = 0;
+  void OrderingStarted() override {}
+  tavimo::WalkAnswer CandidateReady(std::string& candidate) override {
+    const tavimo::EvaluationOutcome outcome = tavimo::TryEvaluate(candidate);
+    if (outcome.ok) {
+      const float value = static_cast<float>(outcome.value);
+      if (!std::isinf(value) && tavimo::MatchesTarget(value, 24.0f)) ++matches;
+    }
+    return tavimo::WalkAnswer::GoOn;
+  }
+};
+
+struct NullHost : tavimo::SearchHost {
+  void SetStatusText(const std::string&) override {}
+  void ClearTrace() override {}
+  void AddTraceLine(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
+  void ClearSolutions() override {}
+  void AddSolutionLine(const std::string&) override {}
+  void SetProgressMax(int) override {}
+  void SetProgressPosition(int) override {}
+  void ProcessPendingEvents() override {}
+  void ShowMessage(const std::string&) override {}
+};
+
+void BM_WalkOnly(benchmark::State& state) {
+  for (auto _ : state) {
+    CountingConsumer consumer;
+    tavimo::WalkCandidates(kDefaultNumbers, consumer);
+    benchmark::DoNotOptimize(consumer.bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * tavimo::kCandidateCount);
+}
+BENCHMARK(BM_WalkOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_WalkAndEvaluate(benchmark::State& state) {
+  for (auto _ : state) {
+    EvaluatingConsumer consumer;
+    tavimo::WalkCandidates(kDefaultNumbers, consumer);
+    if (consumer.matches != 16) state.SkipWithError("wrong number of matches");
+  }
+  state.SetItemsProcessed(state.iterations() * tavimo::kCandidateCount);
+}
+BENCHMARK(BM_WalkAndEvaluate)->Unit(benchmark::kMicrosecond);
+
+void BM_RunSearch(benchmark::State& state) {
+  const bool fast = state.range(0) != 0;
+  NullHost host;
+  for (auto _ : state) tavimo::RunSearch("7", "-7", "3", "-3", "24", false, fast, host);
+  state.SetItemsProcessed(state.iterations() * tavimo::kCandidateCount);
+}
+BENCHMARK(BM_RunSearch)->Arg(1)->Arg(0)->ArgName("fast")->Unit(benchmark::kMicrosecond);
+
+// For comparison: the straightforward solver, which concatenates each
+// candidate from temporaries and parses it with std::stold and exceptions.
+class NaiveParser {
+ public:
+  explicit NaiveParser(std::string text) : text_(std::move(text)) {}
+  long double Parse() {
+    long double v = Expr();
+    if (pos_ != text_.size()) throw std::runtime_error("syntax");
+    return v;
+  }
+
+ private:
+  long double Expr() {
+    long double v = Term();
+    while (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
+      char op = text_[pos_++];
+      long double r = Term();
+      v = op == '+' ? v + r : v - r;
+    }
+    return v;
+  }
+  long double Term() {
+    long double v = Factor();
+    while (pos_ < text_.size() && (text_[pos_] == '*' || text_[pos_] == '/')) {
+      char op = text_[pos_++];
+      long double r = Factor();
+      if (op == '/' && r == 0) throw std::runtime_error("division by zero");
+      v = op == '*' ? v * r : v / r;
+    }
+    return v;
+  }
+  long double Factor() {
+    if (pos_ < text_.size() && text_[pos_] == '(') {
+      ++pos_;
+      long double v = Expr();
+      if (pos_ >= text_.size() || text_[pos_] != ')') throw std::runtime_error("syntax");
+      ++pos_;
+      return v;
+    }
+    std::size_t begin = pos_;
+    while (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.')) ++pos_;
+    if (begin == pos_) throw std::runtime_error("syntax");
+    return std::stold(text_.substr(begin, pos_ - begin));
+  }
+  std::string text_;
+  std::size_t pos_ = 0;
+};
+
+void BM_NaiveSolver(benchmark::State& state) {
+  const std::string ops = "+-*/";
+  const char* patterns[11] = {"a1b2c3d",     "(a1b)2c3d",   "a1(b2c)3d",   "a1b2(c3d)",
+                              "(a1b2c)3d",   "a1(b2c3d)",   "(a1b)2(c3d)", "((a1b)2c)3d",
+                              "(a1(b2c))3d", "a1((b2c)3d)", "a1(b2(c3d))"};
+  for (auto _ : state) {
+    int matches = 0;
+    std::array<int, 4> p = {0, 1, 2, 3};
+    do {
+      for (char o1 : ops)
+        for (char o2 : ops)
+          for (char o3 : ops)
+            for (const char* pattern : patterns) {
+              std::string text;
+              for (const char* c = pattern; *c; ++c) {
+                if (*c >= 'a' && *c <= 'd') text = text + kDefaultNumbers[p[*c - 'a']];
+                else if (*c == '1') text = text + std::string(1, o1);
+                else if (*c == '2') text = text + std::string(1, o2);
+                else if (*c == '3') text = text + std::string(1, o3);
+                else text = text + std::string(1, *c);
+              }
+              try {
+                const float v = static_cast<float>(NaiveParser(text).Parse());
+                if (std::fabs(v - 24.0f) < 0.00001f) ++matches;
+              } catch (const std::exception&) {
+              }
+            }
+    } while (std::next_permutation(p.begin(), p.end()));
+    benchmark::DoNotOptimize(matches);
+  }
+  state.SetItemsProcessed(state.iterations() * tavimo::kCandidateCount);
+}
+BENCHMARK(BM_NaiveSolver)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
