@@ -240,8 +240,9 @@ int BatchCommand(std::span<const std::string_view> arguments) {
   Out().Flush();
   if (Out().Failed()) return kExitWriteError;
 
-  Err().Line(std::to_string(hands.size()) + " hands, " + std::to_string(solved) +
-             " with a solution, " + std::to_string(invalid) + " invalid");
+  Err().Line("hands read: " + std::to_string(hands.size()) +
+             ", with a solution: " + std::to_string(solved) +
+             ", invalid: " + std::to_string(invalid));
   return invalid > 0 ? kExitBadInput : 0;
 }
 

@@ -160,7 +160,7 @@ TEST(Batch, OneLinePerHandInInputOrder) {
             "1 2 3 4 5 6\tinvalid\n"
             "-7 8 -3 3.5\t48\t(-7)+8*3.5-(-3)=24\n"
             "1 1 1 1 24\t0\t\n");
-  EXPECT_EQ(r.err, "8 hands, 3 with a solution, 3 invalid\n");
+  EXPECT_EQ(r.err, "hands read: 8, with a solution: 3, invalid: 3\n");
   EXPECT_EQ(r.status, 2);
 }
 
@@ -174,7 +174,7 @@ TEST(Batch, TargetOptionAppliesOnlyToHandsWithoutOne) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "1 1 1 1\t" + std::to_string(solutions.size()) + "\t" + solutions.front() +
                        "\n1 1 1 1 24\t0\t\n");
-  EXPECT_EQ(r.err, "2 hands, 1 with a solution, 0 invalid\n");
+  EXPECT_EQ(r.err, "hands read: 2, with a solution: 1, invalid: 0\n");
 }
 
 TEST(Batch, OrderDoesNotDependOnThreads) {
@@ -206,7 +206,7 @@ TEST(Batch, EmptyInput) {
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "0 hands, 0 with a solution, 0 invalid\n");
+  EXPECT_EQ(r.err, "hands read: 0, with a solution: 0, invalid: 0\n");
 }
 
 // ---- usage and help -------------------------------------------------------
