@@ -39,4 +39,89 @@ inline constexpr std::string_view kErrorSuffix = "=error";
 // Calculator.
 inline constexpr std::string_view kCalculatorFailure = "输入有问题，或导致除以０";
 
+// Windows
+// ----------------------------------------------------------------------
+
+// Main window.
+inline constexpr std::string_view kMainCaption = "Tavimo1.0";
+inline constexpr std::string_view kApplicationTitle = "Tavimo";
+inline constexpr std::string_view kMessageOk = "OK";
+inline constexpr std::string_view kMainLabel1 = "输入四个数";
+inline constexpr std::string_view kMainLabel2 =
+    "本程序解决了输入四个数，通过四则运算获取指定解的问题，如Tavimo问题";
+inline constexpr std::string_view kMainLabel3 = "呵呵，能解决别人的困难，觉得很快乐啊！";
+inline constexpr std::string_view kMainLabel4 = "输入所要求的解";
+inline constexpr std::string_view kMainLabel5 = "输入完毕了吗？点这按钮开始－－ －－";
+inline constexpr std::string_view kMainLabel6 = "选择";
+inline constexpr std::string_view kMainCheckBox1 = "只求一个解";
+inline constexpr std::string_view kMainCheckBox2 = "加速(你觉得求解速度太慢？点这里加速吧！)";
+inline constexpr std::string_view kMainButton1 = "开        始";
+inline constexpr std::string_view kMainButton2 = "例    子";
+inline constexpr std::string_view kMainButton3 = "附：自制小计算器";
+inline constexpr std::string_view kMainButton4 = "说   明";
+inline constexpr std::string_view kMainMemo2 = "你所求的所有可能解都将显示在这里了。";
+
+// The introduction in Memo1 at start-up: 41 lines, the last five a credit
+// block.
+inline constexpr std::string_view kMainIntroduction =
+    "本程序解决的是这样一类问题：给出\n"
+    "四个数，只用加、减、乘、除四种运\n"
+    "算，可以加括号，每个数必须用而且\n"
+    "只能用一次，算出所要求的结果。\n"
+    "最典型的就是“算24点”：任意抽\n"
+    "四张扑克牌，用四则运算凑出24。\n"
+    "比如输入 7，-7，3，-3 这四个数，\n"
+    "四个数的排列有24种，三个运算符的\n"
+    "选法有64种，括号的形式有11种，\n"
+    "合起来一共有16896种可能的算式。\n"
+    "这么多算式一个一个地去试，又枯燥\n"
+    "又容易漏掉；而这种大量重复的工作\n"
+    "正好是计算机最擅长的，所以交给程\n"
+    "序来做最合适。\n"
+    "本程序一下子就能找出所有的解，如\n"
+    "果无解，它也会告诉你。比如上面的\n"
+    "例子，-7*(-3-3/7)=24 就是一个解，\n"
+    "其余的十五个解程序也都能找出来。\n"
+    "本程序的优点：\n"
+    "1.支持负数和小数；\n"
+    "2.所要求的解可以是任意实数，不只\n"
+    "  是24；\n"
+    "3.能求出所有的解，一个也不漏。\n"
+    "另外还附带了一个小计算器，可以计\n"
+    "算含有+-*/和括号的表达式，点下面\n"
+    "的“附：自制小计算器”按钮就能打开\n"
+    "它。\n"
+    "点“例子”按钮可以看一个例子。\n"
+    "\n"
+    "几点说明：本程序用C++和Qt 6编写，\n"
+    "在Linux桌面上运行；程序很小，只有\n"
+    "一个可执行文件，编译好就能直接运\n"
+    "行，也可以安装到系统里；完全免费，\n"
+    "源代码公开，欢迎自由使用和修改。\n"
+    "有问题或建议，请到Tavimo项目留言。\n"
+    "祝你玩得开心！\n"
+    "                    Tavimo项目 制作\n"
+    "                      版本：Tavimo 1.0\n"
+    "                        C++20 / Qt 6\n"
+    "                          免费 开源\n"
+    "                             谢谢使用！";
+
+// The instructions box: one line, the middle stretch fixed.
+inline constexpr std::string_view kInstructions =
+    "本程序用C++20和Qt 6编写，"
+    "版本1.0;优点是支持负数和浮点数，可以求所有解,还可以算其它点（网上其它程序没有的功能）。在windows下运行。"
+    " 联系方式：请到Tavimo项目的问题列表留言。作者：Tavimo项目";
+
+// Calculator window.
+inline constexpr std::string_view kCalculatorCaption = "Form2";
+inline constexpr std::string_view kCalculatorLabel1 = "附：自己制作的小计算器";
+inline constexpr std::string_view kCalculatorLabel2 = "只能算+-*/(  ) ";
+inline constexpr std::string_view kCalculatorLabel3 = "如果是负数请输入(0-数 )如-７为(0-7)";
+inline constexpr std::string_view kCalculatorLabel4 = "请输入表达式";
+inline constexpr std::string_view kCalculatorLabel5 =
+    "制作：Tavimo项目（用C++和Qt 6编写的免费开源程序）";
+inline constexpr std::string_view kCalculatorButton1 = "计算";
+inline constexpr std::string_view kCalculatorSample = "7+(0-3)*8-24/(0-2)";
+inline constexpr std::string_view kCalculatorResultPrompt = "结果将在这里显示";
+
 }  // namespace tavimo::texts

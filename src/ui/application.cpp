@@ -1,0 +1,58 @@
+#include "application.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <exception>
+
+#include "tavimo/number_text.h"
+#include "tavimo/texts.h"
+#include "ucalculator.h"
+#include "udocalc.h"
+#include "widgets.h"
+
+namespace tavimo::ui {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  // The regional decimal separator is read after Qt has set up the locale.
+  tavimo::InitDecimalSeparatorFromEnvironment();
+  // The application name, not a display name: on X11 Qt appends an explicit
+  // display name to every window caption, and the captions must be exactly
+  // the status texts. The display name falls back to this name.
+  setApplicationName(Text(texts::kApplicationTitle));
+  setDesktopFileName(QStringLiteral("tavimo"));
+  setWindowIcon(ProgramIcon());
+  // The main window's close ends the program, not the last window's.
+  setQuitOnLastWindowClosed(false);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& failure) {
+    QMessageBox::critical(nullptr, Text(texts::kApplicationTitle),
+                          QString::fromLocal8Bit(failure.what()));
+  } catch (...) {
+    QMessageBox::critical(nullptr, Text(texts::kApplicationTitle), QString());
+  }
+  return false;
+}
+
+void CreateWindows() {
+  Form1 = new TForm1;
+  Form2 = new TForm2(Form1);
+}
+
+void ShowMainWindow() {
+  Form1->PlaceOnDesktop();
+  Form1->show();
+  Form1->Button3->setFocus();
+  Form1->activateWindow();
+}
+
+void DestroyWindows() {
+  delete Form1;  // owns Form2
+  Form1 = nullptr;
+  Form2 = nullptr;
+}
+
+}  // namespace tavimo::ui

@@ -1,0 +1,60 @@
+// Renders the main window after a solved run and the calculator after a
+// computation to PNG files: tavimo-screenshots OUTDIR
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+
+#include "application.h"
+#include "dialogs.h"
+#include "ucalculator.h"
+#include "udocalc.h"
+#include "widgets.h"
+
+namespace {
+
+void Settle() {
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+}
+
+bool Save(QWidget& window, const QString& path) {
+  Settle();
+  const bool saved = window.grab().save(path);
+  std::printf("%s %s\n", saved ? "wrote" : "failed", qPrintable(path));
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tavimo::ui::PrepareHighDpi();
+  tavimo::ui::Application app(argc, argv);
+  const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+  tavimo::ui::CreateWindows();
+  tavimo::ui::ShowMainWindow();
+  Settle();
+  bool ok = Save(*Form1, out.filePath("main-start.png"));
+
+  tavimo::ui::SetMessageHook([](const QString&) {});
+  Form1->Button1->click();
+  ok = Save(*Form1, out.filePath("main-solved.png")) && ok;
+
+  Form1->Button3->click();
+  Form2->Button1->click();
+  ok = Save(*Form2, out.filePath("calculator.png")) && ok;
+
+  // The message box as the user sees it, closed by a timer.
+  tavimo::ui::SetMessageHook({});
+  QTimer::singleShot(300, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      ok = Save(*box, out.filePath("message.png")) && ok;
+      box->close();
+    }
+  });
+  Form1->Button4->click();
+
+  tavimo::ui::DestroyWindows();
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,257 @@
+#include "udocalc.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+#include "dialogs.h"
+#include "tavimo/texts.h"
+#include "ucalculator.h"
+#include "widgets.h"
+
+TForm1* Form1 = nullptr;
+
+using tavimo::ui::Text;
+namespace texts = tavimo::texts;
+
+namespace {
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& place,
+                        std::string_view text, bool checked) {
+  auto* box = new QCheckBox(tavimo::ui::Text(text), parent);
+  box->setObjectName(name);
+  box->setChecked(checked);
+  box->setGeometry(place);
+  return box;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  setObjectName("Form1");
+  setWindowTitle(Text(texts::kMainCaption));
+  setWindowIcon(tavimo::ui::ProgramIcon());
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+
+  const tavimo::ui::LayoutScale s(*this);
+  setFont(tavimo::ui::SansFont(s(13)));
+
+  // Created in this order, so later components lie in front of earlier ones.
+  Panel1 = tavimo::ui::MakePanel(this, "Panel1", s.Rect(0, 0, 609, 137));
+  Label1 = tavimo::ui::MakeLabel(Panel1, "Label1", s.Rect(8, 56, 97, 16), texts::kMainLabel1);
+  Label2 = tavimo::ui::MakeLabel(Panel1, "Label2", s.Rect(8, 8, 553, 16), texts::kMainLabel2);
+  Label3 = tavimo::ui::MakeLabel(Panel1, "Label3", s.Rect(8, 32, 505, 16), texts::kMainLabel3);
+  Label4 = tavimo::ui::MakeLabel(Panel1, "Label4", s.Rect(8, 96, 145, 16), texts::kMainLabel4);
+  Label6 = tavimo::ui::MakeLabel(Panel1, "Label6", s.Rect(192, 96, 49, 16), texts::kMainLabel6);
+  Edit5 = tavimo::ui::MakeEdit(Panel1, "Edit5", s.Rect(128, 96, 57, 24), "24");
+  CheckBox1 = MakeCheckBox(Panel1, "CheckBox1", s.Rect(224, 96, 97, 25), texts::kMainCheckBox1,
+                           false);
+  CheckBox2 = MakeCheckBox(Panel1, "CheckBox2", s.Rect(312, 96, 257, 25), texts::kMainCheckBox2,
+                           true);
+
+  Button3 = tavimo::ui::MakeButton(this, "Button3", s.Rect(424, 480, 145, 41),
+                                   texts::kMainButton3);
+  Button3->setFont(tavimo::ui::SongFont(s(15)));
+  Memo2 = tavimo::ui::MakeMemo(this, "Memo2", s.Rect(328, 200, 257, 249), texts::kMainMemo2);
+  Edit1 = tavimo::ui::MakeEdit(this, "Edit1", s.Rect(112, 56, 57, 24), "7");
+  Edit2 = tavimo::ui::MakeEdit(this, "Edit2", s.Rect(184, 56, 65, 24), "-7");
+  Edit3 = tavimo::ui::MakeEdit(this, "Edit3", s.Rect(264, 56, 65, 24), "3");
+  Edit4 = tavimo::ui::MakeEdit(this, "Edit4", s.Rect(344, 56, 73, 24), "-3");
+
+  Panel2 = tavimo::ui::MakePanel(this, "Panel2", s.Rect(0, 144, 609, 41));
+  Label5 = tavimo::ui::MakeLabel(Panel2, "Label5", s.Rect(16, 8, 321, 16), texts::kMainLabel5);
+  Button1 = tavimo::ui::MakeButton(Panel2, "Button1", s.Rect(296, 8, 105, 25),
+                                   texts::kMainButton1);
+  Button1->setFont(tavimo::ui::SansFont(s(17)));
+  QPalette maroon = Button1->palette();
+  maroon.setColor(QPalette::ButtonText, QColor(0x80, 0x00, 0x00));
+  Button1->setPalette(maroon);
+
+  Button4 = tavimo::ui::MakeButton(this, "Button4", s.Rect(248, 480, 89, 41),
+                                   texts::kMainButton4);
+  Button4->setFont(tavimo::ui::SongFont(s(18)));
+
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName("ProgressBar1");
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setValue(0);
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setFocusPolicy(Qt::NoFocus);
+  ProgressBar1->setGeometry(s.Rect(24, 456, 561, 17));
+
+  Button2 = tavimo::ui::MakeButton(this, "Button2", s.Rect(48, 480, 113, 41),
+                                   texts::kMainButton2);
+  Button2->setFont(tavimo::ui::SansFont(s(17)));
+  Memo1 = tavimo::ui::MakeMemo(this, "Memo1", s.Rect(24, 200, 281, 249),
+                               texts::kMainIntroduction);
+
+  // Tab walks the panels' children where the panels stand in the order.
+  QWidget* const tabOrder[] = {Button3, Memo2,     Edit1,     Edit2,   Edit3,   Edit4, Edit5,
+                               CheckBox1, CheckBox2, Button1, Button4, Button2, Memo1};
+  for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) {
+    QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
+  }
+  Button3->setFocus();
+
+  // The window is exactly as large as its components and stays so.
+  setFixedSize(s(609), s(521));
+
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+}
+
+void TForm1::PlaceOnDesktop() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect desktop = screen->virtualGeometry();
+  const QSize outer = frameGeometry().size();
+  move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
+       desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+}
+
+void TForm1::Button1Click() {
+  const QByteArray number1 = Edit1->text().toUtf8();
+  const QByteArray number2 = Edit2->text().toUtf8();
+  const QByteArray number3 = Edit3->text().toUtf8();
+  const QByteArray number4 = Edit4->text().toUtf8();
+  const QByteArray target = Edit5->text().toUtf8();
+  ++runDepth_;
+  tavimo::RunSearch(number1.toStdString(), number2.toStdString(), number3.toStdString(),
+                    number4.toStdString(), target.toStdString(), CheckBox1->isChecked(),
+                    CheckBox2->isChecked(), *this);
+  --runDepth_;
+  FlushPending();
+  // A close request that came while a run was on the stack ends the
+  // program now that the outermost run has returned.
+  if (runDepth_ == 0 && tavimo::ui::ClosingRequested()) tavimo::ui::Quit();
+}
+
+void TForm1::Button2Click() {
+  Edit1->setText("-7");
+  Edit2->setText("8");
+  Edit3->setText("-3");
+  Edit4->setText("3.5");
+  Edit5->setText("24");
+  Button1->click();
+}
+
+void TForm1::Button4Click() { tavimo::ui::ShowMessage(Text(texts::kInstructions)); }
+
+void TForm1::Button3Click() {
+  if (Form2) Form2->ShowFrom(*this);
+}
+
+void TForm1::SetStatusText(const std::string& text) {
+  pendingCaption_ = QString::fromStdString(text);
+  captionPending_ = true;
+}
+
+void TForm1::ClearTrace() {
+  trace_ = PendingLines{};
+  Memo1->clear();
+}
+
+void TForm1::AddTraceLine(const std::string& text) { AddLine(Memo1, trace_, text); }
+
+void TForm1::ClearSolutions() {
+  solutions_ = PendingLines{};
+  Memo2->clear();
+}
+
+void TForm1::AddSolutionLine(const std::string& text) { AddLine(Memo2, solutions_, text); }
+
+void TForm1::SetProgressMax(int maximum) {
+  FlushPending();
+  ProgressBar1->setRange(0, maximum);
+}
+
+void TForm1::SetProgressPosition(int position) { pendingPosition_ = position; }
+
+void TForm1::ProcessPendingEvents() {
+  // Handlers that run now (another run, the user typing in a list) must
+  // find the window as the run has left it so far.
+  FlushPending();
+  QCoreApplication::processEvents();
+}
+
+void TForm1::ShowMessage(const std::string& text) {
+  FlushPending();
+  tavimo::ui::ShowMessage(QString::fromStdString(text));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  tavimo::ui::SetClosingRequested(true);
+  if (Form2) Form2->hide();
+  event->accept();
+  // A run on the stack is not cut short: the program ends when it returns.
+  if (runDepth_ == 0) tavimo::ui::Quit();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The window keeps its fitted size: a maximised state (which some
+  // platforms apply in spite of the fixed size) is taken back at once.
+  if (event->type() == QEvent::WindowStateChange &&
+      (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+          resize(minimumSize());
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+void TForm1::AddLine(QPlainTextEdit* memo, PendingLines& pending, const std::string& line) {
+  if (!pending.active) {
+    // The list's text ends in a line break exactly when its last block is
+    // empty; an empty list counts as ending in one.
+    pending.endsWithBreak = memo->document()->lastBlock().length() == 1;
+    pending.active = true;
+  }
+  if (pending.endsWithBreak) {
+    pending.text += QString::fromStdString(line);
+    pending.text += QLatin1Char('\n');
+  } else {
+    pending.text += QLatin1Char('\n');
+    pending.text += QString::fromStdString(line);
+  }
+}
+
+void TForm1::FlushLines(QPlainTextEdit* memo, PendingLines& pending) {
+  if (!pending.text.isEmpty()) {
+    QTextCursor end(memo->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(pending.text);
+    memo->moveCursor(QTextCursor::End);
+  }
+  pending = PendingLines{};
+}
+
+void TForm1::FlushPending() {
+  FlushLines(Memo1, trace_);
+  FlushLines(Memo2, solutions_);
+  if (captionPending_) {
+    setWindowTitle(pendingCaption_);
+    captionPending_ = false;
+  }
+  if (pendingPosition_ >= 0) {
+    ProgressBar1->setValue(pendingPosition_);
+    pendingPosition_ = -1;
+  }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+// The main window: the puzzle's five boxes, the options, the buttons, the
+// trace and solution lists and the progress bar. It shows search runs as
+// their host.
+
+#include <QString>
+#include <QWidget>
+#include <string>
+
+#include "tavimo/search_run.h"
+
+class QCheckBox;
+class QCloseEvent;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+class TForm1 : public QWidget, public tavimo::SearchHost {
+ public:
+  QPushButton* Button3;
+  QPlainTextEdit* Memo2;
+  QLineEdit* Edit1;
+  QLineEdit* Edit2;
+  QLineEdit* Edit3;
+  QLineEdit* Edit4;
+  QFrame* Panel1;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLineEdit* Edit5;
+  QFrame* Panel2;
+  QPushButton* Button1;
+  QLabel* Label5;
+  QCheckBox* CheckBox1;
+  QPushButton* Button4;
+  QLabel* Label6;
+  QProgressBar* ProgressBar1;
+  QCheckBox* CheckBox2;
+  QPushButton* Button2;
+  QPlainTextEdit* Memo1;
+
+  void Button1Click();
+  void Button2Click();
+  void Button4Click();
+  void Button3Click();
+
+  explicit TForm1(QWidget* parent = nullptr);
+
+  // Where the window goes the first time it is shown: centred on the
+  // desktop that spans all monitors.
+  void PlaceOnDesktop();
+
+  // SearchHost. Trace and solution lines, the caption and the progress
+  // position are held back and handed to the widgets in one step whenever
+  // the user could see them: before events are handled, before a message
+  // box and when a run returns.
+  void SetStatusText(const std::string& text) override;
+  void ClearTrace() override;
+  void AddTraceLine(const std::string& text) override;
+  void ClearSolutions() override;
+  void AddSolutionLine(const std::string& text) override;
+  void SetProgressMax(int maximum) override;
+  void SetProgressPosition(int position) override;
+  void ProcessPendingEvents() override;
+  void ShowMessage(const std::string& text) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // Lines waiting for one list. `endsWithBreak` tells where the next line
+  // break goes: after the new line, or before it when the list's text (as
+  // the user may have typed it) does not end in one.
+  struct PendingLines {
+    QString text;
+    bool active = false;
+    bool endsWithBreak = true;
+  };
+
+  void AddLine(QPlainTextEdit* memo, PendingLines& pending, const std::string& line);
+  static void FlushLines(QPlainTextEdit* memo, PendingLines& pending);
+  void FlushPending();
+
+  PendingLines trace_;
+  PendingLines solutions_;
+  QString pendingCaption_;
+  bool captionPending_ = false;
+  int pendingPosition_ = -1;
+  int runDepth_ = 0;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,146 @@
+#include "widgets.h"
+
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <climits>
+#include <cmath>
+
+namespace tavimo::ui {
+
+LayoutScale::LayoutScale(const QWidget& window) : factor_(window.logicalDpiY() / 120.0) {}
+
+int LayoutScale::operator()(int pixels) const {
+  return static_cast<int>(std::lround(pixels * factor_));
+}
+
+QRect LayoutScale::Rect(int left, int top, int width, int height) const {
+  return QRect((*this)(left), (*this)(top), (*this)(width), (*this)(height));
+}
+
+void PrepareHighDpi() {
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+}
+
+QString Text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QFont SansFont(int pixelHeight) {
+  QFont font;
+  // Metric-compatible faces first; the CJK face carries the Chinese texts.
+  font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo",
+                    "Nimbus Sans", "DejaVu Sans", "Noto Sans CJK SC", "WenQuanYi Micro Hei"});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixelHeight);
+  return font;
+}
+
+QFont SongFont(int pixelHeight) {
+  QFont font;
+  font.setFamilies({"宋体", "SimSun", "NSimSun", "Noto Serif CJK SC", "AR PL UMing CN",
+                    "AR PL SungtiL GB"});
+  font.setStyleHint(QFont::Serif);
+  font.setPixelSize(pixelHeight);
+  return font;
+}
+
+EditBox::EditBox(QWidget* parent) : QLineEdit(parent) {
+  setMaxLength(INT_MAX);
+}
+
+void EditBox::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  // A click places the cursor; returning to the window keeps the old
+  // selection; every other arrival (Tab, first focus, a program's choice)
+  // selects all, so typing replaces the text.
+  switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+      break;
+    default:
+      selectAll();
+  }
+}
+
+PushButton::PushButton(QWidget* parent) : QPushButton(parent) {
+  setAutoDefault(false);
+  setDefault(false);
+}
+
+void PushButton::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      event->modifiers() == Qt::NoModifier) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+QFrame* MakePanel(QWidget* parent, const char* name, const QRect& place) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(name);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setLineWidth(1);
+  panel->setFocusPolicy(Qt::NoFocus);
+  panel->setGeometry(place);
+  return panel;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& place, std::string_view text) {
+  auto* label = new QLabel(Text(text), parent);
+  label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(false);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setGeometry(place);  // fixed: a longer text is clipped, not fitted
+  return label;
+}
+
+EditBox* MakeEdit(QWidget* parent, const char* name, const QRect& place, std::string_view text) {
+  auto* edit = new EditBox(parent);
+  edit->setObjectName(name);
+  edit->setText(Text(text));
+  edit->setCursorPosition(0);
+  edit->setGeometry(place);
+  return edit;
+}
+
+PushButton* MakeButton(QWidget* parent, const char* name, const QRect& place,
+                       std::string_view text) {
+  auto* button = new PushButton(parent);
+  button->setObjectName(name);
+  button->setText(Text(text));
+  button->setGeometry(place);
+  return button;
+}
+
+QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& place,
+                         std::string_view text) {
+  auto* memo = new QPlainTextEdit(parent);
+  memo->setObjectName(name);
+  memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setTabChangesFocus(true);
+  memo->setPlainText(Text(text));
+  memo->setGeometry(place);
+  return memo;
+}
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/tavimo/tavimo-16.png"), QSize(16, 16));
+  icon.addFile(QStringLiteral(":/tavimo/tavimo-32.png"), QSize(32, 32));
+  return icon;
+}
+
+}  // namespace tavimo::ui

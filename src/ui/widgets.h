@@ -1,0 +1,76 @@
+#pragma once
+
+// The building blocks both windows share: layout scaling, fonts, and the
+// few controls whose behaviour differs from Qt's defaults.
+
+#include <QFont>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <string_view>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QWidget;
+
+namespace tavimo::ui {
+
+// Layout values are pixels on a 120 DPI screen. One scale turns them into
+// Qt's logical pixels for the screen at hand.
+class LayoutScale {
+ public:
+  explicit LayoutScale(const QWidget& window);
+  explicit LayoutScale(double factor) : factor_(factor) {}
+  int operator()(int pixels) const;
+  QRect Rect(int left, int top, int width, int height) const;
+  double factor() const { return factor_; }
+
+ private:
+  double factor_;
+};
+
+// Must run before QApplication exists. Qt then scales by whole factors
+// only and reports the rest as logical DPI, so a 120 DPI screen lays the
+// windows out pixel for pixel.
+void PrepareHighDpi();
+
+QString Text(std::string_view utf8);
+
+// The window font and its substitutes where the Windows faces are missing.
+QFont SansFont(int pixelHeight);
+QFont SongFont(int pixelHeight);
+
+// A one-line edit box without Qt's 32767 character limit that selects its
+// whole text when the keyboard focus arrives other than by the mouse.
+class EditBox : public QLineEdit {
+ public:
+  explicit EditBox(QWidget* parent);
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+};
+
+// A push button that Enter presses too while it has the focus, although it
+// is never the window's default button.
+class PushButton : public QPushButton {
+ public:
+  explicit PushButton(QWidget* parent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+QFrame* MakePanel(QWidget* parent, const char* name, const QRect& place);
+QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& place, std::string_view text);
+EditBox* MakeEdit(QWidget* parent, const char* name, const QRect& place, std::string_view text);
+PushButton* MakeButton(QWidget* parent, const char* name, const QRect& place,
+                       std::string_view text);
+QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& place,
+                         std::string_view text);
+
+// The program's icon: a red and a green felt-tip pen.
+QIcon ProgramIcon();
+
+}  // namespace tavimo::ui
