@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -356,6 +357,48 @@ TEST(SearchRunOutcome, HostStateBeforeTheRunIsReplaced) {
   EXPECT_EQ(host.solutions.size(), 8u);
   // The bar keeps the previous position until the first candidate moves it.
   EXPECT_EQ(host.positionAtPendingEvents.front(), 12345);
+}
+
+// ---------------------------------------------------------------------------
+// A host that fails
+
+// Fails once, as chosen: at the first solution line, or in the third
+// ProcessPendingEvents (the start of the second ordering).
+class FailingHost : public RecordingHost {
+ public:
+  void AddSolutionLine(const std::string& text) override {
+    if (failSolutionLine && !failed) {
+      failed = true;
+      throw std::runtime_error("solutions list full");
+    }
+    RecordingHost::AddSolutionLine(text);
+  }
+  void ProcessPendingEvents() override {
+    RecordingHost::ProcessPendingEvents();
+    if (failPendingEvents && pendingEventsCalls == 3) throw std::runtime_error("event handler failed");
+  }
+  bool failSolutionLine = false;
+  bool failPendingEvents = false;
+  bool failed = false;
+};
+
+TEST(SearchRunHostFailure, FailureInsideACandidateCostsThatCandidateOnly) {
+  FailingHost host;
+  host.failSolutionLine = true;
+  RunSearch("7", "-7", "3", "-3", "24", false, false, host);
+  ASSERT_EQ(host.trace.size(), 16896u);
+  EXPECT_TRUE(EndsWith(host.trace[2502], "=error")) << host.trace[2502];
+  EXPECT_EQ(host.solutions.size(), 15u);
+  EXPECT_EQ(host.status, "找解结束!找了16896种可能。有可能解15个!");
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], "找解结束!找了16896种可能。有可能解15个!如文本框所示!第一个解为" + host.solutions[0]);
+}
+
+TEST(SearchRunHostFailure, FailureBetweenCandidatesNeverReachesTheCaller) {
+  FailingHost host;
+  host.failPendingEvents = true;
+  RunSearch("7", "-7", "3", "-3", "24", false, false, host);  // must return, not end the program
+  EXPECT_GE(host.pendingEventsCalls, 3);
 }
 
 // ---------------------------------------------------------------------------
