@@ -1,5 +1,6 @@
 // Renders the main window after a solved run and the calculator after a
 // computation to PNG files: tavimo-screenshots OUTDIR
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
@@ -37,7 +38,9 @@ int main(int argc, char** argv) {
   Settle();
   bool ok = Save(*Form1, out.filePath("main-start.png"));
 
+  // A slow run, so that both lists are filled.
   tavimo::ui::SetMessageHook([](const QString&) {});
+  Form1->CheckBox2->setChecked(false);
   Form1->Button1->click();
   ok = Save(*Form1, out.filePath("main-solved.png")) && ok;
 
