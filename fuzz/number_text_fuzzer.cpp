@@ -1,0 +1,97 @@
+// Converts arbitrary bytes as a number text. The first byte picks the
+// decimal separator ("," picks the comma, any other byte the point), the
+// rest is the text.
+//
+// Checks the conversion against a plain reading of the accepted form and
+// the C library's exact decimal-to-binary conversion: the same texts are
+// accepted, and accepted texts get the very same Extended value, sign of
+// zero included. The conversion's own fast path for short numbers is thus
+// held against correct rounding.
+
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "tavimo/number_text.h"
+
+namespace {
+
+using tavimo::Extended;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The accepted form, read from left to right, turned into a text strtold
+// reads: "-0<int>.<frac>e-<exp>". Nothing when the form is wrong.
+std::optional<std::string> Normalise(std::string_view text, char separator) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  std::string out;
+  if (i < n && (text[i] == '+' || text[i] == '-')) out.push_back(text[i++]);
+  out.push_back('0');
+  bool mantissa = false;
+  while (i < n && IsDigit(text[i])) {
+    out.push_back(text[i++]);
+    mantissa = true;
+  }
+  out.push_back('.');
+  if (i < n && text[i] == separator) {
+    ++i;
+    mantissa = true;
+    while (i < n && IsDigit(text[i])) out.push_back(text[i++]);
+  }
+  if (!mantissa) return std::nullopt;
+  out.push_back('e');
+  bool exponentDigits = false;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) out.push_back(text[i++]);
+    // Exponent digits are read only while the exponent is below 500.
+    long exponent = 0;
+    while (i < n && IsDigit(text[i]) && exponent < 500) {
+      exponent = exponent * 10 + (text[i] - '0');
+      out.push_back(text[i++]);
+      exponentDigits = true;
+    }
+  }
+  if (!exponentDigits) out.push_back('0');  // "2e" is 2, and strtold needs a digit
+  while (i < n && text[i] == ' ') ++i;
+  if (i != n) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const char separator = data[0] == ',' ? ',' : '.';
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+  tavimo::SetDecimalSeparator(separator);
+  const std::optional<Extended> value = tavimo::ConvertNumberText(text);
+  tavimo::SetDecimalSeparator('.');
+
+  const std::optional<std::string> normal = Normalise(text, separator);
+  if (!normal) {
+    FUZZ_CHECK(!value);
+    return 0;
+  }
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+  const Extended expected = strtold_l(normal->c_str(), nullptr, c);
+  if (std::isinf(expected)) {
+    FUZZ_CHECK(!value);
+    return 0;
+  }
+  FUZZ_CHECK(value.has_value());
+  FUZZ_CHECK(std::isfinite(*value));
+  FUZZ_CHECK(*value == expected);
+  FUZZ_CHECK(std::signbit(*value) == std::signbit(expected));
+  return 0;
+}
