@@ -87,6 +87,23 @@ class MainWindowTest : public QObject {
     QCOMPARE(Form2->windowIcon().availableSizes(), icon.availableSizes());
   }
 
+  // Run at several resolutions (see CMakeLists): table pixels are 120 DPI
+  // pixels, so the window grows with the screen's DPI, while the
+  // calculator's outer size stays 696 x 300 device pixels.
+  void layoutFollowsScreenResolution() {
+    const double dpi = qEnvironmentVariableIntValue("QT_FONT_DPI");
+    if (dpi <= 0) QSKIP("needs QT_FONT_DPI");
+    const double ratio = Form1->devicePixelRatioF();
+    auto device = [ratio](int logical) { return logical * ratio; };
+    QVERIFY(qAbs(device(Form1->width()) - 609 * dpi / 120) <= ratio);
+    QVERIFY(qAbs(device(Form1->height()) - 521 * dpi / 120) <= ratio);
+    QVERIFY(qAbs(device(Form1->Memo1->x()) - 24 * dpi / 120) <= ratio);
+    QVERIFY(qAbs(device(Form1->font().pixelSize()) - 13 * dpi / 120) <= ratio);
+    Form1->Button3->click();
+    QVERIFY(qAbs(device(Form2->frameGeometry().width()) - 696) <= ratio);
+    QVERIFY(qAbs(device(Form2->frameGeometry().height()) - 300) <= ratio);
+  }
+
   void components_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
