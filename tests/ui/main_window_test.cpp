@@ -412,7 +412,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(text, Text(texts::kInstructions));
     QVERIFY(text.contains(QStringLiteral(
         "版本1.0;优点是支持负数和浮点数，可以求所有解,还可以算其它点（网上其它程序没有的功能）。"
-        "在windows下运行。 ")));
+        "在Linux下运行。 ")));
     QVERIFY(text.indexOf(QStringLiteral("，版本1.0;")) > 0);
     QVERIFY(!text.contains(QLatin1Char('\n')));
     QCOMPARE(buttons, QStringList{QStringLiteral("OK")});

@@ -97,19 +97,20 @@ inline constexpr std::string_view kMainIntroduction =
     "在Linux桌面上运行；程序很小，只有\n"
     "一个可执行文件，编译好就能直接运\n"
     "行，也可以安装到系统里；完全免费，\n"
-    "源代码公开，欢迎自由使用和修改。\n"
+    "欢迎随意使用，也欢迎分享给朋友。\n"
     "有问题或建议，请到Tavimo项目留言。\n"
     "祝你玩得开心！\n"
     "                    Tavimo项目 制作\n"
     "                      版本：Tavimo 1.0\n"
     "                        C++20 / Qt 6\n"
-    "                          免费 开源\n"
+    "                          免费软件\n"
     "                             谢谢使用！";
 
-// The instructions box: one line, the middle stretch fixed.
+// The instructions box: one line. The middle stretch keeps its wording,
+// except that this program runs on Linux, not Windows.
 inline constexpr std::string_view kInstructions =
     "本程序用C++20和Qt 6编写，"
-    "版本1.0;优点是支持负数和浮点数，可以求所有解,还可以算其它点（网上其它程序没有的功能）。在windows下运行。"
+    "版本1.0;优点是支持负数和浮点数，可以求所有解,还可以算其它点（网上其它程序没有的功能）。在Linux下运行。"
     " 联系方式：请到Tavimo项目的问题列表留言。作者：Tavimo项目";
 
 // Calculator window.
@@ -119,7 +120,7 @@ inline constexpr std::string_view kCalculatorLabel2 = "只能算+-*/(  ) ";
 inline constexpr std::string_view kCalculatorLabel3 = "如果是负数请输入(0-数 )如-７为(0-7)";
 inline constexpr std::string_view kCalculatorLabel4 = "请输入表达式";
 inline constexpr std::string_view kCalculatorLabel5 =
-    "制作：Tavimo项目（用C++和Qt 6编写的免费开源程序）";
+    "制作：Tavimo项目（用C++和Qt 6编写的免费程序）";
 inline constexpr std::string_view kCalculatorButton1 = "计算";
 inline constexpr std::string_view kCalculatorSample = "7+(0-3)*8-24/(0-2)";
 inline constexpr std::string_view kCalculatorResultPrompt = "结果将在这里显示";
