@@ -12,3 +12,37 @@ cmake --build build -j"$jobs"
 export QT_QPA_PLATFORM=offscreen
 export QT_FONT_DPI=120
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The same tests under AddressSanitizer, LeakSanitizer and UBSan, in a build
+# of their own.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIMO_SANITIZE=ON \
+  -DTAVIMO_BUILD_BENCH=OFF
+cmake --build build-asan -j"$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/reliability/lsan-suppressions.txt
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# The fuzz targets, built with clang, each run for a while on a copy of its
+# seed corpus so that the run does not grow the repository. A failing input
+# is kept in fuzz-out/ (ignored by git) for the corpus and a regression test.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTAVIMO_BUILD_FUZZ=ON -DTAVIMO_BUILD_UI=OFF -DTAVIMO_BUILD_TESTS=OFF -DTAVIMO_BUILD_BENCH=OFF
+cmake --build build-fuzz --target tavimo_fuzzers -j"$jobs"
+fuzz_seconds=${TAVIMO_FUZZ_SECONDS:-30}
+fuzz_work=$(mktemp -d)
+trap 'rm -rf "$fuzz_work"' EXIT
+mkdir -p fuzz-out
+for target in evaluate number_text format_general search_run; do
+  mkdir -p "$fuzz_work/$target"
+  cp fuzz/corpus/"$target"/* "$fuzz_work/$target/"
+  echo "Fuzzing $target for ${fuzz_seconds}s"
+  if ! build-fuzz/bin/"${target}"_fuzzer -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+      -artifact_prefix="$PWD/fuzz-out/${target}-" "$fuzz_work/$target" \
+      >"$fuzz_work/$target.log" 2>&1; then
+    tail -n 60 "$fuzz_work/$target.log"
+    echo "Fuzz target $target failed; the input is in fuzz-out/" >&2
+    exit 1
+  fi
+  grep -E '^stat::number_of_executed_units|^Done' "$fuzz_work/$target.log" || true
+done
