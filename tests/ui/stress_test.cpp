@@ -2,11 +2,16 @@
 // deep nesting of runs started from inside runs, the calculator and the
 // close box used in the middle of a slow run, and many runs in a row. Each
 // bad input must give its one message and leave the window as it was.
+//
+// The whole file takes about 11 s, 16 s with the address and
+// undefined-behaviour sanitizers; the 10 MB texts take most of it, in
+// Qt's layout of the edit box.
 
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -14,6 +19,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 
 #include "tavimo/texts.h"
 #include "ui_test_support.h"
@@ -22,22 +30,9 @@ using tavimo::ui::Text;
 using tavimo::ui::testing::AtEventRound;
 namespace texts = tavimo::texts;
 
-// Sanitizer builds run our own code several times slower (Qt itself is not
-// instrumented); sizes that mostly exercise our code shrink there.
-#if defined(__SANITIZE_ADDRESS__)
-#define TAVIMO_STRESS_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAVIMO_STRESS_SANITIZED 1
-#endif
-#endif
-#ifndef TAVIMO_STRESS_SANITIZED
-#define TAVIMO_STRESS_SANITIZED 0
-#endif
-
 namespace {
 
-constexpr int kRunsInARow = TAVIMO_STRESS_SANITIZED ? 40 : 200;
+constexpr int kRunsInARow = 200;
 
 // A list's lines as the user counts them: a final line break ends the last
 // line rather than starting an empty one.
