@@ -91,27 +91,22 @@ class Parser {
 
   void SyntaxError() noexcept { Fail(FailureKind::Syntax); }
 
-  // Carries out one operation; the checks stand in for floating-point traps.
-  // Operands are always finite, so an infinite result means overflow.
-  Extended Apply(Extended left, char op, Extended right) noexcept {
-    Extended result;
-    switch (op) {
-      case '+': result = left + right; break;
-      case '-': result = left - right; break;
-      case '*': result = left * right; break;
-      default:
-        if (right == 0) {
-          Fail(left == 0 ? FailureKind::InvalidOperation : FailureKind::DivisionByZero);
-          return 0;
-        }
-        result = left / right;
-        break;
-    }
+  // The four operations. The checks stand in for floating-point traps:
+  // operands are always finite, so an infinite result means overflow.
+  Extended Checked(Extended result) noexcept {
     if (std::isinf(result)) {
       Fail(FailureKind::Overflow);
       return 0;
     }
     return result;
+  }
+
+  Extended Divide(Extended left, Extended right) noexcept {
+    if (right == 0) {
+      Fail(left == 0 ? FailureKind::InvalidOperation : FailureKind::DivisionByZero);
+      return 0;
+    }
+    return Checked(left / right);
   }
 
   // expression = term { ("+" | "-") term }
@@ -122,7 +117,7 @@ class Parser {
       Match(op);
       const Extended right = Term();
       if (failed_) return 0;
-      value = Apply(value, op, right);
+      value = Checked(op == '+' ? value + right : value - right);
     }
     return value;
   }
@@ -135,7 +130,7 @@ class Parser {
       Match(op);
       const Extended right = Factor();
       if (failed_) return 0;
-      value = Apply(value, op, right);
+      value = op == '*' ? Checked(value * right) : Divide(value, right);
     }
     return value;
   }

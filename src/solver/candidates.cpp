@@ -1,7 +1,6 @@
 #include "tavimo/candidates.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "tavimo/number_text.h"
 #include "tavimo/texts.h"
@@ -75,11 +74,36 @@ PuzzleInput ReadPuzzleInput(std::string_view number1, std::string_view number2,
   return input;
 }
 
-void WalkCandidates(const std::array<std::string, 4>& numberTexts, CandidateConsumer& consumer) {
-  std::size_t longest = 0;  // the longest candidate: four numbers, three operators, six brackets
-  for (const std::string& number : numberTexts) longest += number.size();
-  longest += 3 + 6;
+namespace {
 
+// One bracket pattern laid out for one ordering: the numbers and brackets
+// in place, and where its three operators go.
+struct PatternLayout {
+  std::string text;
+  std::size_t operatorAt[3];
+};
+
+void LayOut(std::string_view pattern, const std::string* const numbers[4], PatternLayout& layout) {
+  layout.text.clear();
+  for (char piece : pattern) {
+    if (piece >= 'a' && piece <= 'd') {
+      layout.text.append(*numbers[piece - 'a']);
+    } else if (piece >= '1' && piece <= '3') {
+      layout.operatorAt[piece - '1'] = layout.text.size();
+      layout.text.push_back('+');
+    } else {
+      layout.text.push_back(piece);
+    }
+  }
+}
+
+}  // namespace
+
+void WalkCandidates(const std::array<std::string, 4>& numberTexts, CandidateConsumer& consumer) {
+  // Within one ordering the candidates differ only in their operators, so
+  // each pattern is laid out once per ordering and each candidate is a copy
+  // with three characters set: this loop runs 16896 times a search.
+  PatternLayout layouts[std::size(kBracketPatterns)];
   std::string candidate;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) {
@@ -87,39 +111,23 @@ void WalkCandidates(const std::array<std::string, 4>& numberTexts, CandidateCons
       for (int k = 0; k < 4; ++k) {
         if (k == i || k == j) continue;
         const int l = 6 - i - j - k;  // the one index left
-        const std::string* numbers[4] = {&numberTexts[i], &numberTexts[j], &numberTexts[k],
-                                         &numberTexts[l]};
+        const std::string* const numbers[4] = {&numberTexts[i], &numberTexts[j], &numberTexts[k],
+                                               &numberTexts[l]};
+        for (std::size_t t = 0; t < std::size(kBracketPatterns); ++t) {
+          LayOut(kBracketPatterns[t], numbers, layouts[t]);
+        }
         consumer.OrderingStarted();
         for (char o1 : kOperatorTexts)
           for (char o2 : kOperatorTexts)
-            for (char o3 : kOperatorTexts) {
-              const char operators[3] = {o1, o2, o3};
-              for (std::string_view pattern : kBracketPatterns) {
-                // Built afresh each time, since the consumer may have changed
-                // it; written through a pointer, as this is the hot loop.
-                candidate.resize(longest);
-                char* out = candidate.data();
-                for (char piece : pattern) {
-                  if (piece >= 'a' && piece <= 'd') {
-                    // Numbers are mostly a few bytes: a plain loop beats a
-                    // call to memcpy there.
-                    const std::string& number = *numbers[piece - 'a'];
-                    if (number.size() <= 16) {
-                      for (char c : number) *out++ = c;
-                    } else {
-                      std::memcpy(out, number.data(), number.size());
-                      out += number.size();
-                    }
-                  } else if (piece >= '1' && piece <= '3') {
-                    *out++ = operators[piece - '1'];
-                  } else {
-                    *out++ = piece;
-                  }
-                }
-                candidate.resize(static_cast<std::size_t>(out - candidate.data()));
+            for (char o3 : kOperatorTexts)
+              for (const PatternLayout& layout : layouts) {
+                // Built afresh each time: the consumer may have changed it.
+                candidate.assign(layout.text);
+                candidate[layout.operatorAt[0]] = o1;
+                candidate[layout.operatorAt[1]] = o2;
+                candidate[layout.operatorAt[2]] = o3;
                 if (consumer.CandidateReady(candidate) == WalkAnswer::Stop) return;
               }
-            }
       }
     }
 }
