@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth
+  locales
 )
 
 missing=()
