@@ -64,11 +64,6 @@ class Parser {
     return *next_++;
   }
 
-  // Where CurrentChar stands in the text (valid while it holds a character).
-  std::size_t CurrentIndex() const noexcept {
-    return static_cast<std::size_t>(next_ - ExprText.data()) - 1;
-  }
-
   // A missing byte is only noted: the enclosing operations still run, so an
   // arithmetic fault on the way out is reported before the missing bracket.
   void Match(char expected) noexcept {
@@ -155,7 +150,7 @@ class Parser {
 
   // number = digit { digit } [ "." { digit } ] [ "%" ]
   Extended Number() noexcept {
-    const std::size_t begin = CurrentIndex();
+    const char* const begin = next_ - 1;  // the digit in CurrentChar
     // Short tokens are converted here while they are read: an integer of at
     // most 18 digits is exact in Extended, and dividing it by an exact power
     // of ten rounds once, as ConvertNumberText does. Longer ones go to it.
@@ -186,22 +181,29 @@ class Parser {
       value = static_cast<Extended>(static_cast<std::int64_t>(mantissa));
       if (fractionDigits > 0) value /= kPowersOfTen[fractionDigits];
     } else {
-      // The token ends before the look-ahead, or at the end of the text.
-      const std::size_t end = atEnd_ ? ExprText.size() : CurrentIndex();
-      const std::string_view token = ExprText.substr(begin, end - begin);
-      const std::optional<Extended> converted = ConvertNumberText(token);
-      if (!converted) {
-        Fail(FailureKind::Conversion);
-        token_ = token;
-        return 0;
-      }
-      value = *converted;
+      value = ConvertToken(begin);
     }
     if (CurrentChar == '%') {
       Match('%');
       value = value / 100;
     }
     return value;
+  }
+
+  // A token too long for the quick conversion, or one with a point while
+  // the separator is another character. Kept out of line: it is rare, and
+  // inlined it would cost every number a larger stack frame.
+  [[gnu::noinline]] Extended ConvertToken(const char* begin) noexcept {
+    // The token ends before the look-ahead, or at the end of the text.
+    const char* const end = atEnd_ ? end_ : next_ - 1;
+    const std::string_view token(begin, static_cast<std::size_t>(end - begin));
+    const std::optional<Extended> converted = ConvertNumberText(token);
+    if (!converted) {
+      Fail(FailureKind::Conversion);
+      token_ = token;
+      return 0;
+    }
+    return *converted;
   }
 
   // The evaluator state, one set per evaluation.
