@@ -36,7 +36,7 @@ bool LooksLikeOption(std::string_view argument) {
 }
 
 ParsedArguments ParseArguments(std::span<const std::string_view> arguments,
-                               std::span<const OptionSpec> known) {
+                               std::span<const KnownOption> known) {
   ParsedArguments parsed;
   const auto optionsEnd = std::find(arguments.begin(), arguments.end(), std::string_view("--"));
   if (std::any_of(arguments.begin(), optionsEnd, IsHelp)) {
@@ -57,11 +57,11 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments,
 
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
-    const auto spec = std::find_if(known.begin(), known.end(),
-                                   [&](const OptionSpec& option) { return option.name == name; });
-    if (spec == known.end()) throw UsageError("unknown option " + Quoted(name));
+    const auto option = std::find_if(known.begin(), known.end(),
+                                     [&](const KnownOption& o) { return o.name == name; });
+    if (option == known.end()) throw UsageError("unknown option " + Quoted(name));
 
-    if (!spec->takesValue) {
+    if (!option->takesValue) {
       if (equals != std::string_view::npos) {
         throw UsageError("option " + Quoted(name) + " takes no value");
       }

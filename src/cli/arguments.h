@@ -15,7 +15,7 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;  // with its dashes, e.g. "--first"
   bool takesValue = false;
 };
@@ -36,7 +36,7 @@ struct ParsedArguments {
 // over everything else. Throws UsageError for an unknown option, a missing
 // value or a value given to an option that takes none.
 ParsedArguments ParseArguments(std::span<const std::string_view> arguments,
-                               std::span<const OptionSpec> known);
+                               std::span<const KnownOption> known);
 
 bool LooksLikeOption(std::string_view argument);
 

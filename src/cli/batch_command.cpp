@@ -202,7 +202,7 @@ unsigned ParseJobs(std::string_view text) {
 }  // namespace
 
 int BatchCommand(std::span<const std::string_view> arguments) {
-  static constexpr std::array<OptionSpec, 2> kOptions{{{"--target", true}, {"--jobs", true}}};
+  static constexpr std::array<KnownOption, 2> kOptions{{{"--target", true}, {"--jobs", true}}};
   const ParsedArguments parsed = ParseArguments(arguments, kOptions);
   if (parsed.help) {
     Out().Raw(HelpText("batch"));

@@ -62,7 +62,7 @@ class StreamHost final : public SearchHost {
 
 int SearchCommand(std::string_view command, std::span<const std::string_view> arguments,
                   bool fastMode) {
-  static constexpr std::array<OptionSpec, 1> kOptions{{{"--first", false}}};
+  static constexpr std::array<KnownOption, 1> kOptions{{{"--first", false}}};
   const ParsedArguments parsed = ParseArguments(arguments, kOptions);
   if (parsed.help) {
     Out().Raw(HelpText(command));
