@@ -1,10 +1,10 @@
 #include "tavimo/evaluator.h"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 
 #include "tavimo/number_text.h"
+#include "tavimo/powers_of_ten.h"
 #include "tavimo/texts.h"
 
 namespace tavimo {
@@ -16,18 +16,6 @@ namespace {
 constexpr char kEndMarker = '\0';
 
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-// 10^0 .. 10^27, all exact in Extended (5^27 fits a 64-bit mantissa).
-constexpr int kExactPowers = 27;
-constexpr auto kPowersOfTen = [] {
-  std::array<Extended, kExactPowers + 1> powers{};
-  Extended p = 1;
-  for (auto& power : powers) {
-    power = p;
-    p *= 10;
-  }
-  return powers;
-}();
 
 // A recursive-descent parser that computes while it parses, with one
 // character of look-ahead. Failures are recorded, not thrown: a search
@@ -179,7 +167,7 @@ class Parser {
     if (digits <= 18 && (!point || DecimalSeparator() == '.')) {
       // Below 10^18 the mantissa fits a signed 64-bit integer: one load.
       value = static_cast<Extended>(static_cast<std::int64_t>(mantissa));
-      if (fractionDigits > 0) value /= kPowersOfTen[fractionDigits];
+      if (fractionDigits > 0) value /= kExactPowersOfTen[fractionDigits];
     } else {
       value = ConvertToken(begin);
     }

@@ -10,28 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tavimo/powers_of_ten.h"
+
 namespace tavimo {
 namespace {
 
 std::atomic<char> gDecimalSeparator{'.'};
 
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-// Powers of ten that are exact in Extended: 5^27 still fits the 64-bit
-// mantissa, so one multiplication or division by them rounds correctly.
-constexpr int kMaxExactPower = 27;
-const Extended* ExactPowersOfTen() noexcept {
-  static const auto table = [] {
-    struct Table { Extended p[kMaxExactPower + 1]; } t{};
-    Extended v = 1;
-    for (int i = 0; i <= kMaxExactPower; ++i) {
-      t.p[i] = v;
-      v *= 10;
-    }
-    return t;
-  }();
-  return table.p;
-}
 
 // A locale object with "." as radix, so strtold reads the same whatever
 // setlocale() the application has called.
@@ -124,14 +110,14 @@ std::optional<Extended> ConvertNumberText(std::string_view text) noexcept {
     value = 0;
   } else {
     const long scale = static_cast<long>(exponent) - static_cast<long>(fracDigits.size());
-    if (digitCount <= 19 && scale >= -kMaxExactPower && scale <= kMaxExactPower) {
+    if (digitCount <= 19 && scale >= -kMaxExactPowerOfTen && scale <= kMaxExactPowerOfTen) {
       // Fast path: an exact integer and an exact power of ten, one rounding.
       std::uint64_t m = 0;
       for (char c : intDigits) m = m * 10 + static_cast<unsigned>(c - '0');
       for (char c : fracDigits) m = m * 10 + static_cast<unsigned>(c - '0');
       const Extended mantissa = static_cast<Extended>(m);
-      value = scale < 0 ? mantissa / ExactPowersOfTen()[-scale]
-                        : mantissa * ExactPowersOfTen()[scale];
+      value = scale < 0 ? mantissa / kExactPowersOfTen[-scale]
+                        : mantissa * kExactPowersOfTen[scale];
     } else {
       // Exact decimal-to-binary conversion by the C library, fed a text
       // with a "." whatever the separator.
