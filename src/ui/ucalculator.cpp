@@ -72,9 +72,7 @@ TForm2::TForm2(QWidget* owner) : QWidget(owner, Qt::Window) {
   Edit1->setFocus();
   Edit1->selectAll();
 
-  const qreal ratio = devicePixelRatioF();
-  resize(static_cast<int>(std::lround(kOuterWidth / ratio)),
-         static_cast<int>(std::lround(kOuterHeight / ratio)));
+  resize(OuterSize());
 
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }
@@ -92,16 +90,20 @@ void TForm2::Button1Click() {
   if (failed) tavimo::ui::ShowMessage(Text(texts::kCalculatorFailure));
 }
 
+QSize TForm2::OuterSize() const {
+  const qreal ratio = devicePixelRatioF();
+  return QSize(static_cast<int>(std::lround(kOuterWidth / ratio)),
+               static_cast<int>(std::lround(kOuterHeight / ratio)));
+}
+
 void TForm2::ShowFrom(const QWidget& owner) {
   if (!placed_) {
     placed_ = true;
     // The outer size is fixed in device pixels; the frame is taken to be
     // as thick as the owner's.
-    const qreal ratio = devicePixelRatioF();
     const QRect ownerFrame = owner.frameGeometry();
     const QSize frame = ownerFrame.size() - owner.geometry().size();
-    const QSize outer(static_cast<int>(std::lround(kOuterWidth / ratio)),
-                      static_cast<int>(std::lround(kOuterHeight / ratio)));
+    const QSize outer = OuterSize();
     resize((outer - frame).expandedTo(QSize(1, 1)));
     QPoint place(ownerFrame.left() + (ownerFrame.width() - outer.width()) / 2,
                  ownerFrame.top() + (ownerFrame.height() - outer.height()) / 2);

@@ -3,6 +3,7 @@
 // The calculator window: an expression box, a result box and a compute
 // button. Closing it only hides it.
 
+#include <QSize>
 #include <QWidget>
 
 class QFrame;
@@ -38,6 +39,9 @@ class TForm2 : public QWidget {
   static constexpr int kOuterHeight = 300;
 
  private:
+  // The outer size in this window's logical pixels.
+  QSize OuterSize() const;
+
   QScrollArea* scrollArea_;
   bool placed_ = false;
 };

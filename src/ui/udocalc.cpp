@@ -25,19 +25,6 @@ TForm1* Form1 = nullptr;
 using tavimo::ui::Text;
 namespace texts = tavimo::texts;
 
-namespace {
-
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& place,
-                        std::string_view text, bool checked) {
-  auto* box = new QCheckBox(tavimo::ui::Text(text), parent);
-  box->setObjectName(name);
-  box->setChecked(checked);
-  box->setGeometry(place);
-  return box;
-}
-
-}  // namespace
-
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setObjectName("Form1");
   setWindowTitle(Text(texts::kMainCaption));
@@ -56,9 +43,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Label4 = tavimo::ui::MakeLabel(Panel1, "Label4", s.Rect(8, 96, 145, 16), texts::kMainLabel4);
   Label6 = tavimo::ui::MakeLabel(Panel1, "Label6", s.Rect(192, 96, 49, 16), texts::kMainLabel6);
   Edit5 = tavimo::ui::MakeEdit(Panel1, "Edit5", s.Rect(128, 96, 57, 24), "24");
-  CheckBox1 = MakeCheckBox(Panel1, "CheckBox1", s.Rect(224, 96, 97, 25), texts::kMainCheckBox1,
+  CheckBox1 = tavimo::ui::MakeCheckBox(Panel1, "CheckBox1", s.Rect(224, 96, 97, 25), texts::kMainCheckBox1,
                            false);
-  CheckBox2 = MakeCheckBox(Panel1, "CheckBox2", s.Rect(312, 96, 257, 25), texts::kMainCheckBox2,
+  CheckBox2 = tavimo::ui::MakeCheckBox(Panel1, "CheckBox2", s.Rect(312, 96, 257, 25), texts::kMainCheckBox2,
                            true);
 
   Button3 = tavimo::ui::MakeButton(this, "Button3", s.Rect(424, 480, 145, 41),

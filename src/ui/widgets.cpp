@@ -1,5 +1,6 @@
 #include "widgets.h"
 
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -120,6 +121,15 @@ PushButton* MakeButton(QWidget* parent, const char* name, const QRect& place,
   button->setText(Text(text));
   button->setGeometry(place);
   return button;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& place,
+                        std::string_view text, bool checked) {
+  auto* box = new QCheckBox(Text(text), parent);
+  box->setObjectName(name);
+  box->setChecked(checked);
+  box->setGeometry(place);
+  return box;
 }
 
 QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& place,

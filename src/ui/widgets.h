@@ -10,6 +10,7 @@
 #include <QString>
 #include <string_view>
 
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -67,6 +68,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& place, std::st
 EditBox* MakeEdit(QWidget* parent, const char* name, const QRect& place, std::string_view text);
 PushButton* MakeButton(QWidget* parent, const char* name, const QRect& place,
                        std::string_view text);
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& place,
+                        std::string_view text, bool checked);
 QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& place,
                          std::string_view text);
 
