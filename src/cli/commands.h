@@ -10,6 +10,7 @@ inline constexpr int kExitSolved = 0;
 inline constexpr int kExitNoSolution = 1;
 inline constexpr int kExitBadInput = 2;
 inline constexpr int kExitUsage = 64;
+inline constexpr int kExitSoftware = 70;  // out of memory or another internal failure
 
 // Each command gets the arguments after its own name and returns the exit
 // status. Usage errors leave as UsageError.

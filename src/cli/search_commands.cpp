@@ -21,14 +21,12 @@ class StreamHost final : public SearchHost {
     status_ = text;
     statusWritten_ = false;
   }
-  // A run clears the lists only once its input has passed the check.
-  void ClearTrace() override { inputAccepted_ = true; }
+  void ClearTrace() override {}
   void AddTraceLine(const std::string& text) override {
     if (listTrace_) Out().Line(text);
   }
   void ClearSolutions() override {}
   void AddSolutionLine(const std::string& text) override {
-    foundSolution_ = true;
     if (!listTrace_) Out().Line(text);
   }
   void SetProgressMax(int) override {}
@@ -49,15 +47,11 @@ class StreamHost final : public SearchHost {
     statusWritten_ = true;
   }
 
-  bool InputAccepted() const { return inputAccepted_; }
-  bool FoundSolution() const { return foundSolution_; }
 
  private:
   bool listTrace_;
   std::string status_;
   bool statusWritten_ = false;
-  bool inputAccepted_ = false;
-  bool foundSolution_ = false;
 };
 
 int SearchCommand(std::string_view command, std::span<const std::string_view> arguments,
@@ -74,11 +68,22 @@ int SearchCommand(std::string_view command, std::span<const std::string_view> ar
 
   const std::string_view target = texts.size() == 5 ? texts[4] : std::string_view("24");
   StreamHost host(!fastMode);
-  RunSearch(texts[0], texts[1], texts[2], texts[3], target, parsed.Has("--first"), fastMode, host);
+  const SearchResult result =
+      RunSearch(texts[0], texts[1], texts[2], texts[3], target, parsed.Has("--first"), fastMode, host);
   host.WriteStatus();
 
-  if (!host.InputAccepted()) return kExitBadInput;
-  return host.FoundSolution() ? kExitSolved : kExitNoSolution;
+  switch (result.end) {
+    case SearchEnd::InputRejected: return kExitBadInput;
+    case SearchEnd::FirstSolution:
+    case SearchEnd::Finished: return result.solutionCount > 0 ? kExitSolved : kExitNoSolution;
+    case SearchEnd::OutOfMemory:
+    case SearchEnd::Failed: break;
+  }
+  Out().Flush();
+  Err().Line(result.end == SearchEnd::OutOfMemory
+                 ? "tavimo-cli: out of memory; the search did not finish"
+                 : "tavimo-cli: the search failed and did not finish");
+  return kExitSoftware;
 }
 
 }  // namespace

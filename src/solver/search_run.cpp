@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <new>
 
 #include "tavimo/candidates.h"
 #include "tavimo/evaluator.h"
@@ -34,19 +35,7 @@ class SearchRun final : public CandidateConsumer {
 
   WalkAnswer CandidateReady(std::string& candidate) override {
     ++TriedCount;
-    try {
-      return HandleCandidate(candidate);
-    } catch (...) {
-      // Whatever fails while one candidate is handled costs that candidate
-      // only; the run goes on.
-      if (!fastMode_) {
-        try {
-          host_.AddTraceLine(candidate + std::string(texts::kErrorSuffix));
-        } catch (...) {
-        }
-      }
-      return WalkAnswer::GoOn;
-    }
+    return HandleCandidate(candidate);
   }
 
   void Close() {
@@ -64,6 +53,8 @@ class SearchRun final : public CandidateConsumer {
   }
 
   bool stopped() const noexcept { return stopped_; }
+  Counter triedCount() const noexcept { return TriedCount; }
+  Counter solutionCount() const noexcept { return SolutionCount; }
 
  private:
   WalkAnswer HandleCandidate(std::string& candidate) {
@@ -151,16 +142,24 @@ void DisplayRewrite(std::string& text) {
   text.resize(write);
 }
 
-void RunSearch(std::string_view number1, std::string_view number2, std::string_view number3,
-               std::string_view number4, std::string_view target, bool FirstSolutionOnly,
-               bool FastMode, SearchHost& host) noexcept {
+SearchResult RunSearch(std::string_view number1, std::string_view number2,
+                       std::string_view number3, std::string_view number4,
+                       std::string_view target, bool FirstSolutionOnly, bool FastMode,
+                       SearchHost& host) noexcept {
+  SearchResult result;
+  const SearchRun* running = nullptr;
+  const auto countsSoFar = [&] {
+    if (running == nullptr) return;
+    result.triedCount = running->triedCount();
+    result.solutionCount = running->solutionCount();
+  };
   try {
     PuzzleInput input;
     try {
       input = ReadPuzzleInput(number1, number2, number3, number4, target);
     } catch (const InputFailure&) {
       host.ShowMessage(std::string(texts::kInputFailure));
-      return;
+      return result;
     }
 
     host.ClearTrace();
@@ -168,15 +167,30 @@ void RunSearch(std::string_view number1, std::string_view number2, std::string_v
     host.ClearSolutions();
     host.ProcessPendingEvents();
     SearchRun run(host, FirstSolutionOnly, FastMode, input.TargetValue);
+    running = &run;
     host.SetProgressMax(kCandidateCount);
     host.SetStatusText(std::string(texts::kComputing));
 
     WalkCandidates(input.NumberTexts, run);
     if (!run.stopped()) run.Close();
+    countsSoFar();
+    result.end = run.stopped() ? SearchEnd::FirstSolution : SearchEnd::Finished;
+    return result;
+  } catch (const std::bad_alloc&) {
+    countsSoFar();
+    result.end = SearchEnd::OutOfMemory;
+    // Said without claiming the walk finished; saying it may need memory too.
+    try {
+      host.SetStatusText(std::string(texts::kOutOfMemory));
+      host.ShowMessage(std::string(texts::kOutOfMemory));
+    } catch (...) {
+    }
   } catch (...) {
-    // A host that fails outside a candidate ends the run quietly; nothing
-    // reaches the window's handler.
+    // A failing host ends the run; nothing reaches the window's handler.
+    countsSoFar();
+    result.end = SearchEnd::Failed;
   }
+  return result;
 }
 
 }  // namespace tavimo

@@ -382,23 +382,29 @@ class FailingHost : public RecordingHost {
   bool failed = false;
 };
 
-TEST(SearchRunHostFailure, FailureInsideACandidateCostsThatCandidateOnly) {
+// A failure that is not the candidate's own arithmetic is no "=error"
+// candidate: the run ends there and claims no finished walk.
+TEST(SearchRunHostFailure, FailureInsideACandidateEndsTheRun) {
   FailingHost host;
   host.failSolutionLine = true;
-  RunSearch("7", "-7", "3", "-3", "24", false, false, host);
-  ASSERT_EQ(host.trace.size(), 16896u);
-  EXPECT_TRUE(EndsWith(host.trace[2502], "=error")) << host.trace[2502];
-  EXPECT_EQ(host.solutions.size(), 15u);
-  EXPECT_EQ(host.status, "找解结束!找了16896种可能。有可能解15个!");
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0], "找解结束!找了16896种可能。有可能解15个!如文本框所示!第一个解为" + host.solutions[0]);
+  const SearchResult result = RunSearch("7", "-7", "3", "-3", "24", false, false, host);
+  EXPECT_EQ(result.end, SearchEnd::Failed);
+  EXPECT_EQ(result.triedCount, 2503);
+  EXPECT_EQ(result.solutionCount, 0);
+  EXPECT_EQ(host.trace.size(), 2502u);
+  EXPECT_TRUE(host.solutions.empty());
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(host.status.rfind("找解结束", 0), std::string::npos) << host.status;
 }
 
 TEST(SearchRunHostFailure, FailureBetweenCandidatesNeverReachesTheCaller) {
   FailingHost host;
   host.failPendingEvents = true;
-  RunSearch("7", "-7", "3", "-3", "24", false, false, host);  // must return, not end the program
-  EXPECT_GE(host.pendingEventsCalls, 3);
+  // Must return, not end the program.
+  const SearchResult result = RunSearch("7", "-7", "3", "-3", "24", false, false, host);
+  EXPECT_EQ(result.end, SearchEnd::Failed);
+  EXPECT_EQ(host.pendingEventsCalls, 3);
+  EXPECT_TRUE(host.messages.empty());
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,14 +23,48 @@ class SearchHost {
   virtual void ProcessPendingEvents() = 0;
   // A modal message; returns when the user has closed it.
   virtual void ShowMessage(const std::string& text) = 0;
+
+  // Distinct solutions. A host that answers true gets every solution line
+  // through AddClassifiedSolutionLine instead of AddSolutionLine, with
+  // whether it is the first of its class: solutions that are the same
+  // rational function of the card values form one class.
+  virtual bool WantsSolutionClasses() const { return false; }
+  virtual void AddClassifiedSolutionLine(const std::string& text, bool opensNewClass) {
+    (void)opensNewClass;
+    AddSolutionLine(text);
+  }
+};
+
+// How a run ended.
+enum class SearchEnd {
+  InputRejected,  // a text did not convert: the input failure was shown, nothing else changed
+  FirstSolution,  // stopped at its first solution
+  Finished,       // walked all 16896 candidates and closed
+  OutOfMemory,    // memory ran out: the walk did not finish, the out-of-memory message was shown
+  Failed,         // the host or the run failed otherwise: the walk did not finish
+};
+
+struct SearchResult {
+  SearchEnd end = SearchEnd::InputRejected;
+  std::int64_t triedCount = 0;     // candidates taken, failed ones included
+  std::int64_t solutionCount = 0;  // solution lines listed
+  std::int64_t distinctCount = 0;  // classes opened; 0 unless the host wants classes
+
+  // The walk ran to its end or to the first solution it was asked to stop at.
+  bool Completed() const noexcept {
+    return end == SearchEnd::FirstSolution || end == SearchEnd::Finished;
+  }
 };
 
 // Two single-precision values closer than this (in Extended) match.
 inline constexpr Extended MatchTolerance = 0.00001L;
 
 // One search run over the 16896 candidates, reported through the host.
-// No failure leaves it.
-void RunSearch(std::string_view number1, std::string_view number2, std::string_view number3,
+// No failure leaves it: how it ended is in the result. A candidate's own
+// arithmetic or syntax failure costs that candidate only; any other
+// failure (out of memory, a failing host) ends the run, never counted as a
+// candidate that evaluated to "=error".
+SearchResult RunSearch(std::string_view number1, std::string_view number2, std::string_view number3,
                std::string_view number4, std::string_view target, bool FirstSolutionOnly,
                bool FastMode, SearchHost& host) noexcept;
 

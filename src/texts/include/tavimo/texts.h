@@ -35,6 +35,9 @@ inline constexpr std::string_view kFoundOne = "找到一个解";
 inline constexpr std::string_view kClosingFirstSolution = "如文本框所示!第一个解为";
 inline constexpr std::string_view kNoSolution = "找解结束!无解！！！！！";
 inline constexpr std::string_view kErrorSuffix = "=error";
+// Memory ran out during a run: the caption and the message box say so, and
+// that the search did not finish.
+inline constexpr std::string_view kOutOfMemory = "内存不足!找解没有完成。";
 
 // Calculator.
 inline constexpr std::string_view kCalculatorFailure = "输入有问题，或导致除以０";
