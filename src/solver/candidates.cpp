@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "tavimo/engine.h"
+#include "tavimo/evaluator.h"
 #include "tavimo/number_text.h"
+#include "tavimo/shapes.h"
 #include "tavimo/texts.h"
 
 namespace tavimo {
@@ -25,15 +28,6 @@ bool HasEvaluatorForm(std::string_view text) noexcept {
   }
   return i == text.size();
 }
-
-constexpr char kOperatorTexts[4] = {'+', '-', '*', '/'};
-
-// The eleven bracket patterns in walking order: a-d are the numbers, 1-3 the
-// operators between them, brackets stand for themselves.
-constexpr std::string_view kBracketPatterns[11] = {
-    "a1b2c3d",     "(a1b)2c3d",   "a1(b2c)3d",   "a1b2(c3d)",   "(a1b2c)3d",   "a1(b2c3d)",
-    "(a1b)2(c3d)", "((a1b)2c)3d", "(a1(b2c))3d", "a1((b2c)3d)", "a1(b2(c3d))",
-};
 
 }  // namespace
 
@@ -66,6 +60,13 @@ PuzzleInput ReadPuzzleInput(std::string_view number1, std::string_view number2,
       throw InputFailure(static_cast<InputFailureKind>(n));
     }
   }
+  for (int n = 0; n < 4; ++n) {
+    // Every accepted text evaluates; a text that did not would have been
+    // refused above.
+    const EvaluationOutcome leaf = TryEvaluate(input.NumberTexts[n]);
+    if (!leaf.ok) throw InputFailure(static_cast<InputFailureKind>(n));
+    input.NumberValues[n] = leaf.value;
+  }
   const std::optional<Extended> targetValue = ConvertNumberText(target);
   if (!targetValue) throw InputFailure(InputFailureKind::Target);
   const Single rounded = static_cast<Single>(*targetValue);
@@ -74,62 +75,45 @@ PuzzleInput ReadPuzzleInput(std::string_view number1, std::string_view number2,
   return input;
 }
 
-namespace {
-
-// One bracket pattern laid out for one ordering: the numbers and brackets
-// in place, and where its three operators go.
-struct PatternLayout {
-  std::string text;
-  std::size_t operatorAt[3];
-};
-
-void LayOut(std::string_view pattern, const std::string* const numbers[4], PatternLayout& layout) {
-  layout.text.clear();
-  for (char piece : pattern) {
-    if (piece >= 'a' && piece <= 'd') {
-      layout.text.append(*numbers[piece - 'a']);
-    } else if (piece >= '1' && piece <= '3') {
-      layout.operatorAt[piece - '1'] = layout.text.size();
-      layout.text.push_back('+');
-    } else {
-      layout.text.push_back(piece);
+void OrderingTexts::LayOut(const std::array<std::string, 4>& numberTexts,
+                           const std::array<std::uint8_t, 4>& ordering) {
+  for (int t = 0; t < kPatternCount; ++t) {
+    Pattern& layout = patterns_[static_cast<std::size_t>(t)];
+    layout.text.clear();
+    for (char piece : kBracketPatterns[t]) {
+      if (piece >= 'a' && piece <= 'd') {
+        layout.text.append(numberTexts[ordering[static_cast<std::size_t>(piece - 'a')]]);
+      } else if (piece >= '1' && piece <= '3') {
+        layout.operatorAt[piece - '1'] = layout.text.size();
+        layout.text.push_back('+');
+      } else {
+        layout.text.push_back(piece);
+      }
     }
   }
 }
 
-}  // namespace
+void OrderingTexts::Build(int shape, std::string& out) const {
+  const int choice = shape / kPatternCount;
+  const Pattern& layout = patterns_[static_cast<std::size_t>(shape % kPatternCount)];
+  out.assign(layout.text);
+  out[layout.operatorAt[0]] = kOperatorTexts[choice >> 4];
+  out[layout.operatorAt[1]] = kOperatorTexts[(choice >> 2) & 3];
+  out[layout.operatorAt[2]] = kOperatorTexts[choice & 3];
+}
 
 void WalkCandidates(const std::array<std::string, 4>& numberTexts, CandidateConsumer& consumer) {
-  // Within one ordering the candidates differ only in their operators, so
-  // each pattern is laid out once per ordering and each candidate is a copy
-  // with three characters set: this loop runs 16896 times a search.
-  PatternLayout layouts[std::size(kBracketPatterns)];
+  OrderingTexts texts;
   std::string candidate;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      if (j == i) continue;
-      for (int k = 0; k < 4; ++k) {
-        if (k == i || k == j) continue;
-        const int l = 6 - i - j - k;  // the one index left
-        const std::string* const numbers[4] = {&numberTexts[i], &numberTexts[j], &numberTexts[k],
-                                               &numberTexts[l]};
-        for (std::size_t t = 0; t < std::size(kBracketPatterns); ++t) {
-          LayOut(kBracketPatterns[t], numbers, layouts[t]);
-        }
-        consumer.OrderingStarted();
-        for (char o1 : kOperatorTexts)
-          for (char o2 : kOperatorTexts)
-            for (char o3 : kOperatorTexts)
-              for (const PatternLayout& layout : layouts) {
-                // Built afresh each time: the consumer may have changed it.
-                candidate.assign(layout.text);
-                candidate[layout.operatorAt[0]] = o1;
-                candidate[layout.operatorAt[1]] = o2;
-                candidate[layout.operatorAt[2]] = o3;
-                if (consumer.CandidateReady(candidate) == WalkAnswer::Stop) return;
-              }
-      }
+  for (const auto& ordering : kOrderings) {
+    texts.LayOut(numberTexts, ordering);
+    consumer.OrderingStarted();
+    for (int shape = 0; shape < kShapesPerOrdering; ++shape) {
+      // Built afresh each time: the consumer may have changed it.
+      texts.Build(shape, candidate);
+      if (consumer.CandidateReady(candidate) == WalkAnswer::Stop) return;
     }
+  }
 }
 
 }  // namespace tavimo

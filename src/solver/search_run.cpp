@@ -1,12 +1,17 @@
 #include "tavimo/search_run.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
 #include <new>
 
 #include "tavimo/candidates.h"
-#include "tavimo/evaluator.h"
+#include "tavimo/distinct.h"
+#include "tavimo/engine.h"
 #include "tavimo/number_text.h"
 #include "tavimo/texts.h"
 
@@ -21,26 +26,75 @@ void AppendCounter(std::string& out, Counter value) {
   out.append(buffer, result.ptr);
 }
 
+// The status texts that say a walk ended. "找解结束!找了" and the count of
+// candidates tried start both; the full walk adds its solution count.
+std::string FinishedStatus(Counter tried) {
+  std::string status(texts::kFinishedTried);
+  AppendCounter(status, tried);
+  return status;
+}
+
+// What a run needs of one tree of an ordering: its value in single
+// precision, whether it failed (in the evaluator, or too large for single
+// precision) and whether it matches the target.
+struct TreeResult {
+  Single value = 0;
+  bool failed = false;
+  bool match = false;
+};
+using OrderingResults = std::array<TreeResult, kTreesPerOrdering>;
+
 // One run: its flags, input, counters and first solution live here and
 // nowhere else, so a run started from inside ProcessPendingEvents has its
 // own and leaves this one's alone.
-class SearchRun final : public CandidateConsumer {
+class SearchRun {
  public:
-  SearchRun(SearchHost& host, bool firstSolutionOnly, bool fastMode, Single target)
-      : host_(host), firstSolutionOnly_(firstSolutionOnly), fastMode_(fastMode), target_(target) {}
-
-  void OrderingStarted() override {
-    if (!fastMode_) host_.ProcessPendingEvents();
+  SearchRun(SearchHost& host, bool firstSolutionOnly, bool fastMode, const PuzzleInput& input)
+      : host_(host),
+        firstSolutionOnly_(firstSolutionOnly),
+        fastMode_(fastMode),
+        input_(input),
+        results_(kOrderingCount) {
+    if (host_.WantsSolutionClasses()) classes_.emplace(input_.NumberValues);
   }
 
-  WalkAnswer CandidateReady(std::string& candidate) override {
-    ++TriedCount;
-    return HandleCandidate(candidate);
+  // The 16896 candidates in walking order, until the end or the first
+  // solution with FirstSolutionOnly.
+  void Walk() {
+    for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
+      if (!fastMode_) host_.ProcessPendingEvents();
+      const OrderingResults& results = ResultsOf(ordering);
+      bool laidOut = false;
+      if (!fastMode_) valueTexts_.assign(kTreesPerOrdering, std::string());
+      for (int shape = 0; shape < kShapesPerOrdering; ++shape) {
+        ++TriedCount;
+        host_.SetProgressPosition(static_cast<int>(TriedCount));
+        if (!fastMode_) host_.SetStatusText(ProgressText());
+        const int tree = kShapeTrees[static_cast<std::size_t>(shape)];
+        const TreeResult& result = results[static_cast<std::size_t>(tree)];
+        // Texts only for the lines that are shown.
+        if (fastMode_ && !result.match) continue;
+        if (!laidOut) {
+          texts_.LayOut(input_.NumberTexts, kOrderings[static_cast<std::size_t>(ordering)]);
+          laidOut = true;
+        }
+        texts_.Build(shape, candidate_);
+        if (result.failed) {
+          candidate_.append(texts::kErrorSuffix);
+          host_.AddTraceLine(candidate_);
+          continue;
+        }
+        DisplayRewrite(candidate_);
+        candidate_.push_back('=');
+        candidate_.append(ValueText(tree, result.value));
+        if (result.match && Solution(ordering, tree)) return;
+        if (!fastMode_) host_.AddTraceLine(candidate_);
+      }
+    }
   }
 
   void Close() {
-    std::string status(texts::kFinishedTried);
-    AppendCounter(status, TriedCount);
+    std::string status = FinishedStatus(TriedCount);
     status.append(texts::kClosingPossible);
     AppendCounter(status, SolutionCount);
     status.append(texts::kClosingEnd);
@@ -55,66 +109,104 @@ class SearchRun final : public CandidateConsumer {
   bool stopped() const noexcept { return stopped_; }
   Counter triedCount() const noexcept { return TriedCount; }
   Counter solutionCount() const noexcept { return SolutionCount; }
-
- private:
-  WalkAnswer HandleCandidate(std::string& candidate) {
-    host_.SetProgressPosition(static_cast<int>(TriedCount));
-    if (!fastMode_) host_.SetStatusText(ProgressText());
-
-    const EvaluationOutcome outcome = TryEvaluate(candidate);
-    const Single value = outcome.ok ? static_cast<Single>(outcome.value) : Single{0};
-    if (!outcome.ok || std::isinf(value)) {
-      if (!fastMode_) host_.AddTraceLine(candidate + std::string(texts::kErrorSuffix));
-      return WalkAnswer::GoOn;
-    }
-
-    // The rewrite only matters for a line that is shown; it never changes
-    // the match, so fast mode skips it for the candidates it doesn't list.
-    const bool match = MatchesTarget(value, target_);
-    if (!match && fastMode_) return WalkAnswer::GoOn;
-    DisplayRewrite(candidate);
-
-    std::string line = candidate;
-    line.push_back('=');
-    line.append(FormatGeneral(value, 7, 3));
-
-    if (match) {
-      host_.AddSolutionLine(line);
-      ++SolutionCount;
-      if (SolutionCount == 1) firstSolution_ = line;
-      if (firstSolutionOnly_) {
-        std::string status(texts::kFinishedTried);
-        AppendCounter(status, TriedCount);
-        status.append(texts::kFirstSolutionEnd);
-        host_.SetStatusText(status);
-        host_.ShowMessage(std::string(texts::kFoundOne) + line);
-        stopped_ = true;
-        return WalkAnswer::Stop;
-      }
-    }
-    if (!fastMode_) host_.AddTraceLine(line);
-    return WalkAnswer::GoOn;
+  Counter distinctCount() const noexcept {
+    return classes_ ? static_cast<Counter>(classes_->size()) : 0;
   }
 
-  std::string ProgressText() const {
-    std::string text(texts::kProgressBefore);
-    AppendCounter(text, TriedCount);
-    text.append(texts::kProgressAfterCount);
-    text.append(texts::kProgressTotal);
-    text.append(texts::kProgressSolutions);
-    AppendCounter(text, SolutionCount);
-    text.append(texts::kProgressEnd);
+ private:
+  // The results of one ordering. Orderings whose leaves are equal, bit for
+  // bit, to an earlier one's (equal number texts) repeat its results: the
+  // same operations on the same operands give the same bits.
+  const OrderingResults& ResultsOf(int ordering) {
+    const auto& order = kOrderings[static_cast<std::size_t>(ordering)];
+    std::array<Extended, 4> leaves;
+    for (std::size_t n = 0; n < 4; ++n) leaves[n] = input_.NumberValues[order[n]];
+    leafValues_[static_cast<std::size_t>(ordering)] = leaves;
+    for (int earlier = 0; earlier < ordering; ++earlier) {
+      if (SameBits(leafValues_[static_cast<std::size_t>(earlier)], leaves)) {
+        // The earlier one is the first of its kind: its results are there.
+        return results_[static_cast<std::size_t>(earlier)];
+      }
+    }
+    EvaluateOrdering(leaves, outcomes_);
+    OrderingResults& results = results_[static_cast<std::size_t>(ordering)];
+    for (int tree = 0; tree < kTreesPerOrdering; ++tree) {
+      const Operand& outcome = outcomes_[static_cast<std::size_t>(tree)];
+      TreeResult& result = results[static_cast<std::size_t>(tree)];
+      result.value = outcome.ok() ? static_cast<Single>(outcome.value) : Single{0};
+      result.failed = !outcome.ok() || std::isinf(result.value);
+      result.match = !result.failed && MatchesTarget(result.value, input_.TargetValue);
+    }
+    return results;
+  }
+
+  // Compares the 80 bits of each value, not the padding of long double.
+  static bool SameBits(const std::array<Extended, 4>& x, const std::array<Extended, 4>& y) noexcept {
+    for (std::size_t n = 0; n < 4; ++n) {
+      if (std::memcmp(&x[n], &y[n], 10) != 0) return false;
+    }
+    return true;
+  }
+
+  // The value text of a tree: in slow mode each is written once an
+  // ordering, however many shapes share it.
+  const std::string& ValueText(int tree, Single value) {
+    if (fastMode_) {
+      valueText_ = FormatGeneral(value, 7, 3);
+      return valueText_;
+    }
+    std::string& text = valueTexts_[static_cast<std::size_t>(tree)];
+    if (text.empty()) text = FormatGeneral(value, 7, 3);
     return text;
+  }
+
+  // A matching candidate, its line in candidate_. True when the run stops.
+  bool Solution(int ordering, int tree) {
+    if (classes_) {
+      host_.AddClassifiedSolutionLine(candidate_, classes_->Add(ordering, tree));
+    } else {
+      host_.AddSolutionLine(candidate_);
+    }
+    ++SolutionCount;
+    if (SolutionCount == 1) firstSolution_ = candidate_;
+    if (!firstSolutionOnly_) return false;
+    std::string status = FinishedStatus(TriedCount);
+    status.append(texts::kFirstSolutionEnd);
+    host_.SetStatusText(status);
+    host_.ShowMessage(std::string(texts::kFoundOne) + candidate_);
+    stopped_ = true;
+    return true;
+  }
+
+  const std::string& ProgressText() {
+    progress_.assign(texts::kProgressBefore);
+    AppendCounter(progress_, TriedCount);
+    progress_.append(texts::kProgressAfterCount);
+    progress_.append(texts::kProgressTotal);
+    progress_.append(texts::kProgressSolutions);
+    AppendCounter(progress_, SolutionCount);
+    progress_.append(texts::kProgressEnd);
+    return progress_;
   }
 
   SearchHost& host_;
   const bool firstSolutionOnly_;
   const bool fastMode_;
-  const Single target_;
+  const PuzzleInput& input_;
   Counter TriedCount = 0;
   Counter SolutionCount = 0;
   std::string firstSolution_;  // kept here: the list may have been refilled by a nested run
   bool stopped_ = false;
+
+  std::vector<OrderingResults> results_;
+  std::array<std::array<Extended, 4>, kOrderingCount> leafValues_{};
+  OrderingOutcomes outcomes_;
+  std::optional<DistinctSolutions> classes_;
+  OrderingTexts texts_;
+  std::string candidate_;  // the candidate in hand, then its line
+  std::string progress_;
+  std::string valueText_;
+  std::vector<std::string> valueTexts_;
 };
 
 }  // namespace
@@ -152,6 +244,7 @@ SearchResult RunSearch(std::string_view number1, std::string_view number2,
     if (running == nullptr) return;
     result.triedCount = running->triedCount();
     result.solutionCount = running->solutionCount();
+    result.distinctCount = running->distinctCount();
   };
   try {
     PuzzleInput input;
@@ -166,12 +259,12 @@ SearchResult RunSearch(std::string_view number1, std::string_view number2,
     if (FastMode) host.AddTraceLine(std::string(texts::kFastModeTrace));
     host.ClearSolutions();
     host.ProcessPendingEvents();
-    SearchRun run(host, FirstSolutionOnly, FastMode, input.TargetValue);
+    SearchRun run(host, FirstSolutionOnly, FastMode, input);
     running = &run;
     host.SetProgressMax(kCandidateCount);
     host.SetStatusText(std::string(texts::kComputing));
 
-    WalkCandidates(input.NumberTexts, run);
+    run.Walk();
     if (!run.stopped()) run.Close();
     countsSoFar();
     result.end = run.stopped() ? SearchEnd::FirstSolution : SearchEnd::Finished;

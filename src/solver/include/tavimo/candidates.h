@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ inline constexpr int kCandidateCount = 16896;  // 24 orderings x 64 operator cho
 struct PuzzleInput {
   // Number texts as typed; a negative one wrapped as "(0" + text + ")".
   std::array<std::string, 4> NumberTexts;
+  // What the evaluator gives for each of NumberTexts: "(0-7)" is 0-7 and
+  // "(0-0)" is +0. The leaves of every candidate, computed once.
+  std::array<Extended, 4> NumberValues{};
   Single TargetValue = 0;
 };
 
@@ -54,6 +58,26 @@ class CandidateConsumer {
   virtual void OrderingStarted() = 0;
   // Each candidate in turn; the text is the consumer's to change.
   virtual WalkAnswer CandidateReady(std::string& candidate) = 0;
+};
+
+// The candidate texts of one ordering: the eleven bracket patterns laid out
+// once with the ordering's number texts, so that each candidate is a copy
+// with its three operator characters set.
+class OrderingTexts {
+ public:
+  // `ordering` says which number text stands first, second, third, fourth.
+  void LayOut(const std::array<std::string, 4>& numberTexts,
+              const std::array<std::uint8_t, 4>& ordering);
+  // The candidate of this ordering with the given shape (operator choice
+  // * 11 + pattern, as in kShapeTrees), into `out`.
+  void Build(int shape, std::string& out) const;
+
+ private:
+  struct Pattern {
+    std::string text;
+    std::size_t operatorAt[3] = {};
+  };
+  std::array<Pattern, 11> patterns_;
 };
 
 // Hands all 16896 candidates to the consumer in their fixed order, built one

@@ -1,0 +1,144 @@
+#include "tavimo/distinct.h"
+
+#include "tavimo/engine.h"
+#include "tavimo/shapes.h"
+
+namespace tavimo {
+namespace {
+
+// Arithmetic modulo the Mersenne prime 2^61-1.
+constexpr std::uint64_t kPrime = (std::uint64_t{1} << 61) - 1;
+__extension__ using Wide = unsigned __int128;
+
+std::uint64_t Reduce(Wide x) noexcept {
+  std::uint64_t r = static_cast<std::uint64_t>(x & kPrime) + static_cast<std::uint64_t>(x >> 61);
+  r = (r & kPrime) + (r >> 61);
+  return r >= kPrime ? r - kPrime : r;
+}
+std::uint64_t Mul(std::uint64_t a, std::uint64_t b) noexcept {
+  return Reduce(static_cast<Wide>(a) * b);
+}
+std::uint64_t Add(std::uint64_t a, std::uint64_t b) noexcept {
+  const std::uint64_t r = a + b;
+  return r >= kPrime ? r - kPrime : r;
+}
+std::uint64_t Sub(std::uint64_t a, std::uint64_t b) noexcept { return a >= b ? a - b : a + kPrime - b; }
+
+// a^(p-2) = 1/a for a != 0.
+std::uint64_t Inverse(std::uint64_t a) noexcept {
+  std::uint64_t result = 1;
+  std::uint64_t power = a;
+  for (std::uint64_t e = kPrime - 2; e != 0; e >>= 1) {
+    if (e & 1) result = Mul(result, power);
+    power = Mul(power, power);
+  }
+  return result;
+}
+
+// A residue of a rational function: numerator over denominator, so that no
+// division is needed until the end.
+struct Fraction {
+  std::uint64_t num;
+  std::uint64_t den;
+};
+
+Fraction Apply(int op, const Fraction& x, const Fraction& y) noexcept {
+  switch (op) {
+    case 0: return {Add(Mul(x.num, y.den), Mul(y.num, x.den)), Mul(x.den, y.den)};
+    case 1: return {Sub(Mul(x.num, y.den), Mul(y.num, x.den)), Mul(x.den, y.den)};
+    case 2: return {Mul(x.num, y.num), Mul(x.den, y.den)};
+    default: return {Mul(x.num, y.den), Mul(x.den, y.num)};
+  }
+}
+
+// The tree's three operations, in the order the search performs them.
+Fraction EvaluateTree(int tree, const Fraction& a, const Fraction& b, const Fraction& c,
+                      const Fraction& d) noexcept {
+  const int o1 = OperatorOfTree(tree, 0);
+  const int o2 = OperatorOfTree(tree, 1);
+  const int o3 = OperatorOfTree(tree, 2);
+  switch (KindOfTree(tree)) {
+    case TreeKind::LeftLeft: return Apply(o3, Apply(o2, Apply(o1, a, b), c), d);
+    case TreeKind::LeftRight: return Apply(o3, Apply(o1, a, Apply(o2, b, c)), d);
+    case TreeKind::Balanced: return Apply(o2, Apply(o1, a, b), Apply(o3, c, d));
+    case TreeKind::RightLeft: return Apply(o1, a, Apply(o3, Apply(o2, b, c), d));
+    case TreeKind::RightRight: break;
+  }
+  return Apply(o1, a, Apply(o2, b, Apply(o3, c, d)));
+}
+
+// splitmix64: fixed, well-spread residues from a counter.
+std::uint64_t Mix(std::uint64_t x) noexcept {
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+}  // namespace
+
+std::size_t DistinctSolutions::KeyHash::operator()(const Key& key) const noexcept {
+  return static_cast<std::size_t>(Mix(key.residues[0] ^ Mix(key.residues[1] ^ Mix(key.residues[2]))));
+}
+
+DistinctSolutions::DistinctSolutions(const std::array<Extended, 4>& cardValues) {
+  // Cards of equal value share the variable of the first of them. The
+  // residues depend only on the variable's number, so the same input always
+  // gives the same classes.
+  int variableOf[4] = {};
+  int variables = 0;
+  for (int card = 0; card < 4; ++card) {
+    variableOf[card] = variables;
+    for (int earlier = 0; earlier < card; ++earlier) {
+      if (cardValues[static_cast<std::size_t>(earlier)] == cardValues[static_cast<std::size_t>(card)]) {
+        variableOf[card] = variableOf[earlier];
+        break;
+      }
+    }
+    if (variableOf[card] == variables) ++variables;
+  }
+  for (int card = 0; card < 4; ++card) {
+    for (int point = 0; point < kPoints; ++point) {
+      std::uint64_t residue = 0;
+      // Zero would make a division undefined at that point for no reason.
+      for (std::uint64_t draw = 0; residue == 0; ++draw) {
+        residue = Mix(static_cast<std::uint64_t>(variableOf[card] * kPoints + point) * 1000 + draw) % kPrime;
+      }
+      cards_[static_cast<std::size_t>(card)][static_cast<std::size_t>(point)] = residue;
+    }
+  }
+}
+
+bool DistinctSolutions::Add(int ordering, int tree) {
+  const auto& order = kOrderings[static_cast<std::size_t>(ordering)];
+  Fraction values[kPoints];
+  std::uint64_t denominators = 1;
+  for (int point = 0; point < kPoints; ++point) {
+    const auto leaf = [&](int position) {
+      return Fraction{cards_[order[static_cast<std::size_t>(position)]][static_cast<std::size_t>(point)], 1};
+    };
+    values[point] = EvaluateTree(tree, leaf(0), leaf(1), leaf(2), leaf(3));
+    denominators = Mul(denominators, values[point].den);
+  }
+  if (denominators == 0) {
+    // The function has no value at these points (its denominator vanishes
+    // there): it is kept apart rather than merged on a guess.
+    ++undefined_;
+    return true;
+  }
+  // One inversion for all points: 1/d_i = (product of the others) / (product of all).
+  const std::uint64_t inverseAll = Inverse(denominators);
+  Key key{};
+  for (int point = 0; point < kPoints; ++point) {
+    std::uint64_t others = inverseAll;
+    for (int other = 0; other < kPoints; ++other) {
+      if (other != point) others = Mul(others, values[other].den);
+    }
+    key.residues[static_cast<std::size_t>(point)] = Mul(values[point].num, others);
+  }
+  if (!seen_.insert(key).second) return false;
+  ++classes_;
+  return true;
+}
+
+}  // namespace tavimo

@@ -1,0 +1,53 @@
+#pragma once
+
+// Distinct solutions: which solutions of one run are really one formula.
+// Two solutions are the same when their expressions are the same rational
+// function of the card values, where cards of equal value are one variable.
+// The test is Schwartz-Zippel: every variable gets fixed pseudo-random
+// residues modulo the prime 2^61-1, each solution's tree is evaluated on
+// them at three points with the same three operations the search performs,
+// and equal functions give equal residues at every point. Two different
+// functions agree at all three points with a probability below 10^-50.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_set>
+
+#include "tavimo/extended.h"
+
+namespace tavimo {
+
+class DistinctSolutions {
+ public:
+  static constexpr int kPoints = 3;
+
+  // The four card values, as the candidates use them (PuzzleInput's
+  // NumberValues), in input order.
+  explicit DistinctSolutions(const std::array<Extended, 4>& cardValues);
+
+  // The solution that is tree `tree` (TreeIndex) of ordering `ordering`
+  // (0..23, walking order). True when it opens a new class, so that the
+  // first solution of each class in walking order is its representative.
+  bool Add(int ordering, int tree);
+
+  // Classes opened so far.
+  std::size_t size() const noexcept { return classes_ + undefined_; }
+
+ private:
+  struct Key {
+    std::array<std::uint64_t, kPoints> residues;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const noexcept;
+  };
+
+  // Residues of each card (input order) at each point.
+  std::array<std::array<std::uint64_t, kPoints>, 4> cards_{};
+  std::unordered_set<Key, KeyHash> seen_;
+  std::size_t classes_ = 0;
+  std::size_t undefined_ = 0;
+};
+
+}  // namespace tavimo
