@@ -1,5 +1,9 @@
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "tavimo/number_text.h"
@@ -16,9 +20,10 @@ struct Decimal {
   int exponent;
 };
 
-Decimal EighteenDigits(Extended magnitude) {
-  // glibc prints the exact binary value rounded to nearest-even. Only the
-  // digits and the exponent are read, so the C locale's radix does not matter.
+// The slow and obvious way, for every magnitude: glibc prints the exact
+// binary value rounded to nearest-even. Only the digits and the exponent
+// are read, so the C locale's radix does not matter.
+Decimal EighteenDigitsPrinted(Extended magnitude) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*Le", kMaxDigits - 1, magnitude);
   Decimal d{};
@@ -30,6 +35,119 @@ Decimal EighteenDigits(Extended magnitude) {
   const int e10 = (*p == 'e') ? std::atoi(p + 1) : 0;
   d.exponent = e10 + 1;
   return d;
+}
+
+__extension__ using Wide = unsigned __int128;
+
+constexpr Wide kWideMax = ~Wide{0};
+
+// 10^0 .. 10^38, all that fit in 128 bits.
+constexpr std::array<Wide, 39> kWidePowers = [] {
+  std::array<Wide, 39> powers{};
+  Wide power = 1;
+  for (Wide& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+int DecimalLength(Wide x) noexcept {
+  int n = 1;
+  while (n < 39 && x >= kWidePowers[static_cast<std::size_t>(n)]) ++n;
+  return n;
+}
+
+// What lies below the last digit of an integer part: nothing, less than
+// one half of a unit, exactly one half, more than one half.
+enum class Tail { Zero, BelowHalf, Half, AboveHalf };
+
+// An exact integer part of `n` >= 18 digits and its tail, rounded to 18
+// digits, ties to even; `exponent` places the first digit (0.d1d2... x 10^E).
+void RoundToEighteen(Wide whole, int n, Tail tail, int exponent, Decimal& d) noexcept {
+  Wide kept = whole;
+  bool up = false;
+  if (n > kMaxDigits) {
+    const Wide scale = kWidePowers[static_cast<std::size_t>(n - kMaxDigits)];
+    const Wide half = scale / 2;  // scale is even: 10, 100, ...
+    kept = whole / scale;
+    const Wide rest = whole - kept * scale;
+    up = rest > half || (rest == half && (tail != Tail::Zero || (kept & 1) != 0));
+  } else {
+    up = tail == Tail::AboveHalf || (tail == Tail::Half && (kept & 1) != 0);
+  }
+  if (up) ++kept;
+  if (kept == kWidePowers[kMaxDigits]) {  // 999...9 rounded up
+    kept /= 10;
+    ++exponent;
+  }
+  std::uint64_t digits = static_cast<std::uint64_t>(kept);
+  for (int i = kMaxDigits - 1; i >= 0; --i) {
+    d.digits[i] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  d.exponent = exponent;
+}
+
+// The same digits computed exactly in 128-bit integers, for the magnitudes
+// where they fit (every single-precision value from about 10^-14 up, and
+// most Extended values of ordinary size). False where they don't.
+bool EighteenDigitsExact(Extended magnitude, Decimal& d) noexcept {
+  // The x87 format: a 64-bit mantissa with its integer bit, then a 15-bit
+  // biased exponent. Subnormals (exponent field 0) take the slow way.
+  std::uint64_t mantissa = 0;
+  std::uint16_t exponentField = 0;
+  std::memcpy(&mantissa, &magnitude, sizeof mantissa);
+  std::memcpy(&exponentField, reinterpret_cast<const char*>(&magnitude) + 8, sizeof exponentField);
+  exponentField &= 0x7fff;
+  if (exponentField == 0 || mantissa == 0) return false;
+  int shift = static_cast<int>(exponentField) - 16383 - 63;  // magnitude = mantissa * 2^shift
+  const int zeros = std::countr_zero(mantissa);
+  mantissa >>= zeros;
+  shift += zeros;
+  const int mantissaBits = std::bit_width(mantissa);
+
+  if (shift >= 0) {
+    if (mantissaBits + shift > 127) return false;
+    const Wide whole = static_cast<Wide>(mantissa) << shift;
+    const int n = DecimalLength(whole);
+    if (n < kMaxDigits) {
+      RoundToEighteen(whole * kWidePowers[static_cast<std::size_t>(kMaxDigits - n)], kMaxDigits,
+                      Tail::Zero, n, d);
+    } else {
+      RoundToEighteen(whole, n, Tail::Zero, n, d);
+    }
+    return true;
+  }
+
+  // magnitude * 10^s = mantissa * 10^s / 2^k: as many decimal places as
+  // 128 bits allow, then the integer part must still hold 18 digits.
+  const int k = -shift;
+  if (k > 127) return false;
+  int s = 0;
+  Wide scaled = mantissa;
+  while (s < 38 && scaled <= kWideMax / 10) {
+    scaled *= 10;
+    ++s;
+  }
+  const Wide whole = scaled >> k;
+  if (whole == 0) return false;
+  const int n = DecimalLength(whole);
+  if (n < kMaxDigits) return false;
+  const Wide rest = scaled & ((Wide{1} << k) - 1);
+  const Wide half = Wide{1} << (k - 1);
+  const Tail tail = rest == 0      ? Tail::Zero
+                    : rest < half  ? Tail::BelowHalf
+                    : rest == half ? Tail::Half
+                                   : Tail::AboveHalf;
+  RoundToEighteen(whole, n, tail, n - s, d);
+  return true;
+}
+
+Decimal EighteenDigits(Extended magnitude) {
+  Decimal d{};
+  if (EighteenDigitsExact(magnitude, d)) return d;
+  return EighteenDigitsPrinted(magnitude);
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ class SearchRun {
         fastMode_(fastMode),
         input_(input),
         results_(kOrderingCount) {
+    if (!fastMode_) valueTexts_.resize(std::size_t{1} << kValueTextBits);
     if (host_.WantsSolutionClasses()) classes_.emplace(input_.NumberValues);
   }
 
@@ -65,7 +66,6 @@ class SearchRun {
       if (!fastMode_) host_.ProcessPendingEvents();
       const OrderingResults& results = ResultsOf(ordering);
       bool laidOut = false;
-      if (!fastMode_) valueTexts_.assign(kTreesPerOrdering, std::string());
       for (int shape = 0; shape < kShapesPerOrdering; ++shape) {
         ++TriedCount;
         host_.SetProgressPosition(static_cast<int>(TriedCount));
@@ -86,7 +86,7 @@ class SearchRun {
         }
         DisplayRewrite(candidate_);
         candidate_.push_back('=');
-        candidate_.append(ValueText(tree, result.value));
+        candidate_.append(ValueText(result.value));
         if (result.match && Solution(ordering, tree)) return;
         if (!fastMode_) host_.AddTraceLine(candidate_);
       }
@@ -148,16 +148,22 @@ class SearchRun {
     return true;
   }
 
-  // The value text of a tree: in slow mode each is written once an
-  // ordering, however many shapes share it.
-  const std::string& ValueText(int tree, Single value) {
+  // The value text of a single-precision value. A slow run writes 16896
+  // of them but meets far fewer values, so it keeps the recent ones.
+  const std::string& ValueText(Single value) {
     if (fastMode_) {
       valueText_ = FormatGeneral(value, 7, 3);
       return valueText_;
     }
-    std::string& text = valueTexts_[static_cast<std::size_t>(tree)];
-    if (text.empty()) text = FormatGeneral(value, 7, 3);
-    return text;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    ValueTextSlot& slot = valueTexts_[(bits * 0x9e3779b1u) >> (32 - kValueTextBits)];
+    if (!slot.used || slot.bits != bits) {
+      slot.text = FormatGeneral(value, 7, 3);
+      slot.bits = bits;
+      slot.used = true;
+    }
+    return slot.text;
   }
 
   // A matching candidate, its line in candidate_. True when the run stops.
@@ -206,7 +212,13 @@ class SearchRun {
   std::string candidate_;  // the candidate in hand, then its line
   std::string progress_;
   std::string valueText_;
-  std::vector<std::string> valueTexts_;
+  struct ValueTextSlot {
+    std::uint32_t bits = 0;
+    bool used = false;
+    std::string text;
+  };
+  static constexpr int kValueTextBits = 10;
+  std::vector<ValueTextSlot> valueTexts_;
 };
 
 }  // namespace
@@ -218,20 +230,33 @@ bool MatchesTarget(Single value, Single target) noexcept {
 
 void DisplayRewrite(std::string& text) {
   // In place: the text only gets shorter, and the written part never
-  // overtakes the part still to be read.
-  std::size_t read = text.find("(0-");
-  if (read == std::string::npos) return;
-  std::size_t write = read;
-  while (read < text.size()) {
-    if (text.compare(read, 3, "(0-") == 0) {
-      text[write++] = '(';
-      text[write++] = '-';
-      read += 3;
+  // overtakes the part still to be read. Every slow-mode line goes through
+  // here, so it looks for "(" with memchr and compares by hand.
+  char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* read = begin;
+  char* write = begin;
+  while (true) {
+    const char* bracket = static_cast<const char*>(std::memchr(read, '(', static_cast<std::size_t>(end - read)));
+    if (bracket == nullptr) break;
+    if (end - bracket >= 3 && bracket[1] == '0' && bracket[2] == '-') {
+      const std::size_t keep = static_cast<std::size_t>(bracket - read);
+      if (write != read) std::memmove(write, read, keep);
+      write += keep;
+      *write++ = '(';
+      *write++ = '-';
+      read = bracket + 3;
     } else {
-      text[write++] = text[read++];
+      const std::size_t keep = static_cast<std::size_t>(bracket + 1 - read);
+      if (write != read) std::memmove(write, read, keep);
+      write += keep;
+      read = bracket + 1;
     }
   }
-  text.resize(write);
+  if (write != read) {
+    std::memmove(write, read, static_cast<std::size_t>(end - read));
+    text.resize(text.size() - static_cast<std::size_t>(read - write));
+  }
 }
 
 SearchResult RunSearch(std::string_view number1, std::string_view number2,
