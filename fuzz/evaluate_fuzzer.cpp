@@ -2,8 +2,10 @@
 //
 // Checks: the throwing and non-throwing evaluations agree (value, or failure
 // kind and message); a value is always finite; the caller's text is left
-// alone; a text without "." means the same under either separator; and an
-// expression that evaluates gives the same value in brackets.
+// alone; a text without "." or "," means the same under either separator,
+// and one with them means under "." what it means under "," with the two
+// swapped; and an expression that evaluates gives the same value in
+// brackets.
 
 #include <cmath>
 #include <cstddef>
@@ -64,18 +66,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const EvaluationOutcome comma = Check(text);
   tavimo::SetDecimalSeparator('.');
 
-  // The evaluator's point is always "."; the separator only decides whether
-  // a token with a point converts. Without a point both runs are the same
-  // run, and a success under "," had no point in any token.
-  if (text.find('.') == std::string::npos) {
+  // A number's point is "." or the separator, and only the separator
+  // converts. A text with neither reads the same under both; a text reads
+  // under "." as the same text with "." and "," swapped reads under ",".
+  if (text.find_first_of(".,") == std::string::npos) {
     FUZZ_CHECK(point.ok == comma.ok);
     if (point.ok) FUZZ_CHECK(SameValue(point.value, comma.value));
     if (!point.ok) FUZZ_CHECK(point.kind == comma.kind);
   }
-  if (comma.ok) {
-    FUZZ_CHECK(point.ok);
-    FUZZ_CHECK(SameValue(point.value, comma.value));
+  std::string swapped = text;
+  for (char& c : swapped) {
+    if (c == '.') {
+      c = ',';
+    } else if (c == ',') {
+      c = '.';
+    }
   }
+  tavimo::SetDecimalSeparator(',');
+  const EvaluationOutcome swappedComma = Check(swapped);
+  tavimo::SetDecimalSeparator('.');
+  FUZZ_CHECK(point.ok == swappedComma.ok);
+  if (point.ok) FUZZ_CHECK(SameValue(point.value, swappedComma.value));
 
   if (point.ok) {
     const EvaluationOutcome wrapped = Check("(" + text + ")");

@@ -24,8 +24,7 @@ bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 // started between two candidates of a run, never share state.
 class Parser {
  public:
-  explicit Parser(std::string_view text)
-      : ExprText(text), next_(text.data()), end_(text.data() + text.size()) {
+  explicit Parser(std::string_view text) : next_(text.data()), end_(text.data() + text.size()) {
     CurrentChar = NextChar();
   }
 
@@ -136,40 +135,32 @@ class Parser {
     return 0;
   }
 
-  // number = digit { digit } [ "." { digit } ] [ "%" ]
+  // number = digit { digit } [ point { digit } ] [ "%" ]
+  // The point is "." or the regional decimal separator; a token whose point
+  // is not the separator fails to convert ("3.5" under a comma locale).
   Extended Number() noexcept {
     const char* const begin = next_ - 1;  // the digit in CurrentChar
-    // Short tokens are converted here while they are read: an integer of at
-    // most 18 digits is exact in Extended, and dividing it by an exact power
-    // of ten rounds once, as ConvertNumberText does. Longer ones go to it.
-    std::uint64_t mantissa = static_cast<unsigned>(CurrentChar - '0');
-    int digits = 1;
-    int fractionDigits = 0;
-    bool point = false;
+    const std::string_view rest(begin, static_cast<std::size_t>(end_ - begin));
+    const char separator = DecimalSeparator();
+    const DecimalDigits token = ScanDecimal(rest, 0, '.', separator);
+    next_ = begin + token.end;
     CurrentChar = NextChar();
-    while (IsDigit(CurrentChar)) {
-      mantissa = mantissa * 10 + static_cast<unsigned>(CurrentChar - '0');
-      ++digits;
-      CurrentChar = NextChar();
-    }
-    if (CurrentChar == '.') {
-      point = true;
-      CurrentChar = NextChar();
-      while (IsDigit(CurrentChar)) {
-        mantissa = mantissa * 10 + static_cast<unsigned>(CurrentChar - '0');
-        ++digits;
-        ++fractionDigits;
-        CurrentChar = NextChar();
-      }
-    }
 
+    // Short tokens are converted here: an integer of at most 18 digits is
+    // exact in Extended, and dividing it by an exact power of ten rounds
+    // once, as ConvertNumberText does. Longer ones go to it.
+    const std::size_t intDigits = token.intEnd - token.intBegin;
+    const std::size_t fracDigits = token.fracEnd - token.fracBegin;
     Extended value;
-    if (digits <= 18 && (!point || DecimalSeparator() == '.')) {
+    if (intDigits + fracDigits <= 18 && (token.point == '\0' || token.point == separator)) {
+      std::uint64_t mantissa = 0;
+      for (std::size_t i = token.intBegin; i < token.intEnd; ++i) mantissa = mantissa * 10 + Digit(rest[i]);
+      for (std::size_t i = token.fracBegin; i < token.fracEnd; ++i) mantissa = mantissa * 10 + Digit(rest[i]);
       // Below 10^18 the mantissa fits a signed 64-bit integer: one load.
       value = static_cast<Extended>(static_cast<std::int64_t>(mantissa));
-      if (fractionDigits > 0) value /= kExactPowersOfTen[fractionDigits];
+      if (fracDigits > 0) value /= kExactPowersOfTen[fracDigits];
     } else {
-      value = ConvertToken(begin);
+      value = ConvertToken(rest.substr(0, token.end));
     }
     if (CurrentChar == '%') {
       Match('%');
@@ -178,13 +169,12 @@ class Parser {
     return value;
   }
 
+  static unsigned Digit(char c) noexcept { return static_cast<unsigned>(c - '0'); }
+
   // A token too long for the quick conversion, or one with a point while
   // the separator is another character. Kept out of line: it is rare, and
   // inlined it would cost every number a larger stack frame.
-  [[gnu::noinline]] Extended ConvertToken(const char* begin) noexcept {
-    // The token ends before the look-ahead, or at the end of the text.
-    const char* const end = atEnd_ ? end_ : next_ - 1;
-    const std::string_view token(begin, static_cast<std::size_t>(end - begin));
+  [[gnu::noinline]] Extended ConvertToken(std::string_view token) noexcept {
     const std::optional<Extended> converted = ConvertNumberText(token);
     if (!converted) {
       Fail(FailureKind::Conversion);
@@ -195,7 +185,6 @@ class Parser {
   }
 
   // The evaluator state, one set per evaluation.
-  std::string_view ExprText;
   const char* next_;  // the character after CurrentChar
   const char* end_;
   char CurrentChar = kEndMarker;

@@ -4,7 +4,6 @@
 #include <locale.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -49,6 +48,33 @@ char InitDecimalSeparatorFromEnvironment() {
   return separator;
 }
 
+DecimalDigits ScanDecimal(std::string_view text, std::size_t pos, char point,
+                          char otherPoint) noexcept {
+  // number = digit { digit } [ point { digit } ]   (the leading digit optional)
+  DecimalDigits d;
+  const std::size_t n = text.size();
+  d.intBegin = pos;
+  while (pos < n && IsDigit(text[pos])) ++pos;
+  d.intEnd = pos;
+  d.fracBegin = d.fracEnd = pos;
+  if (pos < n && (text[pos] == point || text[pos] == otherPoint)) {
+    d.point = text[pos];
+    ++pos;
+    d.fracBegin = pos;
+    while (pos < n && IsDigit(text[pos])) ++pos;
+    d.fracEnd = pos;
+  }
+  d.end = pos;
+  return d;
+}
+
+bool IsCandidateNumberForm(std::string_view text) noexcept {
+  const std::size_t start = !text.empty() && text.front() == '-' ? 1 : 0;
+  const char separator = DecimalSeparator();
+  const DecimalDigits d = ScanDecimal(text, start, separator, separator);
+  return d.intEnd > d.intBegin && d.end == text.size();
+}
+
 std::optional<Extended> ConvertNumberText(std::string_view text) noexcept {
   const char separator = DecimalSeparator();
   const std::size_t n = text.size();
@@ -62,20 +88,11 @@ std::optional<Extended> ConvertNumberText(std::string_view text) noexcept {
     ++i;
   }
 
-  // Mantissa: digits, then optionally the separator and more digits.
-  const std::size_t intBegin = i;
-  while (i < n && IsDigit(text[i])) ++i;
-  const std::size_t intEnd = i;
-  std::size_t fracBegin = i, fracEnd = i;
-  bool hasSeparator = false;
-  if (i < n && text[i] == separator) {
-    hasSeparator = true;
-    ++i;
-    fracBegin = i;
-    while (i < n && IsDigit(text[i])) ++i;
-    fracEnd = i;
-  }
-  if (intEnd == intBegin && !hasSeparator) return std::nullopt;
+  // Mantissa: digits, then optionally the separator and more digits; a
+  // lone separator reads as zero.
+  const DecimalDigits mantissa = ScanDecimal(text, i, separator, separator);
+  if (mantissa.empty()) return std::nullopt;
+  i = mantissa.end;
 
   // Exponent digits are taken only while the exponent is below 500, so a
   // text cannot ask for an exponent beyond the range by sheer length.
@@ -99,8 +116,9 @@ std::optional<Extended> ConvertNumberText(std::string_view text) noexcept {
 
   // Significant digits without leading zeros; the exponent absorbs the
   // fraction's length.
-  std::string_view intDigits = text.substr(intBegin, intEnd - intBegin);
-  std::string_view fracDigits = text.substr(fracBegin, fracEnd - fracBegin);
+  std::string_view intDigits = text.substr(mantissa.intBegin, mantissa.intEnd - mantissa.intBegin);
+  std::string_view fracDigits =
+      text.substr(mantissa.fracBegin, mantissa.fracEnd - mantissa.fracBegin);
   while (!fracDigits.empty() && fracDigits.back() == '0') fracDigits.remove_suffix(1);
   while (!intDigits.empty() && intDigits.front() == '0') intDigits.remove_prefix(1);
 
@@ -129,7 +147,6 @@ std::optional<Extended> ConvertNumberText(std::string_view text) noexcept {
       normal.append(fracDigits);
       normal.push_back('e');
       normal.append(std::to_string(exponent));
-      errno = 0;
       value = strtold_l(normal.c_str(), nullptr, CLocale());
       if (std::isinf(value)) return std::nullopt;
     }

@@ -9,34 +9,13 @@
 #include "tavimo/texts.h"
 
 namespace tavimo {
-namespace {
-
-bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-// The evaluator reads unsigned numbers with a literal point and nothing else,
-// so a number text must be an optional "-", digits, then optionally "." and
-// digits. Blanks, "+", ".5" or "1e2" would reach the candidates unreadable.
-bool HasEvaluatorForm(std::string_view text) noexcept {
-  std::size_t i = 0;
-  if (i < text.size() && text[i] == '-') ++i;
-  const std::size_t digitsBegin = i;
-  while (i < text.size() && IsDigit(text[i])) ++i;
-  if (i == digitsBegin) return false;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i;
-  }
-  return i == text.size();
-}
-
-}  // namespace
 
 InputFailure::InputFailure(InputFailureKind kind)
     : std::runtime_error(std::string(texts::kInputFailure)), kind_(kind) {}
 
 std::string PrepareNumberText(std::string_view text) {
   const std::optional<Extended> value = ConvertNumberText(text);
-  if (!value || !HasEvaluatorForm(text)) throw InputFailure(InputFailureKind::Number1);
+  if (!value || !IsCandidateNumberForm(text)) throw InputFailure(InputFailureKind::Number1);
   // Wrapped by its first character, not its value: "-0" must become "(0-0)"
   // too, or the evaluator would meet a sign.
   if (text.front() == '-') {

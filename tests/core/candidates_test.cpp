@@ -233,15 +233,17 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedNumberCase{"FullWidthDigit", "\xEF\xBC\x97"},
         // The right form, but beyond the Extended range.
         RejectedNumberCase{"DigitsBeyondRange", "1" + std::string(4933, '0')},
-        // With a comma separator no decimal survives both checks.
+        // With a comma separator the point is no separator, and the other way round.
         RejectedNumberCase{"PointUnderCommaSeparator", "3.5", ','},
-        RejectedNumberCase{"CommaUnderCommaSeparator", "3,5", ','}),
+        RejectedNumberCase{"CommaUnderPointSeparator", "3,5", '.'}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PrepareNumberText, CommaSeparatorStillTakesWholeNumbers) {
+TEST(PrepareNumberText, CommaSeparatorTakesWholeNumbersAndCommaDecimals) {
   SeparatorScope comma(',');
   EXPECT_EQ(PrepareNumberText("7"), "7");
   EXPECT_EQ(PrepareNumberText("-7"), "(0-7)");
+  EXPECT_EQ(PrepareNumberText("3,5"), "3,5");
+  EXPECT_EQ(PrepareNumberText("-0,5"), "(0-0,5)");
 }
 
 // ---------------------------------------------------------------------------

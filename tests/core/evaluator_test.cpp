@@ -216,7 +216,7 @@ TEST(EvaluatorConversion, TokenOfTheFailingNumberIsReported) {
       << "the token views the evaluated text";
 }
 
-TEST(EvaluatorConversion, CommaSeparatorRejectsPointTokensButNotIntegers) {
+TEST(EvaluatorConversion, CommaSeparatorTakesCommaTokensRejectsPointTokens) {
   SeparatorScope comma(',');
   EvaluationOutcome outcome = TryEvaluate("2*3.5+1");
   ASSERT_FALSE(outcome.ok);
@@ -231,7 +231,15 @@ TEST(EvaluatorConversion, CommaSeparatorRejectsPointTokensButNotIntegers) {
   }
   EXPECT_EQ(Evaluate("3"), 3);
   EXPECT_EQ(Evaluate("12%"), 0.12L);
-  // The evaluator's own point is "."; a comma is never part of a number.
+  // What the program writes under a comma locale reads back.
+  EXPECT_EQ(Evaluate("3,5"), 3.5L);
+  EXPECT_EQ(Evaluate("(0-0,25)*4"), -1.0L);
+  EXPECT_EQ(Evaluate("5,"), 5.0L);
+  EXPECT_EQ(ThrownKind("3,5,1"), std::optional<FailureKind>(FailureKind::Syntax));
+}
+
+TEST(EvaluatorConversion, PointSeparatorLeavesTheCommaOutOfNumbers) {
+  SeparatorScope point('.');
   EXPECT_EQ(ThrownKind("3,5"), std::optional<FailureKind>(FailureKind::Syntax));
 }
 

@@ -19,6 +19,26 @@ void SetDecimalSeparator(char separator) noexcept;
 // separator is not a single byte. Returns the separator now in force.
 char InitDecimalSeparatorFromEnvironment();
 
+// The digits of a decimal number starting at `pos`: digits, then
+// optionally `point` or `otherPoint` followed by more digits. One scanner
+// for the number check, the conversion and the evaluator's number token;
+// it reads no sign, no blank and no exponent.
+struct DecimalDigits {
+  std::size_t intBegin = 0, intEnd = 0;    // the digits before the point
+  std::size_t fracBegin = 0, fracEnd = 0;  // the digits after it
+  char point = '\0';                       // the point found, or '\0'
+  std::size_t end = 0;                     // where the scan stopped
+  bool empty() const noexcept { return intEnd == intBegin && point == '\0'; }
+};
+DecimalDigits ScanDecimal(std::string_view text, std::size_t pos, char point,
+                          char otherPoint) noexcept;
+
+// The form a number text must have to stand in a candidate: an optional
+// "-", digits, then optionally the decimal separator and digits. The
+// evaluator reads every text of this form; blanks, "+", ".5" or "1e2" it
+// could not.
+bool IsCandidateNumberForm(std::string_view text) noexcept;
+
 // Converts a number text: blanks, an optional sign, a mantissa of digits
 // with at most one decimal separator (a lone separator is zero), an optional
 // exponent, blanks. The value is correctly rounded to Extended. Gives

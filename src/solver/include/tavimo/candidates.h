@@ -37,7 +37,7 @@ class InputFailure : public std::runtime_error {
 };
 
 // A number text is accepted when it converts and is an optional "-", digits,
-// then optionally "." (the literal point) and digits: the evaluator reads
+// then optionally the decimal separator and digits: the evaluator reads
 // every accepted text. A negative value is wrapped as "(0" + text + ")".
 // Throws InputFailure (kind Number1) otherwise.
 std::string PrepareNumberText(std::string_view text);

@@ -1,0 +1,80 @@
+#pragma once
+
+// Holds the search engine to the text evaluator: every candidate of an
+// input evaluated from its text and by the engine, in each of its forms
+// (an ordering's shared trees, one tree at a time, the compiled templates),
+// must give the same outcome bit for bit: the same value, or the same
+// failure.
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "tavimo/candidates.h"
+#include "tavimo/engine.h"
+#include "tavimo/evaluator.h"
+
+namespace tavimo::engine_check {
+
+using CompiledTree = Operand (*)(const Operand&, const Operand&, const Operand&, const Operand&);
+
+template <std::size_t... Trees>
+constexpr std::array<CompiledTree, sizeof...(Trees)> CompiledTrees(std::index_sequence<Trees...>) {
+  return {&EvaluateTree<static_cast<int>(Trees)>...};
+}
+inline constexpr auto kCompiledTrees = CompiledTrees(std::make_index_sequence<kTreesPerOrdering>());
+
+// The 80 bits of the value, not the padding of long double.
+inline bool SameOutcome(const EvaluationOutcome& text, const Operand& engine) {
+  if (text.ok != engine.ok()) return false;
+  if (!text.ok) return text.kind == engine.kind();
+  return std::memcmp(&text.value, &engine.value, 10) == 0;
+}
+
+inline std::string Describe(const EvaluationOutcome& outcome) {
+  if (!outcome.ok) return "failure " + std::to_string(static_cast<int>(outcome.kind));
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%La", outcome.value);
+  return buffer;
+}
+
+inline std::string Describe(const Operand& outcome) {
+  EvaluationOutcome as;
+  as.ok = outcome.ok();
+  as.value = outcome.value;
+  if (!as.ok) as.kind = outcome.kind();
+  return Describe(as);
+}
+
+// The first candidate on which the engine and the evaluator differ, as a
+// message; empty when they agree on all 16896.
+inline std::string FirstDifference(const PuzzleInput& input) {
+  OrderingTexts texts;
+  OrderingOutcomes shared;
+  std::string candidate;
+  for (const auto& ordering : kOrderings) {
+    std::array<Extended, 4> leaves;
+    for (std::size_t n = 0; n < 4; ++n) leaves[n] = input.NumberValues[ordering[n]];
+    const Operand a{leaves[0]}, b{leaves[1]}, c{leaves[2]}, d{leaves[3]};
+    EvaluateOrdering(leaves, shared);
+    texts.LayOut(input.NumberTexts, ordering);
+    for (int shape = 0; shape < kShapesPerOrdering; ++shape) {
+      texts.Build(shape, candidate);
+      const int tree = kShapeTrees[static_cast<std::size_t>(shape)];
+      const EvaluationOutcome reference = TryEvaluate(candidate);
+      const Operand forms[3] = {shared[static_cast<std::size_t>(tree)], EvaluateTreeAt(tree, leaves),
+                                kCompiledTrees[static_cast<std::size_t>(tree)](a, b, c, d)};
+      static const char* const kFormNames[3] = {"shared", "one tree", "compiled"};
+      for (int form = 0; form < 3; ++form) {
+        if (!SameOutcome(reference, forms[form])) {
+          return candidate + ": evaluator " + Describe(reference) + ", " + kFormNames[form] +
+                 " engine " + Describe(forms[form]);
+        }
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace tavimo::engine_check

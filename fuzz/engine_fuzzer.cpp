@@ -1,0 +1,41 @@
+// The search engine against the text evaluator on arbitrary hands: the
+// bytes are split at blanks into four number texts (and a point or a comma
+// as the separator, by the first byte); every hand that is accepted must
+// give the same outcome for all 16896 candidates either way.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine_check.h"
+#include "fuzz_check.h"
+#include "tavimo/candidates.h"
+#include "tavimo/number_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1 || size > 400) return 0;
+  tavimo::SetDecimalSeparator(data[0] % 2 == 0 ? '.' : ',');
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::vector<std::string> texts;
+  std::size_t start = 0;
+  while (texts.size() < 4 && start <= bytes.size()) {
+    std::size_t end = bytes.find(' ', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    texts.emplace_back(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+  while (texts.size() < 4) texts.emplace_back("1");
+
+  tavimo::PuzzleInput input;
+  try {
+    input = tavimo::ReadPuzzleInput(texts[0], texts[1], texts[2], texts[3], "24");
+  } catch (const tavimo::InputFailure&) {
+    return 0;
+  }
+  const std::string difference = tavimo::engine_check::FirstDifference(input);
+  if (!difference.empty()) std::fprintf(stderr, "%s\n", difference.c_str());
+  FUZZ_CHECK(difference.empty());
+  return 0;
+}
