@@ -1,13 +1,22 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstddef>
-#include <iostream>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,8 +24,10 @@
 #include <vector>
 
 #include "arguments.h"
+#include "batch_input.h"
 #include "commands.h"
 #include "line_writer.h"
+#include "tavimo/candidates.h"
 #include "tavimo/search_run.h"
 
 namespace tavimo::cli {
@@ -25,170 +36,544 @@ namespace {
 
 constexpr unsigned kMaxJobs = 256;
 
-// The texts of one input line, as typed.
-using Hand = std::vector<std::string>;
+// Hands read but not yet written are held in a window of this many hands
+// and at most about this many bytes of text, so that memory does not grow
+// with the input. The window is far wider than any useful number of jobs,
+// so a slow hand does not hold the others up.
+constexpr std::size_t kWindowHands = 1024;
+constexpr std::size_t kWindowBytes = std::size_t{4} << 20;
+
+// Output that is not a terminal is flushed at least this often, so that a
+// reader at the other end of a pipe sees results while the batch runs.
+constexpr auto kFlushInterval = std::chrono::milliseconds(100);
 
 struct Outcome {
-  bool valid = false;
-  long long solutionCount = 0;
+  enum class Kind : std::uint8_t { Invalid, Solved, OutOfMemory, Failed };
+  Kind kind = Kind::Invalid;
+  std::int64_t solutionCount = 0;
+  std::int64_t distinctCount = 0;
   std::string firstSolution;
 };
 
-// Keeps what a batch line needs of a fast run: how many solution lines it
-// listed and the first of them. Messages need no answer here.
+// Keeps what a batch line needs of a fast run: the first solution line.
+// The counts come from the run's result. Messages need no answer here.
 class TallyHost final : public SearchHost {
  public:
+  explicit TallyHost(bool distinct) : distinct_(distinct) {}
+
   void SetStatusText(const std::string&) override {}
-  // A run clears the lists only once its input has passed the check.
-  void ClearTrace() override { outcome_.valid = true; }
+  void ClearTrace() override {}
   void AddTraceLine(const std::string&) override {}
   void ClearSolutions() override {}
   void AddSolutionLine(const std::string& text) override {
-    if (outcome_.solutionCount++ == 0) outcome_.firstSolution = text;
+    if (!haveFirst_) {
+      firstSolution_ = text;
+      haveFirst_ = true;
+    }
   }
   void SetProgressMax(int) override {}
   void SetProgressPosition(int) override {}
   void ProcessPendingEvents() override {}
   void ShowMessage(const std::string&) override {}
+  bool WantsSolutionClasses() const override { return distinct_; }
+  void AddClassifiedSolutionLine(const std::string& text, bool) override { AddSolutionLine(text); }
 
-  Outcome Take() { return std::move(outcome_); }
+  std::string TakeFirstSolution() { return std::move(firstSolution_); }
 
  private:
-  Outcome outcome_;
+  bool distinct_;
+  bool haveFirst_ = false;
+  std::string firstSolution_;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-Hand SplitHand(std::string_view line) {
-  Hand texts;
-  std::size_t pos = 0;
-  while (pos < line.size()) {
-    while (pos < line.size() && IsBlank(line[pos])) ++pos;
-    const std::size_t start = pos;
-    while (pos < line.size() && !IsBlank(line[pos])) ++pos;
-    if (pos > start) texts.emplace_back(line.substr(start, pos - start));
+Outcome SolveHand(const Hand& hand, std::string_view defaultTarget, bool distinct) noexcept {
+  Outcome outcome;
+  if (hand.overlong || (hand.count != 4 && hand.count != 5)) return outcome;
+  try {
+    TallyHost host(distinct);
+    const std::string_view target = hand.count == 5 ? hand.Text(4) : defaultTarget;
+    const SearchResult result =
+        RunSearch(hand.Text(0), hand.Text(1), hand.Text(2), hand.Text(3), target, false, true, host);
+    switch (result.end) {
+      case SearchEnd::InputRejected: return outcome;
+      case SearchEnd::FirstSolution:
+      case SearchEnd::Finished:
+        outcome.kind = Outcome::Kind::Solved;
+        outcome.solutionCount = result.solutionCount;
+        outcome.distinctCount = result.distinctCount;
+        outcome.firstSolution = host.TakeFirstSolution();
+        return outcome;
+      case SearchEnd::OutOfMemory: outcome.kind = Outcome::Kind::OutOfMemory; return outcome;
+      case SearchEnd::Failed: break;
+    }
+    outcome.kind = Outcome::Kind::Failed;
+  } catch (const std::bad_alloc&) {
+    outcome.kind = Outcome::Kind::OutOfMemory;
+  } catch (...) {
+    outcome.kind = Outcome::Kind::Failed;
   }
-  return texts;
+  return outcome;
 }
 
-std::vector<Hand> ReadHands(std::istream& in) {
-  std::vector<Hand> hands;
-  std::string line;
-  while (std::getline(in, line)) {
-    // Files written on Windows end their lines with CR LF.
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto first = std::find_if_not(line.begin(), line.end(), IsBlank);
-    if (first == line.end() || *first == '#') continue;
-    hands.push_back(SplitHand(line));
-  }
-  return hands;
-}
-
-Outcome SolveHand(const Hand& hand, std::string_view defaultTarget) {
-  if (hand.size() != 4 && hand.size() != 5) return {};
-  const std::string_view target = hand.size() == 5 ? std::string_view(hand[4]) : defaultTarget;
-  TallyHost host;
-  RunSearch(hand[0], hand[1], hand[2], hand[3], target, false, true, host);
-  return host.Take();
-}
-
-std::string ResultLine(const Hand& hand, const Outcome& outcome) {
-  std::string line;
-  for (const std::string& text : hand) {
-    if (!line.empty()) line += ' ';
-    line += text;
+void AppendResultLine(std::string& line, const Hand& hand, const Outcome& outcome, bool distinct) {
+  if (hand.overlong) {
+    line += "[line " + std::to_string(hand.lineNumber) + " longer than " +
+            std::to_string(kMaxLineBytes) + " bytes]";
+  } else {
+    line += hand.texts;
   }
   line += '\t';
-  if (!outcome.valid) return line + "invalid";
-  return line + std::to_string(outcome.solutionCount) + '\t' + outcome.firstSolution;
+  if (outcome.kind != Outcome::Kind::Solved) {
+    line += "invalid";
+    return;
+  }
+  line += std::to_string(outcome.solutionCount);
+  line += '\t';
+  if (distinct) {
+    line += std::to_string(outcome.distinctCount);
+    line += '\t';
+  }
+  line += outcome.firstSolution;
 }
 
-// A bar on the terminal, redrawn only when it visibly moves.
-class ProgressBar {
- public:
-  explicit ProgressBar(std::size_t total) : total_(total), shown_(isatty(STDERR_FILENO) == 1) {}
+// ---- signals ----------------------------------------------------------------
 
-  void Update(std::size_t done) {
-    if (!shown_ || total_ == 0) return;
-    const std::size_t filled = done * kWidth / total_;
-    if (done != total_ && filled == lastFilled_ && done - lastDone_ < total_ / 100 + 1) return;
-    lastFilled_ = filled;
-    lastDone_ = done;
-    std::string bar = "\r[" + std::string(filled, '#') + std::string(kWidth - filled, '.') + "] ";
-    Err().Raw(bar + std::to_string(done) + "/" + std::to_string(total_));
+// SIGINT or SIGTERM, once caught; the handler also wakes the reader through
+// a pipe, since the reader may be waiting for input that never comes.
+std::atomic<int> caughtSignal{0};
+int wakeWriteFd = -1;
+
+extern "C" void OnStopSignal(int signal) {
+  const int savedErrno = errno;
+  int none = 0;
+  caughtSignal.compare_exchange_strong(none, signal);
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = write(wakeWriteFd, &byte, 1);
+  // A second signal ends the program at once.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(signal, &fallback, nullptr);
+  errno = savedErrno;
+}
+
+// Catches SIGINT and SIGTERM for the lifetime of a batch.
+class StopSignals {
+ public:
+  explicit StopSignals(int wakeFd) {
+    wakeWriteFd = wakeFd;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // Reads and writes go on after the handler; the reader's poll returns.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, &oldInt_);
+    sigaction(SIGTERM, &action, &oldTerm_);
+  }
+  ~StopSignals() {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGTERM, &oldTerm_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction oldInt_ {};
+  struct sigaction oldTerm_ {};
+};
+
+class Pipe {
+ public:
+  Pipe() {
+    if (pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+      throw std::system_error(errno, std::generic_category(), "pipe");
+    }
+  }
+  ~Pipe() {
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+
+  int ReadEnd() const { return fds_[0]; }
+  int WriteEnd() const { return fds_[1]; }
+  void Wake() const {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(fds_[1], &byte, 1);
+  }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+// ---- progress -----------------------------------------------------------------
+
+// On a terminal, how far the batch has got: a bar when standard input is a
+// file of known size, otherwise the number of hands written.
+class Progress {
+ public:
+  Progress() : shown_(isatty(STDERR_FILENO) == 1) {
+    struct stat info {};
+    if (shown_ && fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+      const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
+      start_ = at > 0 ? at : 0;
+      size_ = info.st_size;
+    }
+  }
+
+  void Update(std::size_t handsWritten, std::uint64_t bytesRead) {
+    if (!shown_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (drawn_ && now - lastDrawn_ < std::chrono::milliseconds(100)) return;
+    lastDrawn_ = now;
+    drawn_ = true;
+    std::string text = "\r";
+    if (size_ > start_) {
+      const double part = std::min(1.0, static_cast<double>(bytesRead) /
+                                            static_cast<double>(size_ - start_));
+      const auto filled = static_cast<std::size_t>(part * kWidth);
+      text += "[" + std::string(filled, '#') + std::string(kWidth - filled, '.') + "] ";
+    }
+    Err().Raw(text + std::to_string(handsWritten) + " hands");
     Err().Flush();
   }
 
   void Clear() {
-    if (shown_ && total_ != 0) Err().Raw("\r\033[K");
+    if (shown_ && drawn_) Err().Raw("\r\033[K");
   }
 
  private:
   static constexpr std::size_t kWidth = 40;
-  std::size_t total_;
   bool shown_;
-  std::size_t lastFilled_ = 0;
-  std::size_t lastDone_ = 0;
+  off_t start_ = 0;
+  off_t size_ = 0;
+  bool drawn_ = false;
+  std::chrono::steady_clock::time_point lastDrawn_;
 };
 
-// Runs the searches on worker threads, one hand at a time each, and hands
-// the outcomes back in input order.
-class ParallelSolver {
+// ---- the batch ------------------------------------------------------------------
+
+// What stopped the batch before the end of its input.
+enum class Stop : std::uint8_t { None, Signal, HandFailed, WriteError };
+// How the input ended, when not at its end.
+enum class InputEnd : std::uint8_t { None, ReadError, OutOfMemory };
+
+// One thread reads hands into a window, worker threads solve them, and the
+// calling thread writes the results in input order as they complete.
+class StreamingBatch {
  public:
-  ParallelSolver(const std::vector<Hand>& hands, std::string_view defaultTarget)
-      : hands_(hands), defaultTarget_(defaultTarget), outcomes_(hands.size()), done_(hands.size()) {}
+  StreamingBatch(std::string_view defaultTarget, bool distinct, const Pipe& wake)
+      : defaultTarget_(defaultTarget), distinct_(distinct), wake_(wake), slots_(kWindowHands),
+        stdoutIsTerminal_(isatty(STDOUT_FILENO) == 1) {}
 
-  void Start(unsigned jobs) {
-    jobs = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(hands_.size())));
-    try {
-      for (unsigned i = 0; i < jobs; ++i) workers_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      // Fewer threads than asked for still do the work.
-    }
-    if (workers_.empty()) Work();
-  }
+  StreamingBatch(const StreamingBatch&) = delete;
+  StreamingBatch& operator=(const StreamingBatch&) = delete;
+  ~StreamingBatch() { JoinAll(); }
 
-  // Waits for the outcome of hand `index`.
-  const Outcome& Wait(std::size_t index) {
-    std::unique_lock lock(mutex_);
-    ready_.wait(lock, [&] { return done_[index] != 0; });
-    return outcomes_[index];
-  }
-
-  // Lets the workers finish the hand in hand and take no other.
-  void Stop() {
-    stopped_ = true;
-    for (auto& worker : workers_) worker.join();
-    workers_.clear();
-  }
-
-  ~ParallelSolver() { Stop(); }
+  int Run(unsigned jobs);
 
  private:
-  void Work() {
-    while (!stopped_) {
-      const std::size_t index = next_++;
-      if (index >= hands_.size()) return;
-      Outcome outcome = SolveHand(hands_[index], defaultTarget_);
+  struct Slot {
+    Hand hand;
+    Outcome outcome;
+    bool done = false;
+  };
+
+  Slot& SlotOf(std::size_t index) { return slots_[index % slots_.size()]; }
+
+  void ReadLoop() noexcept;
+  void WorkLoop() noexcept;
+  // Takes a hand from the reader into the window; false when the batch stops.
+  bool Admit(Hand&& hand);
+  void EndInput(InputEnd failure, int error, std::size_t line);
+  // Called with the mutex held.
+  void StopAll(Stop why);
+  void WriteResults(Progress& progress);
+  int Summary();
+  void JoinAll() noexcept;
+
+  const std::string_view defaultTarget_;
+  const bool distinct_;
+  const Pipe& wake_;
+
+  std::mutex mutex_;
+  std::condition_variable handReady_;   // workers wait here
+  std::condition_variable spaceFree_;   // the reader waits here
+  std::condition_variable resultDone_;  // the writer waits here
+  std::vector<Slot> slots_;
+  std::size_t admitted_ = 0;  // hands put into the window, written ones included
+  std::size_t taken_ = 0;     // hands given to a worker
+  std::size_t written_ = 0;   // hands whose line was written
+  std::size_t bytesInWindow_ = 0;
+  std::uint64_t bytesRead_ = 0;
+  bool inputEnded_ = false;
+  InputEnd inputFailure_ = InputEnd::None;
+  int readErrno_ = 0;
+  std::size_t failedLine_ = 0;  // the input line that could not be read into memory
+  Stop stop_ = Stop::None;
+
+  std::size_t solved_ = 0;
+  std::size_t invalid_ = 0;
+  std::size_t failedHandLine_ = 0;
+  bool handOutOfMemory_ = false;
+
+  const bool stdoutIsTerminal_;
+  std::thread reader_;
+  std::vector<std::thread> workers_;
+};
+
+bool StreamingBatch::Admit(Hand&& hand) {
+  std::unique_lock lock(mutex_);
+  const std::size_t bytes = hand.texts.size();
+  spaceFree_.wait(lock, [&] {
+    const std::size_t inWindow = admitted_ - written_;
+    return stop_ != Stop::None ||
+           (inWindow < slots_.size() && (inWindow == 0 || bytesInWindow_ + bytes <= kWindowBytes));
+  });
+  if (stop_ != Stop::None) return false;
+  Slot& slot = SlotOf(admitted_);
+  slot.hand = std::move(hand);
+  slot.outcome = Outcome();
+  slot.done = false;
+  bytesInWindow_ += bytes;
+  ++admitted_;
+  handReady_.notify_one();
+  return true;
+}
+
+void StreamingBatch::EndInput(InputEnd failure, int error, std::size_t line) {
+  std::lock_guard lock(mutex_);
+  inputEnded_ = true;
+  inputFailure_ = failure;
+  readErrno_ = error;
+  failedLine_ = line;
+  handReady_.notify_all();
+  resultDone_.notify_all();
+}
+
+void StreamingBatch::StopAll(Stop why) {
+  if (stop_ == Stop::None) stop_ = why;
+  handReady_.notify_all();
+  spaceFree_.notify_all();
+  resultDone_.notify_all();
+}
+
+void StreamingBatch::ReadLoop() noexcept {
+  std::size_t lineCount = 0;
+  try {
+    LineSplitter splitter;
+    std::vector<char> buffer(65536);
+    const auto take = [&](const RawLine& line) {
+      lineCount = line.lineNumber;
+      return line.skipped || Admit(MakeHand(line));
+    };
+    for (;;) {
+      pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_.ReadEnd(), POLLIN, 0}};
+      if (poll(fds, 2, -1) < 0 && errno == EINTR) continue;
+      // Woken by a signal or by the writer, which has stopped: read no more.
+      if (fds[1].revents != 0) {
+        if (caughtSignal.load() != 0) {
+          std::lock_guard lock(mutex_);
+          StopAll(Stop::Signal);
+        }
+        return;
+      }
+      const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
+      if (n < 0) {
+        if (errno == EINTR || errno == EAGAIN) continue;
+        EndInput(InputEnd::ReadError, errno, 0);
+        return;
+      }
       {
         std::lock_guard lock(mutex_);
-        outcomes_[index] = std::move(outcome);
-        done_[index] = 1;
+        bytesRead_ += static_cast<std::uint64_t>(n);
       }
-      ready_.notify_all();
+      const bool goOn = n == 0 ? splitter.Finish(take)
+                               : splitter.Feed({buffer.data(), static_cast<std::size_t>(n)}, take);
+      if (!goOn) return;  // the batch stopped
+      if (n == 0) break;
+    }
+    EndInput(InputEnd::None, 0, 0);
+  } catch (...) {
+    // Only allocation can fail here: a line or a hand that did not fit.
+    EndInput(InputEnd::OutOfMemory, 0, lineCount + 1);
+  }
+}
+
+void StreamingBatch::WorkLoop() noexcept {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    handReady_.wait(lock,
+                    [&] { return stop_ != Stop::None || taken_ < admitted_ || inputEnded_; });
+    if (stop_ != Stop::None || taken_ == admitted_) return;
+    Slot& slot = SlotOf(taken_++);
+    lock.unlock();
+    Outcome outcome = SolveHand(slot.hand, defaultTarget_, distinct_);
+    lock.lock();
+    slot.outcome = std::move(outcome);
+    slot.done = true;
+    resultDone_.notify_all();
+  }
+}
+
+void StreamingBatch::WriteResults(Progress& progress) {
+  using Clock = std::chrono::steady_clock;
+  constexpr Clock::time_point kNothingUnflushed = Clock::time_point::max();
+  Clock::time_point unflushedSince = kNothingUnflushed;
+  std::string line;
+
+  std::unique_lock lock(mutex_);
+  const auto nextReady = [&] { return written_ < admitted_ && SlotOf(written_).done; };
+  // Nothing more will come: the input has ended and all of it is written,
+  // or a signal stopped the batch and the hands being solved are written.
+  const auto over = [&] {
+    if (stop_ == Stop::Signal) return written_ == taken_;
+    return stop_ != Stop::None || (inputEnded_ && written_ == admitted_);
+  };
+  for (;;) {
+    while (!nextReady() && !over()) {
+      // Wakes at least every flush interval: to flush, and to notice a
+      // signal when the reader is held up by a full window.
+      const Clock::time_point now = Clock::now();
+      resultDone_.wait_until(lock, std::min(now + kFlushInterval, unflushedSince + kFlushInterval));
+      if (caughtSignal.load() != 0) StopAll(Stop::Signal);
+      if (unflushedSince != kNothingUnflushed && Clock::now() >= unflushedSince + kFlushInterval) {
+        lock.unlock();
+        Out().Flush();
+        lock.lock();
+        unflushedSince = kNothingUnflushed;
+      }
+    }
+    if (!nextReady()) return;
+
+    Slot& slot = SlotOf(written_);
+    lock.unlock();
+    const Outcome& outcome = slot.outcome;
+    if (outcome.kind == Outcome::Kind::OutOfMemory || outcome.kind == Outcome::Kind::Failed) {
+      lock.lock();
+      failedHandLine_ = slot.hand.lineNumber;
+      handOutOfMemory_ = outcome.kind == Outcome::Kind::OutOfMemory;
+      StopAll(Stop::HandFailed);
+      return;
+    }
+    line.clear();
+    AppendResultLine(line, slot.hand, outcome, distinct_);
+    Out().Line(line);
+    const Clock::time_point now = Clock::now();
+    if (stdoutIsTerminal_ || (unflushedSince != kNothingUnflushed &&
+                              now >= unflushedSince + kFlushInterval)) {
+      Out().Flush();
+      unflushedSince = kNothingUnflushed;
+    } else if (unflushedSince == kNothingUnflushed) {
+      unflushedSince = now;
+    }
+    if (outcome.kind != Outcome::Kind::Solved) {
+      ++invalid_;
+    } else if (outcome.solutionCount > 0) {
+      ++solved_;
+    }
+    // A long line's texts go back now rather than when the slot is reused.
+    const std::size_t bytes = slot.hand.texts.size();
+    slot.hand = Hand();
+    slot.outcome = Outcome();
+
+    lock.lock();
+    bytesInWindow_ -= bytes;
+    ++written_;
+    spaceFree_.notify_one();
+    if (Out().Failed()) {
+      StopAll(Stop::WriteError);
+      return;
+    }
+    const std::uint64_t bytesRead = bytesRead_;
+    lock.unlock();
+    progress.Update(written_, bytesRead);
+    lock.lock();
+  }
+}
+
+void StreamingBatch::JoinAll() noexcept {
+  {
+    std::lock_guard lock(mutex_);
+    // The reader and the workers end at the end of the input; when the
+    // writer ended before, they must stop.
+    if (!(inputEnded_ && written_ == admitted_)) StopAll(Stop::WriteError);
+    handReady_.notify_all();
+  }
+  wake_.Wake();
+  for (auto& worker : workers_) {
+    if (worker.joinable()) worker.join();
+  }
+  if (reader_.joinable()) reader_.join();
+}
+
+int StreamingBatch::Run(unsigned jobs) {
+  Progress progress;
+  try {
+    reader_ = std::thread([this] { ReadLoop(); });
+    for (unsigned i = 0; i < jobs; ++i) workers_.emplace_back([this] { WorkLoop(); });
+  } catch (const std::system_error& error) {
+    // Fewer workers than asked for still do the work; none cannot.
+    if (!reader_.joinable() || workers_.empty()) {
+      throw std::runtime_error(std::string("cannot start a thread: ") + error.code().message());
     }
   }
 
-  const std::vector<Hand>& hands_;
-  std::string_view defaultTarget_;
-  std::vector<Outcome> outcomes_;
-  std::vector<char> done_;
-  std::atomic<std::size_t> next_{0};
-  std::atomic<bool> stopped_{false};
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::vector<std::thread> workers_;
-};
+  try {
+    WriteResults(progress);
+  } catch (...) {
+    // Only the result line's memory can fail here: stop at its hand.
+    std::lock_guard lock(mutex_);
+    failedHandLine_ = SlotOf(written_).hand.lineNumber;
+    handOutOfMemory_ = true;
+    StopAll(Stop::HandFailed);
+  }
+  {
+    // A signal that came after the last line was written changes nothing.
+    std::lock_guard lock(mutex_);
+    if (stop_ == Stop::Signal && inputEnded_ && written_ == admitted_) stop_ = Stop::None;
+  }
+  JoinAll();
+  progress.Clear();
+  return Summary();
+}
+
+int StreamingBatch::Summary() {
+  Out().Flush();
+  if (Out().Failed()) return kExitWriteError;
+
+  const std::string counts = "hands read: " + std::to_string(written_) +
+                             ", with a solution: " + std::to_string(solved_) +
+                             ", invalid: " + std::to_string(invalid_);
+  switch (stop_) {
+    case Stop::None: break;
+    case Stop::WriteError: return kExitWriteError;
+    case Stop::Signal: {
+      const int signal = caughtSignal.load();
+      Err().Line(counts + " (interrupted by " + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                 "; later hands were not solved)");
+      return 128 + signal;
+    }
+    case Stop::HandFailed:
+      Err().Line("tavimo-cli: " +
+                 std::string(handOutOfMemory_ ? "out of memory" : "the search failed") +
+                 " at hand " + std::to_string(written_ + 1) + " (line " +
+                 std::to_string(failedHandLine_) + "); the batch stopped there");
+      return kExitSoftware;
+  }
+  switch (inputFailure_) {
+    case InputEnd::None: break;
+    case InputEnd::ReadError:
+      Err().Line("tavimo-cli: read error: " + std::string(std::strerror(readErrno_)));
+      return kExitReadError;
+    case InputEnd::OutOfMemory:
+      Err().Line("tavimo-cli: out of memory reading line " + std::to_string(failedLine_) +
+                 "; the batch stopped there");
+      return kExitSoftware;
+  }
+  Err().Line(counts);
+  return invalid_ > 0 ? kExitBadInput : kExitSolved;
+}
 
 unsigned ParseJobs(std::string_view text) {
   unsigned jobs = 0;
@@ -199,10 +584,19 @@ unsigned ParseJobs(std::string_view text) {
   return jobs;
 }
 
+void CheckTarget(std::string_view text) {
+  try {
+    ReadPuzzleInput("1", "1", "1", "1", text);
+  } catch (const InputFailure&) {
+    throw UsageError("--target '" + std::string(text) + "' is not a valid target");
+  }
+}
+
 }  // namespace
 
 int BatchCommand(std::span<const std::string_view> arguments) {
-  static constexpr std::array<KnownOption, 2> kOptions{{{"--target", true}, {"--jobs", true}}};
+  static constexpr std::array<KnownOption, 3> kOptions{
+      {{"--target", true}, {"--jobs", true}, {"--distinct", false}}};
   const ParsedArguments parsed = ParseArguments(arguments, kOptions);
   if (parsed.help) {
     Out().Raw(HelpText("batch"));
@@ -213,37 +607,14 @@ int BatchCommand(std::span<const std::string_view> arguments) {
                      "': hands are read from standard input");
   }
   const std::string_view defaultTarget = parsed.Value("--target").value_or("24");
+  CheckTarget(defaultTarget);
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   if (const auto text = parsed.Value("--jobs")) jobs = ParseJobs(*text);
 
-  std::ios::sync_with_stdio(false);
-  const std::vector<Hand> hands = ReadHands(std::cin);
-
-  ParallelSolver solver(hands, defaultTarget);
-  solver.Start(jobs);
-  ProgressBar progress(hands.size());
-  std::size_t solved = 0;
-  std::size_t invalid = 0;
-  std::size_t written = 0;
-  for (; written < hands.size() && !Out().Failed(); ++written) {
-    const Outcome& outcome = solver.Wait(written);
-    if (!outcome.valid) {
-      ++invalid;
-    } else if (outcome.solutionCount > 0) {
-      ++solved;
-    }
-    Out().Line(ResultLine(hands[written], outcome));
-    progress.Update(written + 1);
-  }
-  solver.Stop();
-  progress.Clear();
-  Out().Flush();
-  if (Out().Failed()) return kExitWriteError;
-
-  Err().Line("hands read: " + std::to_string(hands.size()) +
-             ", with a solution: " + std::to_string(solved) +
-             ", invalid: " + std::to_string(invalid));
-  return invalid > 0 ? kExitBadInput : 0;
+  Pipe wake;
+  const StopSignals signals(wake.WriteEnd());
+  StreamingBatch batch(defaultTarget, parsed.Has("--distinct"), wake);
+  return batch.Run(jobs);
 }
 
 }  // namespace tavimo::cli

@@ -11,6 +11,7 @@ inline constexpr int kExitNoSolution = 1;
 inline constexpr int kExitBadInput = 2;
 inline constexpr int kExitUsage = 64;
 inline constexpr int kExitSoftware = 70;  // out of memory or another internal failure
+inline constexpr int kExitReadError = 74;  // standard input could not be read
 
 // Each command gets the arguments after its own name and returns the exit
 // status. Usage errors leave as UsageError.

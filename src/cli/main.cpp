@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,8 +62,12 @@ int main(int argc, char** argv) {
   try {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     status = tavimo::cli::RunCommandLine(arguments);
+  } catch (const std::bad_alloc&) {
+    std::fputs("tavimo-cli: out of memory\n", stderr);
+    status = 70;
   } catch (const std::exception& error) {
-    // Out of memory or no threads to be had: say so rather than abort.
+    // No threads to be had, or another failure of the system: say so
+    // rather than abort.
     std::fprintf(stderr, "tavimo-cli: %s\n", error.what());
     status = 70;
   }

@@ -15,7 +15,7 @@ namespace {
 // two lists goes to stdout, the status text and the messages to stderr.
 class StreamHost final : public SearchHost {
  public:
-  explicit StreamHost(bool listTrace) : listTrace_(listTrace) {}
+  StreamHost(bool listTrace, bool distinct) : listTrace_(listTrace), distinct_(distinct) {}
 
   void SetStatusText(const std::string& text) override {
     status_ = text;
@@ -28,6 +28,11 @@ class StreamHost final : public SearchHost {
   void ClearSolutions() override {}
   void AddSolutionLine(const std::string& text) override {
     if (!listTrace_) Out().Line(text);
+  }
+  bool WantsSolutionClasses() const override { return distinct_; }
+  // Only the first solution of each class is listed.
+  void AddClassifiedSolutionLine(const std::string& text, bool opensNewClass) override {
+    if (opensNewClass) AddSolutionLine(text);
   }
   void SetProgressMax(int) override {}
   void SetProgressPosition(int) override {}
@@ -47,17 +52,19 @@ class StreamHost final : public SearchHost {
     statusWritten_ = true;
   }
 
-
  private:
   bool listTrace_;
+  bool distinct_;
   std::string status_;
   bool statusWritten_ = false;
 };
 
 int SearchCommand(std::string_view command, std::span<const std::string_view> arguments,
                   bool fastMode) {
-  static constexpr std::array<KnownOption, 1> kOptions{{{"--first", false}}};
-  const ParsedArguments parsed = ParseArguments(arguments, kOptions);
+  // trace lists every candidate anyway: --distinct is solve's alone.
+  static constexpr std::array<KnownOption, 2> kOptions{{{"--first", false}, {"--distinct", false}}};
+  const ParsedArguments parsed =
+      ParseArguments(arguments, std::span(kOptions).first(fastMode ? 2 : 1));
   if (parsed.help) {
     Out().Raw(HelpText(command));
     return 0;
@@ -66,11 +73,19 @@ int SearchCommand(std::string_view command, std::span<const std::string_view> ar
   if (texts.size() < 4) throw UsageError("four numbers are needed");
   if (texts.size() > 5) throw UsageError("too many arguments: four numbers and a target at most");
 
+  const bool distinct = parsed.Has("--distinct");
+  // The first solution of a run is always the first of its class.
+  if (distinct && parsed.Has("--first")) throw UsageError("--first and --distinct exclude each other");
+
   const std::string_view target = texts.size() == 5 ? texts[4] : std::string_view("24");
-  StreamHost host(!fastMode);
+  StreamHost host(!fastMode, distinct);
   const SearchResult result =
       RunSearch(texts[0], texts[1], texts[2], texts[3], target, parsed.Has("--first"), fastMode, host);
   host.WriteStatus();
+  if (distinct && result.end == SearchEnd::Finished) {
+    Err().Line("distinct solutions: " + std::to_string(result.distinctCount) + " of " +
+               std::to_string(result.solutionCount));
+  }
 
   switch (result.end) {
     case SearchEnd::InputRejected: return kExitBadInput;

@@ -13,19 +13,29 @@ Solves the 24-points puzzle for four numbers and a target, and computes
 arithmetic expressions, with the same engine as the Tavimo window.
 
 Commands:
-  solve [--first] A B C D [TARGET]   list the solutions of one hand
+  solve [--first | --distinct] A B C D [TARGET]
+                                     list the solutions of one hand
   trace [--first] A B C D [TARGET]   list every candidate with its value
   calc EXPR                          compute an expression
-  batch [--target T] [--jobs N]      solve hands read from standard input
+  batch [--target T] [--jobs N] [--distinct]
+                                     solve hands read from standard input
 
-Numbers are written as in the number boxes: "7", "-3", "3.5". An argument
-that starts with "-" and a digit or "." is a number; "--" ends the options.
+Numbers are written as in the number boxes: "7", "-3", "3.5". The decimal
+separator is the one of LC_NUMERIC ("3,5" under a comma locale; LC_ALL=C
+gives the point), in what is read and in what is written. An argument
+that starts with "-" and a digit or the separator is a number; "--" ends
+the options.
+
+Exit status: 0 success, 1 no solution, 2 input not valid, 64 usage error,
+70 out of memory or another internal failure, 74 read or write error,
+130 or 143 batch interrupted by SIGINT or SIGTERM. Each command's help
+says which of these it uses.
 
 Run 'tavimo-cli COMMAND --help' for the details of one command.
 )txt";
 
 constexpr std::string_view kSolveHelp =
-    R"txt(Usage: tavimo-cli solve [--first] A B C D [TARGET]
+    R"txt(Usage: tavimo-cli solve [--first | --distinct] A B C D [TARGET]
 
 Tries all 16896 candidate expressions of the four numbers A B C D and lists
 every one that hits TARGET (24 when left out), one line each, on standard
@@ -33,10 +43,15 @@ output. The closing status and message go to standard error.
 
 Options:
   --first     stop at the first solution
+  --distinct  list one solution per class of solutions that are the same
+              rational function of the card values (the first of each, as
+              the full list shows it); standard error then also says
+              "distinct solutions: D of N"
   -h, --help  show this help
 
 Exit status: 0 a solution was found, 1 none, 2 the input is not valid,
-64 usage error.
+64 usage error, 70 out of memory or another internal failure (the search
+did not finish), 74 standard output could not be written.
 )txt";
 
 constexpr std::string_view kTraceHelp =
@@ -52,7 +67,8 @@ Options:
   -h, --help  show this help
 
 Exit status: 0 a solution was found, 1 none, 2 the input is not valid,
-64 usage error.
+64 usage error, 70 out of memory or another internal failure (the search
+did not finish), 74 standard output could not be written.
 )txt";
 
 constexpr std::string_view kCalcHelp =
@@ -66,28 +82,43 @@ Options:
   -h, --help  show this help
 
 Exit status: 0 computed, 2 the expression is malformed or divides by zero,
-64 usage error.
+64 usage error, 70 out of memory, 74 standard output could not be written.
 )txt";
 
 constexpr std::string_view kBatchHelp =
-    R"txt(Usage: tavimo-cli batch [--target T] [--jobs N] < HANDS
+    R"txt(Usage: tavimo-cli batch [--target T] [--jobs N] [--distinct] < HANDS
 
 Reads hands from standard input, one per line: four numbers separated by
 blanks or tabs and optionally a fifth text, the target. Blank lines and
-lines starting with "#" are skipped. For each hand, in input order, prints
-one line:
+lines starting with "#" are skipped, and so is a UTF-8 byte order mark at
+the start. For each hand, in input order, prints one line:
 
   TEXTS<tab>NUMBER OF SOLUTIONS<tab>FIRST SOLUTION
 
 or TEXTS<tab>invalid for a hand that is not valid (including a line with
-other than four or five texts). A summary goes to standard error.
+other than four or five texts). A line longer than 65536 bytes is not
+read: it prints "[line N longer than 65536 bytes]<tab>invalid". A summary
+goes to standard error.
+
+Hands are solved while more are read, and each line is written as soon as
+it and all lines before it are done: on a terminal at once, otherwise
+within 0.1 s. Memory does not grow with the input. SIGINT or SIGTERM stops
+the reading; the hands being solved are finished and written, and the
+summary says that the batch was interrupted.
 
 Options:
   --target T  target of hands that give none (default 24)
   --jobs N    number of searches run at once (default: one per processor)
+  --distinct  add a column after the number of solutions: the number of
+              distinct solutions (classes of solutions that are the same
+              rational function of the card values)
   -h, --help  show this help
 
-Exit status: 0 every hand was valid, 2 some hand was not, 64 usage error.
+Exit status: 0 every hand was valid, 2 some hand was not, 64 usage error,
+70 out of memory or another internal failure (the lines before the hand
+it happened at are written; standard error names that hand), 74 standard
+input could not be read or standard output written (the results so far
+are written), 130 interrupted by SIGINT, 143 interrupted by SIGTERM.
 )txt";
 
 }  // namespace

@@ -75,6 +75,20 @@ const RunCase kRunCases[] = {
     {"EmptyNumber", {"solve", "", "1", "1", "1"}, 0, "", kInputFailure, 2},
     {"LoneDashIsANumberText", {"solve", "-", "1", "1", "1"}, 0, "", kInputFailure, 2},
     {"FullWidthDigit", {"solve", "７", "1", "1", "1"}, 0, "", kInputFailure, 2},
+    // --distinct lists the first solution of each class and adds a line
+    // to the status; all 48 solutions of the example are one formula.
+    {"DistinctExample", {"solve", "--distinct", "--", "-7", "8", "-3", "3.5"}, 1,
+     "(-7)+8*3.5-(-3)=24",
+     "找解结束!找了16896种可能。有可能解48个!\n"
+     "找解结束!找了16896种可能。有可能解48个!如文本框所示!第一个解为(-7)+8*3.5-(-3)=24\n"
+     "distinct solutions: 1 of 48\n", 0},
+    {"DistinctSeveralClasses", {"solve", "2", "4", "6", "8", "--distinct"}, 8, "2/4*6*8=24",
+     "找解结束!找了16896种可能。有可能解342个!\n"
+     "找解结束!找了16896种可能。有可能解342个!如文本框所示!第一个解为2/4*6*8=24\n"
+     "distinct solutions: 8 of 342\n", 0},
+    {"DistinctNoSolution", {"solve", "--distinct", "1", "1", "1", "1"}, 0, "",
+     kNoSolution + "distinct solutions: 0 of 0\n", 1},
+    {"DistinctInvalid", {"solve", "--distinct", "1", "x", "1", "1"}, 0, "", kInputFailure, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SearchRun, testing::ValuesIn(kRunCases),
@@ -246,6 +260,17 @@ const ArgsCase kUsageCases[] = {
     {"BatchTargetWithoutValue", {"batch", "--target"}},
     {"BatchZeroJobs", {"batch", "--jobs", "0"}},
     {"BatchJobsNotANumber", {"batch", "--jobs", "two"}},
+    // A target that no hand could use is refused before any input is read.
+    {"BatchTargetNan", {"batch", "--target", "nan"}},
+    {"BatchTargetInf", {"batch", "--target=inf"}},
+    {"BatchTargetEmpty", {"batch", "--target", ""}},
+    {"BatchTargetNotANumber", {"batch", "--target", "abc"}},
+    {"BatchTargetBeyondSingle", {"batch", "--target", "1e39"}},
+    {"BatchTargetCommaInCLocale", {"batch", "--target", "3,5"}},
+    // The first solution is always the first of its class.
+    {"FirstWithDistinct", {"solve", "--first", "--distinct", "1", "2", "3", "4"}},
+    {"DistinctWithFirst", {"solve", "1", "2", "3", "4", "--distinct", "--first"}},
+    {"TraceDistinct", {"trace", "--distinct", "1", "2", "3", "4"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, UsageErrors, testing::ValuesIn(kUsageCases),

@@ -17,24 +17,33 @@ void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(what);
 }
 
+void CloseFd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& arguments, const std::string& input,
-                 Stdout stdoutMode) {
+CliProcess::CliProcess(const std::vector<std::string>& arguments, const CliSetup& setup) {
   // The test itself must survive writing to a child that stopped reading.
   std::signal(SIGPIPE, SIG_IGN);
 
   int in[2], out[2], err[2];
   Check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0,
         "pipe");
-  int devFull = -1;
-  if (stdoutMode == Stdout::DevFull) {
-    devFull = open("/dev/full", O_WRONLY | O_CLOEXEC);
-    Check(devFull >= 0, "open /dev/full");
+  int stdoutFd = out[1];
+  if (setup.stdoutMode == Stdout::DevFull) {
+    stdoutFd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    Check(stdoutFd >= 0, "open /dev/full");
   }
-  if (stdoutMode == Stdout::ClosedPipe) {
+  if (setup.stdoutMode == Stdout::ClosedPipe) {
     close(out[0]);
     out[0] = -1;
+  }
+  int stdinFd = in[0];
+  if (!setup.stdinPath.empty()) {
+    stdinFd = open(setup.stdinPath.c_str(), O_RDONLY | O_CLOEXEC);
+    Check(stdinFd >= 0, "open stdin path");
   }
 
   std::vector<std::string> argvText{TAVIMO_CLI_PATH};
@@ -44,70 +53,118 @@ CliResult RunCli(const std::vector<std::string>& arguments, const std::string& i
   argv.push_back(nullptr);
   // A fixed environment: the decimal separator must not follow the
   // locale of whoever runs the tests.
-  char lcAll[] = "LC_ALL=C";
-  char* envp[] = {lcAll, nullptr};
+  std::vector<std::string> envText{"LC_ALL=C"};
+  for (const std::string& entry : setup.environment) {
+    if (entry.starts_with("LC_ALL=")) envText.front() = entry;
+    else envText.push_back(entry);
+  }
+  std::vector<char*> envp;
+  for (auto& text : envText) envp.push_back(text.data());
+  envp.push_back(nullptr);
 
-  const pid_t pid = fork();
-  Check(pid >= 0, "fork");
-  if (pid == 0) {
-    dup2(in[0], 0);
-    dup2(devFull >= 0 ? devFull : out[1], 1);
+  pid_ = fork();
+  Check(pid_ >= 0, "fork");
+  if (pid_ == 0) {
+    dup2(stdinFd, 0);
+    dup2(stdoutFd, 1);
     dup2(err[1], 2);
-    execve(argv[0], argv.data(), envp);
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(in[0]);
   close(out[1]);
   close(err[1]);
-  if (devFull >= 0) close(devFull);
+  if (stdoutFd != out[1]) close(stdoutFd);
+  if (stdinFd != in[0]) close(stdinFd);
 
-  CliResult result;
-  std::size_t written = 0;
-  int inFd = in[1];
-  if (input.empty()) {
-    close(inFd);
-    inFd = -1;
-  } else {
-    fcntl(inFd, F_SETFL, O_NONBLOCK);
+  inFd_ = in[1];
+  fcntl(inFd_, F_SETFL, O_NONBLOCK);
+  if (!setup.stdinPath.empty()) CloseFd(inFd_);
+  outFd_ = out[0];
+  errFd_ = err[0];
+}
+
+CliProcess::~CliProcess() {
+  CloseFd(inFd_);
+  CloseFd(outFd_);
+  CloseFd(errFd_);
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
   }
-  int outFd = out[0];
-  int errFd = err[0];
+}
+
+void CliProcess::PumpOnce(int timeoutMs) {
+  if (inFd_ >= 0 && closeInput_ && written_ == input_.size()) CloseFd(inFd_);
+  const bool wantWrite = inFd_ >= 0 && written_ < input_.size();
+  pollfd fds[3] = {{wantWrite ? inFd_ : -1, POLLOUT, 0}, {outFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
+  if (poll(fds, 3, timeoutMs) <= 0) return;
+  if (wantWrite && fds[0].revents) {
+    const ssize_t n = write(inFd_, input_.data() + written_, input_.size() - written_);
+    if (n > 0) written_ += static_cast<std::size_t>(n);
+    if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      written_ = input_.size();  // the child stopped reading
+      CloseFd(inFd_);
+    }
+  }
+  int* fdOf[2] = {&outFd_, &errFd_};
+  std::string* textOf[2] = {&result_.out, &result_.err};
   char buffer[65536];
-  while (inFd >= 0 || outFd >= 0 || errFd >= 0) {
-    pollfd fds[3] = {{inFd, POLLOUT, 0}, {outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-    if (poll(fds, 3, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (inFd >= 0 && fds[0].revents) {
-      const ssize_t n = write(inFd, input.data() + written, input.size() - written);
-      if (n > 0) written += static_cast<std::size_t>(n);
-      if (n < 0 && errno != EAGAIN) written = input.size();  // the child stopped reading
-      if (written == input.size()) {
-        close(inFd);
-        inFd = -1;
-      }
-    }
-    int* fdOf[2] = {&outFd, &errFd};
-    std::string* textOf[2] = {&result.out, &result.err};
-    for (int i = 0; i < 2; ++i) {
-      if (*fdOf[i] < 0 || !fds[i + 1].revents) continue;
-      const ssize_t n = read(*fdOf[i], buffer, sizeof buffer);
-      if (n > 0) {
-        textOf[i]->append(buffer, static_cast<std::size_t>(n));
-      } else if (n == 0 || errno != EINTR) {
-        close(*fdOf[i]);
-        *fdOf[i] = -1;
-      }
+  for (int i = 0; i < 2; ++i) {
+    if (*fdOf[i] < 0 || !fds[i + 1].revents) continue;
+    const ssize_t n = read(*fdOf[i], buffer, sizeof buffer);
+    if (n > 0) {
+      textOf[i]->append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      CloseFd(*fdOf[i]);
     }
   }
+}
 
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+bool CliProcess::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    if (outFd_ < 0 && errFd_ < 0 && (inFd_ < 0 || InputWritten())) {
+      // Nothing left to move; only the clock can change `done` now.
+      usleep(1000);
+      continue;
+    }
+    PumpOnce(static_cast<int>(std::min<long long>(left.count(), 50)));
   }
-  result.exited = WIFEXITED(status);
-  result.status = result.exited ? WEXITSTATUS(status) : WTERMSIG(status);
-  return result;
+  return true;
+}
+
+void CliProcess::Signal(int signal) const { kill(pid_, signal); }
+
+CliResult CliProcess::Finish() {
+  CloseInput();
+  while (outFd_ >= 0 || errFd_ >= 0 || (inFd_ >= 0 && !InputWritten())) PumpOnce(-1);
+  CloseFd(inFd_);
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  result_.exited = WIFEXITED(status);
+  result_.status = result_.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+  return result_;
+}
+
+CliResult RunCli(const std::vector<std::string>& arguments, const std::string& input,
+                 const CliSetup& setup) {
+  CliProcess process(arguments, setup);
+  process.Write(input);
+  return process.Finish();
+}
+
+CliResult RunCli(const std::vector<std::string>& arguments, const std::string& input,
+                 Stdout stdoutMode) {
+  CliSetup setup;
+  setup.stdoutMode = stdoutMode;
+  return RunCli(arguments, input, setup);
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,10 +23,58 @@ struct CliResult {
   std::string err;
 };
 
+struct CliSetup {
+  Stdout stdoutMode = Stdout::Captured;
+  // Standard input from this file instead of a pipe, when not empty.
+  std::string stdinPath;
+  // Added to the environment, "NAME=value"; LC_ALL=C is there unless
+  // replaced here.
+  std::vector<std::string> environment;
+};
+
+// tavimo-cli as a running child process, fed and read without blocking so
+// that a test can watch it while its input is still open.
+class CliProcess {
+ public:
+  CliProcess(const std::vector<std::string>& arguments, const CliSetup& setup = {});
+  ~CliProcess();
+  CliProcess(const CliProcess&) = delete;
+  CliProcess& operator=(const CliProcess&) = delete;
+
+  // Queues input; it is written while the process is pumped.
+  void Write(const std::string& text) { input_ += text; }
+  // Closes standard input once the queued input is written.
+  void CloseInput() { closeInput_ = true; }
+  // Moves input and output until `done` holds or the time is up; returns
+  // whether `done` held.
+  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+  void Signal(int signal) const;
+  // Pumps until the process has closed its output and ended.
+  CliResult Finish();
+
+  const std::string& Out() const { return result_.out; }
+  const std::string& Err() const { return result_.err; }
+  bool InputWritten() const { return written_ == input_.size(); }
+
+ private:
+  void PumpOnce(int timeoutMs);
+
+  pid_t pid_ = -1;
+  int inFd_ = -1;
+  int outFd_ = -1;
+  int errFd_ = -1;
+  std::string input_;
+  std::size_t written_ = 0;
+  bool closeInput_ = false;
+  CliResult result_;
+};
+
 // Runs tavimo-cli with the arguments and the given standard input, in the
 // C locale, and waits for it.
 CliResult RunCli(const std::vector<std::string>& arguments, const std::string& input = {},
                  Stdout stdoutMode = Stdout::Captured);
+CliResult RunCli(const std::vector<std::string>& arguments, const std::string& input,
+                 const CliSetup& setup);
 
 // The text split at newlines; a last line without one counts too.
 std::vector<std::string> Lines(const std::string& text);
