@@ -9,6 +9,7 @@
 #include "ucalculator.h"
 #include "udocalc.h"
 #include "widgets.h"
+#include "window_system.h"
 
 namespace tavimo::ui {
 
@@ -40,6 +41,15 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 void CreateWindows() {
   Form1 = new TForm1;
   Form2 = new TForm2(Form1);
+  // While a message box is open, Qt drops a close request for the main
+  // window. One that arrives during a run, typically during a fast run
+  // that handles no events until its closing box, must still end the
+  // program once the run returns.
+  SetBlockedCloseHandler([](QWidget& window) {
+    if (&window != Form1 || !Form1->RunGoing()) return false;
+    QMetaObject::invokeMethod(Form1, [] { Form1->close(); }, Qt::QueuedConnection);
+    return true;
+  });
 }
 
 void ShowMainWindow() {
@@ -50,6 +60,7 @@ void ShowMainWindow() {
 }
 
 void DestroyWindows() {
+  SetBlockedCloseHandler({});
   delete Form1;  // owns Form2
   Form1 = nullptr;
   Form2 = nullptr;

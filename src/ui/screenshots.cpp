@@ -1,10 +1,14 @@
 // Renders the main window after a solved run and the calculator after a
 // computation to PNG files: tavimo-screenshots OUTDIR
+// Under an X11 window manager it also takes what the screen shows, frames
+// included: desktop.png with both windows and message-screen.png.
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScreen>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 
@@ -13,6 +17,7 @@
 #include "ucalculator.h"
 #include "udocalc.h"
 #include "widgets.h"
+#include "window_system.h"
 
 namespace {
 
@@ -23,6 +28,16 @@ void Settle() {
 bool Save(QWidget& window, const QString& path) {
   Settle();
   const bool saved = window.grab().save(path);
+  std::printf("%s %s\n", saved ? "wrote" : "failed", qPrintable(path));
+  return saved;
+}
+
+// The screen's pixels in `area`, window-manager frames included.
+bool SaveScreen(const QRect& area, const QString& path) {
+  Settle();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const bool saved = screen && screen->grabWindow(0, area.x(), area.y(), area.width(),
+                                                  area.height()).save(path);
   std::printf("%s %s\n", saved ? "wrote" : "failed", qPrintable(path));
   return saved;
 }
@@ -47,12 +62,25 @@ int main(int argc, char** argv) {
   Form1->Button3->click();
   Form2->Button1->click();
   ok = Save(*Form2, out.filePath("calculator.png")) && ok;
+  const bool onX11 = tavimo::ui::OnX11();
+  if (onX11) {
+    for (int i = 0; i < 10; ++i) {
+      Settle();
+      QThread::msleep(30);
+    }
+    const QRect both = Form1->frameGeometry().united(Form2->frameGeometry()).adjusted(-8, -8, 8, 8);
+    ok = SaveScreen(both, out.filePath("desktop.png")) && ok;
+  }
 
   // The message box as the user sees it, closed by a timer.
   tavimo::ui::SetMessageHook({});
   QTimer::singleShot(300, [&] {
     if (QWidget* box = QApplication::activeModalWidget()) {
       ok = Save(*box, out.filePath("message.png")) && ok;
+      if (onX11) {
+        ok = SaveScreen(QGuiApplication::primaryScreen()->geometry(),
+                        out.filePath("message-screen.png")) && ok;
+      }
       box->close();
     }
   });

@@ -17,13 +17,19 @@
 #include "tavimo/number_text.h"
 #include "tavimo/texts.h"
 #include "widgets.h"
+#include "window_system.h"
 
 TForm2* Form2 = nullptr;
 
 using tavimo::ui::Text;
 namespace texts = tavimo::texts;
 
-TForm2::TForm2(QWidget* owner) : QWidget(owner, Qt::Window) {
+// A dialog-type window is one that Qt marks transient for its owner, so the
+// window manager minimises and restores it with the main window and keeps it
+// in front of it. The hints keep the ordinary title-bar buttons.
+TForm2::TForm2(QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
   setObjectName("Form2");
   setWindowTitle(Text(texts::kCalculatorCaption));
   setWindowIcon(tavimo::ui::ProgramIcon());
@@ -73,6 +79,7 @@ TForm2::TForm2(QWidget* owner) : QWidget(owner, Qt::Window) {
   Edit1->selectAll();
 
   resize(OuterSize());
+  tavimo::ui::FitCaptions(*this);
 
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }
@@ -119,6 +126,8 @@ void TForm2::ShowFrom(const QWidget& owner) {
     }
     move(place);
   }
+  // The program keeps one task-bar entry, the main window's.
+  if (isHidden()) tavimo::ui::LeaveOutOfTaskBar(*this);
   show();
   raise();
   activateWindow();

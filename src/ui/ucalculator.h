@@ -26,8 +26,8 @@ class TForm2 : public QWidget {
 
   void Button1Click();
 
-  // The window is a tool of `owner`: it minimises with it and stays in
-  // front of it.
+  // The window is transient for `owner`: it minimises and restores with
+  // it, stays in front of it and has no task-bar entry of its own.
   explicit TForm2(QWidget* owner = nullptr);
 
   // Shows the window, brings it to the front and activates it. The first

@@ -19,6 +19,7 @@
 #include "tavimo/texts.h"
 #include "ucalculator.h"
 #include "widgets.h"
+#include "window_system.h"
 
 TForm1* Form1 = nullptr;
 
@@ -94,6 +95,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
   // The window is exactly as large as its components and stays so.
   setFixedSize(s(609), s(521));
+  tavimo::ui::FitCaptions(*this);
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -105,9 +107,19 @@ void TForm1::PlaceOnDesktop() {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect desktop = screen->virtualGeometry();
-  const QSize outer = frameGeometry().size();
-  move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
-       desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+  // Before the first showing Qt knows no frame; a window manager tells
+  // the one it will draw.
+  const QMargins frame = isVisible() ? QMargins() : tavimo::ui::ExpectedFrameMargins(*this);
+  if (frame.isNull()) {
+    const QSize outer = frameGeometry().size();
+    move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
+         desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+    return;
+  }
+  // The window exists natively now, so move() places the client area.
+  const QSize outer = size().grownBy(frame);
+  move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2) + frame.left(),
+       desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2) + frame.top());
 }
 
 void TForm1::Button1Click() {
@@ -166,7 +178,30 @@ void TForm1::SetProgressMax(int maximum) {
   ProgressBar1->setRange(0, maximum);
 }
 
-void TForm1::SetProgressPosition(int position) { pendingPosition_ = position; }
+void TForm1::SetProgressPosition(int position) {
+  // A clock read for every 64th candidate costs nothing measurable.
+  if ((position & 63) == 0) ShowProgressIfDue();
+  pendingPosition_ = position;
+}
+
+void TForm1::ShowProgressIfDue() {
+  if (sinceShown_.isValid() && !sinceShown_.hasExpired(kShowEveryMs)) return;
+  sinceShown_.start();
+  // Only the caption and the bar: the lists change at the next round of
+  // events, as they always did. Painting and flushing hand the pixels and
+  // the title to the window system; no event is handled, so no handler
+  // runs in the middle of a fast run.
+  if (captionPending_) {
+    setWindowTitle(pendingCaption_);
+    captionPending_ = false;
+  }
+  if (pendingPosition_ >= 0) {
+    ProgressBar1->setValue(pendingPosition_);
+    pendingPosition_ = -1;
+  }
+  if (isVisible()) ProgressBar1->repaint();
+  tavimo::ui::FlushToWindowSystem();
+}
 
 void TForm1::ProcessPendingEvents() {
   // Handlers that run now (another run, the user typing in a list) must
@@ -231,6 +266,7 @@ void TForm1::FlushLines(QPlainTextEdit* memo, PendingLines& pending) {
 }
 
 void TForm1::FlushPending() {
+  sinceShown_.start();
   FlushLines(Memo1, trace_);
   FlushLines(Memo2, solutions_);
   if (captionPending_) {

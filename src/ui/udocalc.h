@@ -4,6 +4,7 @@
 // trace and solution lists and the progress bar. It shows search runs as
 // their host.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -51,14 +52,18 @@ class TForm1 : public QWidget, public tavimo::SearchHost {
 
   explicit TForm1(QWidget* parent = nullptr);
 
-  // Where the window goes the first time it is shown: centred on the
-  // desktop that spans all monitors.
+  // Where the window goes the first time it is shown: its outer frame
+  // centred on the desktop that spans all monitors.
   void PlaceOnDesktop();
+
+  // True while a search run started here is on the stack.
+  bool RunGoing() const { return runDepth_ > 0; }
 
   // SearchHost. Trace and solution lines, the caption and the progress
   // position are held back and handed to the widgets in one step whenever
   // the user could see them: before events are handled, before a message
-  // box and when a run returns.
+  // box and when a run returns. Between those, the caption and the
+  // progress bar reach the screen every kShowEveryMs or so.
   void SetStatusText(const std::string& text) override;
   void ClearTrace() override;
   void AddTraceLine(const std::string& text) override;
@@ -86,6 +91,9 @@ class TForm1 : public QWidget, public tavimo::SearchHost {
   void AddLine(QPlainTextEdit* memo, PendingLines& pending, const std::string& line);
   static void FlushLines(QPlainTextEdit* memo, PendingLines& pending);
   void FlushPending();
+  void ShowProgressIfDue();
+
+  static constexpr qint64 kShowEveryMs = 50;
 
   PendingLines trace_;
   PendingLines solutions_;
@@ -93,6 +101,7 @@ class TForm1 : public QWidget, public tavimo::SearchHost {
   bool captionPending_ = false;
   int pendingPosition_ = -1;
   int runDepth_ = 0;
+  QElapsedTimer sinceShown_;
 };
 
 extern TForm1* Form1;

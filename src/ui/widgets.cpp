@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -144,6 +147,63 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& place,
   memo->setPlainText(Text(text));
   memo->setGeometry(place);
   return memo;
+}
+
+int CaptionWidth(const QWidget& component, const QFont& font) {
+  const QFontMetrics metrics(font);
+  if (const auto* label = qobject_cast<const QLabel*>(&component)) {
+    int width = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n'))) {
+      width = std::max(width, metrics.horizontalAdvance(line));
+    }
+    return width + component.width() - component.contentsRect().width();
+  }
+  const auto* button = qobject_cast<const QAbstractButton*>(&component);
+  if (!button || button->text().isEmpty()) return 0;
+  const QStyle* style = component.style();
+  QStyleOptionButton option;
+  option.initFrom(&component);
+  const int text = metrics.horizontalAdvance(button->text());
+  if (qobject_cast<const QCheckBox*>(&component)) {
+    return style->pixelMetric(QStyle::PM_IndicatorWidth, &option, &component) +
+           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, &component) + text;
+  }
+  return text + 2 * style->pixelMetric(QStyle::PM_ButtonMargin, &option, &component) +
+         2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &component);
+}
+
+int UncoveredWidth(const QWidget& component) {
+  const QRect place = component.geometry();
+  int width = place.width();
+  const QWidget* parent = component.parentWidget();
+  if (!parent) return width;
+  // Children are stacked in the order of creation: later ones lie in front.
+  const QObjectList& siblings = parent->children();
+  for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(&component)) + 1; i < siblings.size();
+       ++i) {
+    const auto* front = qobject_cast<const QWidget*>(siblings[i]);
+    if (!front || front->isWindow()) continue;
+    if (front->isHidden() && front->testAttribute(Qt::WA_WState_ExplicitShowHide)) continue;
+    const QRect cover = front->geometry();
+    if (cover.top() > place.bottom() || cover.bottom() < place.top()) continue;
+    if (cover.left() > place.left() && cover.left() <= place.right()) {
+      width = std::min(width, cover.left() - place.left());
+    }
+  }
+  return width;
+}
+
+void FitCaptions(QWidget& window) {
+  for (QWidget* component : window.findChildren<QWidget*>()) {
+    if (!qobject_cast<QLabel*>(component) && !qobject_cast<QAbstractButton*>(component)) continue;
+    const int room = UncoveredWidth(*component);
+    QFont font = component->font();
+    if (font.pixelSize() <= 0 || CaptionWidth(*component, font) <= room) continue;
+    while (font.pixelSize() > 1 && CaptionWidth(*component, font) > room) {
+      font.setPixelSize(font.pixelSize() - 1);
+    }
+    component->setFont(font);
+  }
 }
 
 QIcon ProgramIcon() {

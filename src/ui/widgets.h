@@ -73,6 +73,18 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& place,
 QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& place,
                          std::string_view text);
 
+// Makes every caption (labels, check boxes, push buttons) of `window` fit
+// the part of its component that no later sibling covers: where the font
+// of the given height is too wide for it, the component gets the largest
+// pixel size of the same font that fits. Call it once all components exist.
+void FitCaptions(QWidget& window);
+
+// The width a component needs to show its caption in `font`, frame,
+// margins and check mark included; 0 for components without a caption.
+int CaptionWidth(const QWidget& component, const QFont& font);
+// The width of `component` that no later sibling in front of it covers.
+int UncoveredWidth(const QWidget& component);
+
 // The program's icon: a red and a green felt-tip pen.
 QIcon ProgramIcon();
 
