@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Times `tavimo-cli batch` over every four-card hand of a deck (values 1..13,
-# 1820 hands) and checks that every run prints the same output.
+# Times `tavimo-cli batch` and `tavimo-cli batch --distinct` over every
+# four-card hand of a deck (values 1..13, 1820 hands), in turns, and checks
+# that every run of each prints the same output and that --distinct only
+# adds its column.
 #
 #   bench/batch_bench.sh [RUNS] [PATH/TO/tavimo-cli]
 #
-# Prints each run's wall time, the median, and the batch summary.
+# Prints each run's wall times, both medians, their ratio, and the summary.
 set -euo pipefail
 
 runs=${1:-5}
@@ -29,21 +31,45 @@ awk 'BEGIN { for (a = 1; a <= 13; a++) for (b = a; b <= 13; b++)
                  print a, b, c, d }' > "$work/hands"
 echo "hands: $(wc -l < "$work/hands"), cli: $cli, cores: $(nproc)"
 
-times=()
-for ((i = 1; i <= runs; i++)); do
+median() {
+  sort -n | awk '{ v[NR] = $1 }
+    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Runs one batch and prints its wall time in seconds.
+timed_batch() {
+  local out=$1 err=$2
+  shift 2
+  local start end
   start=$(date +%s.%N)
-  "$cli" batch < "$work/hands" > "$work/out.$i" 2> "$work/err.$i"
+  "$cli" batch "$@" < "$work/hands" > "$out" 2> "$err"
   end=$(date +%s.%N)
-  t=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }')
-  times+=("$t")
-  echo "run $i: ${t} s"
-  if ! cmp -s "$work/out.1" "$work/out.$i"; then
+  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
+}
+
+plain=()
+distinct=()
+for ((i = 1; i <= runs; i++)); do
+  # Alternating the two keeps a drift of the machine's speed out of the ratio.
+  t=$(timed_batch "$work/out.$i" "$work/err.$i")
+  plain+=("$t")
+  d=$(timed_batch "$work/dout.$i" "$work/derr.$i" --distinct)
+  distinct+=("$d")
+  echo "run $i: batch ${t} s, batch --distinct ${d} s"
+  if ! cmp -s "$work/out.1" "$work/out.$i" || ! cmp -s "$work/dout.1" "$work/dout.$i"; then
     echo "batch_bench: output of run $i differs from run 1" >&2
     exit 1
   fi
 done
+if ! cmp -s "$work/out.1" <(awk -F'\t' -v OFS='\t' '{ if (NF == 4) $3 = ""; print }' "$work/dout.1" |
+                             sed 's/\t\t/\t/'); then
+  echo "batch_bench: --distinct changed more than its column" >&2
+  exit 1
+fi
 
-median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 }
-  END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
-echo "median: ${median} s over $runs runs; output identical across runs"
+plain_median=$(printf '%s\n' "${plain[@]}" | median)
+distinct_median=$(printf '%s\n' "${distinct[@]}" | median)
+echo "median: batch ${plain_median} s, batch --distinct ${distinct_median} s over $runs runs;" \
+  "output identical across runs"
+echo "--distinct / plain: $(awk -v a="$distinct_median" -v b="$plain_median" 'BEGIN { printf "%.2f", a / b }')"
 echo "summary: $(cat "$work/err.1")"

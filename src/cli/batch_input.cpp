@@ -11,9 +11,10 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 void LineSplitter::NoteFirstNonBlank(std::string_view bytes) {
-  if (firstNonBlank_ != 0) return;
+  if (seenNonBlank_) return;
   for (const char c : bytes) {
     if (!IsBlank(c)) {
+      seenNonBlank_ = true;
       firstNonBlank_ = c;
       return;
     }
@@ -63,7 +64,7 @@ bool LineSplitter::EndLine(const Sink& sink) {
   }
   if (overlong_) {
     raw.overlong = true;
-    raw.skipped = firstNonBlank_ == 0 || firstNonBlank_ == '#';
+    raw.skipped = !seenNonBlank_ || firstNonBlank_ == '#';
   } else {
     const std::size_t first = text.find_first_not_of(" \t");
     raw.skipped = first == std::string_view::npos || text[first] == '#';
@@ -72,6 +73,7 @@ bool LineSplitter::EndLine(const Sink& sink) {
   const bool goOn = sink(raw);
   line_.clear();
   overlong_ = false;
+  seenNonBlank_ = false;
   firstNonBlank_ = 0;
   pending_ = false;
   return goOn;

@@ -40,7 +40,10 @@ class LineSplitter {
   std::string line_;
   std::size_t lineNumber_ = 0;
   bool overlong_ = false;
-  char firstNonBlank_ = 0;  // of an overlong line: decides whether it is a comment
+  // Of an overlong line: whether it has a byte other than blanks, and the
+  // first such byte, which decides whether it is a comment.
+  bool seenNonBlank_ = false;
+  char firstNonBlank_ = 0;
   bool pending_ = false;    // bytes of an unfinished line were seen
 };
 

@@ -92,6 +92,8 @@ const LineCase kLineCases[] = {
      "hands read: 1, with a solution: 0, invalid: 1\n"},
     {"HugeCommentSkipped", "  #" + Bytes(100'000, "x") + "\n3 3 8 8\n", "3 3 8 8\t8\t8/(3-8/3)=24\n",
      "hands read: 1, with a solution: 1, invalid: 0\n"},
+    {"HugeLineOfNulBytes", std::string(100'000, '\0') + "\n", kLimitNote,
+     "hands read: 1, with a solution: 0, invalid: 1\n"},
     {"HugeBlankLineSkipped", Bytes(100'000, " \t") + "\n", "",
      "hands read: 0, with a solution: 0, invalid: 0\n"},
 };
