@@ -2,8 +2,13 @@
 // input in, standard output, standard error and exit status out.
 
 #include <gtest/gtest.h>
+#include <langinfo.h>
+#include <locale.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -222,6 +227,89 @@ TEST(Batch, EmptyInput) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "hands read: 0, with a solution: 0, invalid: 0\n");
 }
+
+// ---- the decimal separator of the locale --------------------------------------
+
+// The environment of a comma locale, or nothing when the machine has none
+// (the build makes one with localedef when it can).
+std::optional<std::vector<std::string>> CommaLocaleEnvironment() {
+  const auto hasComma = [](const char* name) {
+    const locale_t locale = newlocale(LC_NUMERIC_MASK, name, locale_t(0));
+    if (locale == locale_t(0)) return false;
+    const bool comma = std::strcmp(nl_langinfo_l(RADIXCHAR, locale), ",") == 0;
+    freelocale(locale);
+    return comma;
+  };
+  for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8"}) {
+    if (hasComma(name)) return std::vector<std::string>{"LC_ALL=" + std::string(name)};
+  }
+  const char* oldPath = std::getenv("LOCPATH");
+  const std::string saved = oldPath != nullptr ? oldPath : "";
+  setenv("LOCPATH", TAVIMO_CLI_TEST_LOCPATH, 1);
+  const bool built = hasComma("de_DE.UTF-8");
+  if (oldPath != nullptr) {
+    setenv("LOCPATH", saved.c_str(), 1);
+  } else {
+    unsetenv("LOCPATH");
+  }
+  if (!built) return std::nullopt;
+  return std::vector<std::string>{"LC_ALL=de_DE.UTF-8",
+                                  std::string("LOCPATH=") + TAVIMO_CLI_TEST_LOCPATH};
+}
+
+struct LocaleCase {
+  const char* name;
+  Args args;
+  std::string input;
+  std::vector<std::string> environment;  // added to the comma locale's
+  std::string out;
+  int status;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
+
+class CommaLocale : public testing::TestWithParam<LocaleCase> {};
+
+TEST_P(CommaLocale, SeparatorIsReadAndWrittenAsTheLocaleSays) {
+  const LocaleCase& c = GetParam();
+  auto environment = CommaLocaleEnvironment();
+  if (!environment) GTEST_SKIP() << "no locale with a comma separator here, and localedef made none";
+  // Later entries win: a case may put LC_ALL back to C.
+  for (const std::string& entry : c.environment) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    std::erase_if(*environment, [&](const std::string& e) { return e.starts_with(name); });
+    environment->push_back(entry);
+  }
+  CliSetup setup;
+  setup.environment = *environment;
+  const CliResult r = RunCli(c.args, c.input, setup);
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_EQ(r.out, c.out);
+}
+
+const LocaleCase kLocaleCases[] = {
+    {"CalcWritesComma", {"calc", "7/2"}, "", {}, "3,5\n", 0},
+    {"CalcReadsComma", {"calc", "1,5+1"}, "", {}, "2,5\n", 0},
+    {"CalcRefusesPoint", {"calc", "1.5+1"}, "", {}, "", 2},
+    {"SolveReadsAndWritesComma", {"solve", "--distinct", "--", "-7", "8", "-3", "3,5"}, "", {},
+     "(-7)+8*3,5-(-3)=24\n", 0},
+    {"SolveRefusesPoint", {"solve", "--", "-7", "8", "-3", "3.5"}, "", {}, "", 2},
+    {"IntegersStillWork", {"solve", "--first", "3", "3", "8", "8", "24"}, "", {}, "8/(3-8/3)=24\n", 0},
+    {"BatchFollowsLcNumeric", {"batch", "--target", "0,5"},
+     "3,5 1 2 3 24\n1 1 1 1\n3.5 1 1 1\n", {},
+     "3,5 1 2 3 24\t16\t(3,5*2+1)*3=24\n"
+     "1 1 1 1\t528\t1-1/(1+1)=0,5\n"
+     "3.5 1 1 1\tinvalid\n", 2},
+    // LC_ALL=C gives the point whatever LC_NUMERIC and LANG say.
+    {"LcAllCGivesThePoint", {"calc", "7/2"}, "", {"LC_ALL=C", "LC_NUMERIC=de_DE.UTF-8", "LANG=de_DE.UTF-8"},
+     "3.5\n", 0},
+    {"LcNumericAloneDecides", {"calc", "7/2"}, "", {"LC_ALL=", "LANG=C", "LC_NUMERIC=de_DE.UTF-8"},
+     "3,5\n", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommaLocale, testing::ValuesIn(kLocaleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- usage and help -------------------------------------------------------
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace tavimo::cli_test {
@@ -54,6 +55,10 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments, const CliSetup
   // A fixed environment: the decimal separator must not follow the
   // locale of whoever runs the tests.
   std::vector<std::string> envText{"LC_ALL=C"};
+  // The sanitizers' settings of the test run hold for the program too.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) envText.push_back(std::string(name) + "=" + value);
+  }
   for (const std::string& entry : setup.environment) {
     if (entry.starts_with("LC_ALL=")) envText.front() = entry;
     else envText.push_back(entry);
