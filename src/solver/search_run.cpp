@@ -223,11 +223,6 @@ class SearchRun {
 
 }  // namespace
 
-bool MatchesTarget(Single value, Single target) noexcept {
-  return value == target ||
-         std::fabs(static_cast<Extended>(value) - static_cast<Extended>(target)) < MatchTolerance;
-}
-
 void DisplayRewrite(std::string& text) {
   // In place: the text only gets shorter, and the written part never
   // overtakes the part still to be read. Every slow-mode line goes through

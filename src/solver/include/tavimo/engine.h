@@ -34,12 +34,12 @@ constexpr std::uint8_t FailureCode(FailureKind kind) noexcept {
 
 // The evaluator's checks, which stand in for floating-point traps: operands
 // are finite, so an infinite result is an overflow.
-inline Operand CheckedResult(Extended result) noexcept {
+[[gnu::always_inline]] inline Operand CheckedResult(Extended result) noexcept {
   if (std::isinf(result)) return {0, FailureCode(FailureKind::Overflow)};
   return {result, 0};
 }
 
-inline Operand CheckedDivide(Extended left, Extended right) noexcept {
+[[gnu::always_inline]] inline Operand CheckedDivide(Extended left, Extended right) noexcept {
   if (right == 0) {
     return {0, FailureCode(left == 0 ? FailureKind::InvalidOperation : FailureKind::DivisionByZero)};
   }
@@ -62,7 +62,7 @@ inline Operand Apply(int op, const Operand& left, const Operand& right) noexcept
 
 // The same with the operator fixed at compile time.
 template <int Op>
-inline Operand ApplyOp(const Operand& left, const Operand& right) noexcept {
+[[gnu::always_inline]] inline Operand ApplyOp(const Operand& left, const Operand& right) noexcept {
   if (!left.ok()) return left;
   if (!right.ok()) return right;
   if constexpr (Op == 0) return CheckedResult(left.value + right.value);
@@ -75,7 +75,7 @@ inline Operand ApplyOp(const Operand& left, const Operand& right) noexcept {
 // code, without sharing. The engine's simple form, and the floor that the
 // shared evaluation below goes beneath.
 template <int Tree>
-inline Operand EvaluateTree(const Operand& a, const Operand& b, const Operand& c,
+[[gnu::always_inline]] inline Operand EvaluateTree(const Operand& a, const Operand& b, const Operand& c,
                             const Operand& d) noexcept {
   constexpr TreeKind kKind = KindOfTree(Tree);
   constexpr int o1 = OperatorOfTree(Tree, 0);

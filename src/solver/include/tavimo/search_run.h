@@ -68,8 +68,12 @@ SearchResult RunSearch(std::string_view number1, std::string_view number2, std::
                std::string_view number4, std::string_view target, bool FirstSolutionOnly,
                bool FastMode, SearchHost& host) noexcept;
 
-// The pieces a run is made of, for the command line and tests.
-bool MatchesTarget(Single value, Single target) noexcept;
+// The pieces a run is made of, for the command line and tests. Two values
+// match when equal or closer than MatchTolerance.
+inline bool MatchesTarget(Single value, Single target) noexcept {
+  const Extended difference = static_cast<Extended>(value) - static_cast<Extended>(target);
+  return value == target || (difference < MatchTolerance && -difference < MatchTolerance);
+}
 // Every "(0-" becomes "(-", scanning left to right.
 void DisplayRewrite(std::string& text);
 
