@@ -79,6 +79,32 @@ void BM_RunSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_RunSearch)->Arg(1)->Arg(0)->ArgName("fast")->Unit(benchmark::kMicrosecond);
 
+// Four decimal numbers of a million digits each, fast mode: each text is
+// read once a run, not once a candidate.
+void BM_RunSearchLongNumbers(benchmark::State& state) {
+  const std::size_t digits = static_cast<std::size_t>(state.range(0));
+  std::string numbers[4];
+  std::uint64_t seed = 12345;
+  for (int n = 0; n < 4; ++n) {
+    std::string& text = numbers[n];
+    if (n % 2 == 1) text.push_back('-');
+    text.push_back('1');
+    for (std::size_t i = 1; i < digits; ++i) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      if (i == 1) text.push_back('.');
+      text.push_back(static_cast<char>('0' + (seed >> 33) % 10));
+    }
+  }
+  NullHost host;
+  for (auto _ : state) {
+    const tavimo::SearchResult result =
+        tavimo::RunSearch(numbers[0], numbers[1], numbers[2], numbers[3], "24", false, true, host);
+    if (result.end != tavimo::SearchEnd::Finished) state.SkipWithError("run did not finish");
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(4 * digits));
+}
+BENCHMARK(BM_RunSearchLongNumbers)->Arg(1000)->Arg(1000000)->ArgName("digits")->Unit(benchmark::kMillisecond);
+
 // For comparison: the straightforward solver, which concatenates each
 // candidate from temporaries and parses it with std::stold and exceptions.
 class NaiveParser {
