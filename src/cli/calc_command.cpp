@@ -1,3 +1,4 @@
+#include <new>
 #include <string_view>
 
 #include "arguments.h"
@@ -25,6 +26,9 @@ int CalcCommand(std::span<const std::string_view> arguments) {
   try {
     Out().Line(FormatGeneral(Evaluate(expression), 15, 0));
     return 0;
+  } catch (const std::bad_alloc&) {
+    // Not the expression's fault: said as out of memory, exit 70.
+    throw;
   } catch (...) {
     // Like the calculator window: one message whatever went wrong.
     Err().Line(texts::kCalculatorFailure);

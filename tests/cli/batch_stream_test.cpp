@@ -311,6 +311,7 @@ const MemoryCase kMemoryCases[] = {
     {"SolveDistinct", {"solve", "--distinct", "2", "4", "6", "8"}, "", "1"},
     {"SolveEveryFiftieth", {"solve", "1", "2", "3", "4"}, "", "50"},
     {"Trace", {"trace", "3", "3", "8", "8"}, "", "1"},
+    {"Calc", {"calc", "1234567890123456789/7+(0-3)*8-24/(0-2)"}, "", "1"},
     {"BatchOneJob", {"batch", "--jobs", "1"}, kMemoryHands, "1"},
     {"BatchTwoJobs", {"batch", "--jobs", "2", "--distinct"}, kMemoryHands, "1"},
     {"BatchEveryFiftieth", {"batch", "--jobs", "2"}, kMemoryHands, "50"},
