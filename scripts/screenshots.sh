@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Renders both windows under Xvfb at 120 DPI and saves the main window after
-# a solved run and the calculator after a computation into docs/.
+# Shows both windows on an Xvfb screen at 120 DPI under the openbox window
+# manager and saves what the screen shows: docs/screenshot-desktop.png (the
+# main window after a solved run, with its frame), docs/screenshot-main.png and docs/screenshot-calculator.png
+# (the windows' client areas).
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
-# All pictures (start-up, solved, calculator, message box) stay in OUT_DIR
-# (a temporary directory by default) for a look.
+# All pictures (start-up, solved, calculator, message box and the whole
+# screen with it) stay in OUT_DIR (a temporary directory by default).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,9 +19,9 @@ if [[ ! -x $tool ]]; then
 fi
 
 mkdir -p "$out" "$root/docs"
-QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 LANG=C.UTF-8 \
-  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 120" "$tool" "$out"
+LANG=C.UTF-8 "$root/tests/desktop/with-window-manager.sh" --dpi 120 "$tool" "$out"
 
+cp "$out/desktop.png" "$root/docs/screenshot-desktop.png"
 cp "$out/main-solved.png" "$root/docs/screenshot-main.png"
 cp "$out/calculator.png" "$root/docs/screenshot-calculator.png"
-echo "pictures in $out; docs/screenshot-main.png and docs/screenshot-calculator.png updated"
+echo "pictures in $out; docs/screenshot-desktop.png, docs/screenshot-main.png and docs/screenshot-calculator.png updated"

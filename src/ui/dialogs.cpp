@@ -31,6 +31,11 @@ QuitHook& CurrentQuitHook() {
 
 bool closingRequested = false;
 
+ProgressHook& CurrentProgressHook() {
+  static ProgressHook hook;
+  return hook;
+}
+
 // Boxes on the stack, innermost last; a close request shuts them all.
 std::vector<QMessageBox*>& OpenBoxes() {
   static std::vector<QMessageBox*> boxes;
@@ -120,6 +125,14 @@ void SetClosingRequested(bool closing) {
   if (!closing) return;
   // A box opened after the close request closes again at once.
   for (QMessageBox* box : OpenBoxes()) box->done(QDialog::Rejected);
+}
+
+ProgressHook SetProgressHook(ProgressHook hook) {
+  return std::exchange(CurrentProgressHook(), std::move(hook));
+}
+
+void ProgressReported(int position) {
+  if (const ProgressHook& hook = CurrentProgressHook()) hook(position);
 }
 
 QuitHook SetQuitHook(QuitHook hook) { return std::exchange(CurrentQuitHook(), std::move(hook)); }

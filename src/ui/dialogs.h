@@ -23,6 +23,13 @@ MessageHook SetMessageHook(MessageHook hook);
 bool ClosingRequested();
 void SetClosingRequested(bool closing);
 
+// Called with each progress position a run reports, before the window
+// takes it; tests use it to stand in for a slow machine. Returns the
+// previous one; an empty function removes it.
+using ProgressHook = std::function<void(int position)>;
+ProgressHook SetProgressHook(ProgressHook hook);
+void ProgressReported(int position);
+
 // Ends the event loop; tests replace it so that their loop survives.
 using QuitHook = std::function<void()>;
 QuitHook SetQuitHook(QuitHook hook);

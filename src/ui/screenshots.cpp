@@ -1,7 +1,7 @@
 // Renders the main window after a solved run and the calculator after a
 // computation to PNG files: tavimo-screenshots OUTDIR
 // Under an X11 window manager it also takes what the screen shows, frames
-// included: desktop.png with both windows and message-screen.png.
+// included: desktop.png with the main window and message-screen.png.
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -58,19 +58,20 @@ int main(int argc, char** argv) {
   Form1->CheckBox2->setChecked(false);
   Form1->Button1->click();
   ok = Save(*Form1, out.filePath("main-solved.png")) && ok;
-
-  Form1->Button3->click();
-  Form2->Button1->click();
-  ok = Save(*Form2, out.filePath("calculator.png")) && ok;
+  // The main window as the screen shows it, frame and caption included.
   const bool onX11 = tavimo::ui::OnX11();
   if (onX11) {
     for (int i = 0; i < 10; ++i) {
       Settle();
       QThread::msleep(30);
     }
-    const QRect both = Form1->frameGeometry().united(Form2->frameGeometry()).adjusted(-8, -8, 8, 8);
-    ok = SaveScreen(both, out.filePath("desktop.png")) && ok;
+    ok = SaveScreen(Form1->frameGeometry().adjusted(-8, -8, 8, 8), out.filePath("desktop.png")) &&
+         ok;
   }
+
+  Form1->Button3->click();
+  Form2->Button1->click();
+  ok = Save(*Form2, out.filePath("calculator.png")) && ok;
 
   // The message box as the user sees it, closed by a timer.
   tavimo::ui::SetMessageHook({});

@@ -179,6 +179,7 @@ void TForm1::SetProgressMax(int maximum) {
 }
 
 void TForm1::SetProgressPosition(int position) {
+  tavimo::ui::ProgressReported(position);
   // A clock read for every 64th candidate costs nothing measurable.
   if ((position & 63) == 0) ShowProgressIfDue();
   pendingPosition_ = position;

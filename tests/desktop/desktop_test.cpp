@@ -1,0 +1,396 @@
+// The windows under a real window manager (openbox on Xvfb; see
+// with-window-manager.sh): what only a window manager shows. The test reads
+// the X server's view of the windows on a connection of its own, and a
+// watcher thread with one more connection looks at the screen while a run
+// keeps the program's thread busy.
+
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "tavimo/texts.h"
+#include "ui_test_support.h"
+#include "window_system.h"
+
+using tavimo::ui::Text;
+namespace texts = tavimo::texts;
+
+namespace {
+
+struct FreeReply {
+  void operator()(void* reply) const { std::free(reply); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply>;
+
+// A connection to the test's display and the few questions the tests ask.
+class XView {
+ public:
+  XView() : c_(xcb_connect(nullptr, nullptr)) {}
+  ~XView() { xcb_disconnect(c_); }
+  XView(const XView&) = delete;
+  XView& operator=(const XView&) = delete;
+
+  bool ok() const { return !xcb_connection_has_error(c_); }
+  xcb_connection_t* connection() const { return c_; }
+  xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root; }
+
+  xcb_atom_t Atom(const char* name) const {
+    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : 0;
+  }
+
+  std::vector<uint32_t> Values(xcb_window_t window, const char* property) const {
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, window, Atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+        nullptr));
+    if (!reply || reply->format != 32) return {};
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+  }
+
+  bool Has(xcb_window_t window, const char* property, const char* atom) const {
+    const xcb_atom_t wanted = Atom(atom);
+    for (uint32_t value : Values(window, property)) {
+      if (value == wanted) return true;
+    }
+    return false;
+  }
+
+  QString Title(xcb_window_t window) const {
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 4096),
+        nullptr));
+    if (!reply) return {};
+    return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+  }
+
+  bool Viewable(xcb_window_t window) const {
+    Reply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+        c_, xcb_get_window_attributes(c_, window), nullptr));
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+  }
+
+  // ICCCM: 1 normal, 3 iconic; 0 when the window manager has not set it.
+  uint32_t WmState(xcb_window_t window) const {
+    const std::vector<uint32_t> state = Values(window, "WM_STATE");
+    return state.empty() ? 0 : state[0];
+  }
+
+  // The window's outer rectangle on the screen, its frame included.
+  QRect Frame(xcb_window_t window) const {
+    Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr));
+    Reply<xcb_translate_coordinates_reply_t> place(xcb_translate_coordinates_reply(
+        c_, xcb_translate_coordinates(c_, window, root(), 0, 0), nullptr));
+    if (!geometry || !place) return {};
+    std::vector<uint32_t> extents = Values(window, "_NET_FRAME_EXTENTS");  // l, r, t, b
+    extents.resize(4, 0);
+    return QRect(place->dst_x - int(extents[0]), place->dst_y - int(extents[2]),
+                 geometry->width + int(extents[0] + extents[1]),
+                 geometry->height + int(extents[2] + extents[3]));
+  }
+
+  QSize ScreenSize() const {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    return QSize(screen->width_in_pixels, screen->height_in_pixels);
+  }
+
+  // What a task bar or a user's click on a title-bar button sends.
+  void AskManager(xcb_window_t window, const char* type, std::vector<uint32_t> data) const {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom(type);
+    for (std::size_t i = 0; i < data.size() && i < 5; ++i) message.data.data32[i] = data[i];
+    xcb_send_event(c_, 0, root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c_);
+  }
+
+  // A checksum of the pixels of `area` of `window` as the screen shows them.
+  quint64 Pixels(xcb_window_t window, const QRect& area) const {
+    Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
+        c_,
+        xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(area.x()), int16_t(area.y()),
+                      uint16_t(area.width()), uint16_t(area.height()), ~0u),
+        nullptr));
+    if (!image) return 0;
+    const uint8_t* data = xcb_get_image_data(image.get());
+    quint64 sum = 1469598103934665603ull;
+    for (int i = 0; i < xcb_get_image_data_length(image.get()); ++i) {
+      sum = (sum ^ data[i]) * 1099511628211ull;
+    }
+    return sum;
+  }
+
+ private:
+  xcb_connection_t* c_;
+};
+
+xcb_window_t Id(const QWidget* window) { return static_cast<xcb_window_t>(window->winId()); }
+
+// Watches the main window's caption and progress bar on the screen from a
+// thread of its own while the program's thread runs a search, and can ask
+// the window manager to close the main window after a while.
+class ScreenWatcher : public QThread {
+ public:
+  ScreenWatcher(xcb_window_t window, QRect bar, int closeAfterMs)
+      : window_(window), bar_(bar), closeAfterMs_(closeAfterMs) {}
+
+  void Stop() {
+    stop_ = true;
+    wait();
+  }
+  QStringList captions() const { return captions_; }
+  int barPictures() const { return static_cast<int>(bars_.size()); }
+  bool closeSent() const { return closeSent_; }
+
+ protected:
+  void run() override {
+    XView x;
+    QElapsedTimer clock;
+    clock.start();
+    while (!stop_) {
+      const QString caption = x.Title(window_);
+      if (captions_.isEmpty() || captions_.last() != caption) captions_ << caption;
+      const quint64 bar = x.Pixels(window_, bar_);
+      if (std::find(bars_.begin(), bars_.end(), bar) == bars_.end()) bars_.push_back(bar);
+      if (closeAfterMs_ >= 0 && !closeSent_ && clock.elapsed() >= closeAfterMs_) {
+        // As a click on the close button: the manager sends WM_DELETE_WINDOW.
+        x.AskManager(window_, "_NET_CLOSE_WINDOW", {0, 2});
+        closeSent_ = true;
+      }
+      QThread::msleep(2);
+    }
+  }
+
+ private:
+  const xcb_window_t window_;
+  const QRect bar_;
+  const int closeAfterMs_;
+  std::atomic<bool> stop_{false};
+  QStringList captions_;
+  std::vector<quint64> bars_;
+  bool closeSent_ = false;
+};
+
+}  // namespace
+
+class DesktopTest : public QObject {
+  Q_OBJECT
+
+  tavimo::ui::testing::Recorders recorders_;
+  std::unique_ptr<XView> x_;
+
+  // Waits until the window manager shows `window` as it should.
+  bool WaitUntilShown(const QWidget* window) {
+    return QTest::qWaitFor([&] { return x_->Viewable(Id(window)) && x_->WmState(Id(window)) == 1; },
+                           5000);
+  }
+
+  // The default puzzle, computed as on a slow machine: a millisecond's
+  // pause every 32 candidates makes the run last over half a second.
+  void SlowMachine(bool fast) {
+    Form1->CheckBox2->setChecked(fast);
+    tavimo::ui::SetProgressHook([](int position) {
+      if (position % 32 == 0) QThread::msleep(1);
+    });
+  }
+
+ private slots:
+  void initTestCase() {
+    if (!tavimo::ui::OnX11()) QSKIP("needs an X11 display under a window manager");
+    x_ = std::make_unique<XView>();
+    QVERIFY(x_->ok());
+    QVERIFY2(!x_->Values(x_->root(), "_NET_SUPPORTING_WM_CHECK").empty(),
+             "no window manager runs on this display");
+  }
+
+  void init() {
+    recorders_.Install();
+    tavimo::ui::testing::OpenWindows();
+    QVERIFY(WaitUntilShown(Form1));
+  }
+  void cleanup() {
+    tavimo::ui::SetProgressHook({});
+    tavimo::ui::testing::CloseWindows();
+  }
+
+  void calculatorBelongsToTheMainWindow_data() {
+    QTest::addColumn<bool>("reopened");
+    QTest::newRow("first showing") << false;
+    QTest::newRow("shown again after closing") << true;
+  }
+
+  // One task-bar entry for the program: the calculator is transient for
+  // the main window and asks to be left out of the task bar.
+  void calculatorBelongsToTheMainWindow() {
+    QFETCH(bool, reopened);
+    Form1->Button3->click();
+    QVERIFY(WaitUntilShown(Form2));
+    if (reopened) {
+      Form2->close();
+      QTRY_VERIFY(!x_->Viewable(Id(Form2)));
+      Form1->Button3->click();
+      QVERIFY(WaitUntilShown(Form2));
+    }
+    QCOMPARE(x_->Values(Id(Form2), "WM_TRANSIENT_FOR"), std::vector<uint32_t>{Id(Form1)});
+    QTRY_VERIFY(x_->Has(Id(Form2), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
+    QVERIFY(!x_->Has(Id(Form1), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
+    QVERIFY(x_->Values(Id(Form1), "WM_TRANSIENT_FOR").empty());
+    // The manager keeps both in its list of managed windows.
+    const std::vector<uint32_t> clients = x_->Values(x_->root(), "_NET_CLIENT_LIST");
+    QVERIFY(std::count(clients.begin(), clients.end(), Id(Form1)) == 1);
+    QVERIFY(std::count(clients.begin(), clients.end(), Id(Form2)) == 1);
+  }
+
+  void minimiseAndRestore_data() {
+    QTest::addColumn<bool>("restoreWithCalculator");
+    QTest::newRow("restored by its task-bar entry") << false;
+    QTest::newRow("restored by the calculator's") << true;
+  }
+
+  // Minimising the main window hides the calculator with it; activating the
+  // program again brings both back.
+  void minimiseAndRestore() {
+    QFETCH(bool, restoreWithCalculator);
+    Form1->Button3->click();
+    QVERIFY(WaitUntilShown(Form2));
+    // ICCCM's request to iconify, as a title bar's button makes it.
+    x_->AskManager(Id(Form1), "WM_CHANGE_STATE", {3});
+    QTRY_COMPARE(x_->WmState(Id(Form1)), 3u);
+    QTRY_COMPARE(x_->WmState(Id(Form2)), 3u);
+    QVERIFY(!x_->Viewable(Id(Form1)));
+    QVERIFY(!x_->Viewable(Id(Form2)));
+
+    const QWidget* activated = restoreWithCalculator ? static_cast<QWidget*>(Form2) : Form1;
+    x_->AskManager(Id(activated), "_NET_ACTIVE_WINDOW", {2, 0, 0});
+    QVERIFY(WaitUntilShown(Form1));
+    QVERIFY(WaitUntilShown(Form2));
+  }
+
+  // The outer frame, title bar included, stands in the middle of the
+  // screen, not the client area.
+  void mainWindowFrameIsCentred() {
+    const QRect frame = x_->Frame(Id(Form1));
+    const QSize screen = x_->ScreenSize();
+    const qreal ratio = Form1->devicePixelRatioF();
+    QVERIFY2(frame.height() > qRound(Form1->height() * ratio), "the manager drew no title bar");
+    QVERIFY(qAbs(frame.left() - (screen.width() - frame.width()) / 2) <= 1);
+    QVERIFY(qAbs(frame.top() - (screen.height() - frame.height()) / 2) <= 1);
+  }
+
+  void runShowsItsProgress_data() {
+    QTest::addColumn<bool>("fast");
+    QTest::newRow("fast mode") << true;
+    QTest::newRow("slow mode") << false;
+  }
+
+  // The caption and the bar reach the screen while the run computes, not
+  // only when it handles events: a fast run shows its computing status and
+  // a moving bar, a slow one the status of candidates between orderings.
+  void runShowsItsProgress() {
+    QFETCH(bool, fast);
+    SlowMachine(fast);
+    const qreal ratio = Form1->devicePixelRatioF();
+    const QRect bar = Form1->ProgressBar1->geometry();
+    ScreenWatcher watcher(Id(Form1),
+                          QRect(qRound(bar.x() * ratio), qRound(bar.y() * ratio),
+                                qRound(bar.width() * ratio), qRound(bar.height() * ratio)),
+                          -1);
+    watcher.start();
+    QElapsedTimer run;
+    run.start();
+    Form1->Button1->click();
+    const qint64 runMs = run.elapsed();
+    watcher.Stop();
+    QCOMPARE(recorders_.messages.size(), 1);
+    QVERIFY2(runMs >= 200, qPrintable(QStringLiteral("the run took only %1 ms").arg(runMs)));
+    const QStringList captions = watcher.captions();
+    if (fast) {
+      QVERIFY2(captions.contains(Text(texts::kComputing)), qPrintable(captions.join(" | ")));
+      // Empty, at least one stage on the way, full.
+      QVERIFY2(watcher.barPictures() >= 3,
+               qPrintable(QStringLiteral("%1 bar pictures").arg(watcher.barPictures())));
+    } else {
+      // Event rounds come only at orderings, every 704 candidates.
+      const QRegularExpression status(QStringLiteral("第 (\\d+) 个"));
+      bool between = false;
+      for (const QString& caption : captions) {
+        const QRegularExpressionMatch match = status.match(caption);
+        if (match.hasMatch() && match.captured(1).toInt() % 704 != 0) between = true;
+      }
+      QVERIFY2(between, qPrintable(captions.join(" | ")));
+    }
+  }
+
+  void closeRequestDuringARun_data() {
+    QTest::addColumn<bool>("fast");
+    QTest::newRow("fast mode") << true;
+    QTest::newRow("slow mode") << false;
+  }
+
+  // The close button pressed while a run computes: the run goes on to its
+  // end, its closing box (a real one) closes again at once, and the
+  // program ends after the run has returned, once.
+  void closeRequestDuringARun() {
+    QFETCH(bool, fast);
+    SlowMachine(fast);
+    tavimo::ui::SetMessageHook({});
+    int progressAtQuit = -1;
+    bool runGoingAtQuit = true;
+    tavimo::ui::SetQuitHook([&] {
+      ++recorders_.quits;
+      progressAtQuit = Form1->ProgressBar1->value();
+      runGoingAtQuit = Form1->RunGoing();
+    });
+    int boxesLeftOpen = 0;
+    QTimer guard;
+    guard.callOnTimeout([&] {
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        ++boxesLeftOpen;
+        box->close();
+      }
+    });
+    guard.start(3000);
+    ScreenWatcher closer(Id(Form1), QRect(0, 0, 1, 1), 60);
+    closer.start();
+    QElapsedTimer run;
+    run.start();
+    Form1->Button1->click();
+    const qint64 runMs = run.elapsed();
+    closer.Stop();
+    guard.stop();
+    QVERIFY(closer.closeSent());
+    QVERIFY2(runMs >= 200, qPrintable(QStringLiteral("the run took only %1 ms").arg(runMs)));
+    QCOMPARE(boxesLeftOpen, 0);
+    QCOMPARE(recorders_.quits, 1);
+    QCOMPARE(progressAtQuit, 16896);
+    QVERIFY(!runGoingAtQuit);
+    QVERIFY(Form1->isHidden());
+    QTRY_VERIFY(!x_->Viewable(Id(Form1)));
+  }
+};
+
+TAVIMO_UI_TEST_MAIN(DesktopTest)
+#include "desktop_test.moc"
