@@ -324,6 +324,9 @@ class StreamingBatch {
 
 bool StreamingBatch::Admit(Hand&& hand) {
   std::unique_lock lock(mutex_);
+  // The reader polls for a signal only between reads; a read can hold
+  // thousands of hands.
+  if (caughtSignal.load() != 0) StopAll(Stop::Signal);
   const std::size_t bytes = hand.texts.size();
   spaceFree_.wait(lock, [&] {
     const std::size_t inWindow = admitted_ - written_;
@@ -481,6 +484,8 @@ void StreamingBatch::WriteResults(Progress& progress) {
     bytesInWindow_ -= bytes;
     ++written_;
     spaceFree_.notify_one();
+    // Noticed here too, when results keep coming and nothing waits.
+    if (caughtSignal.load() != 0) StopAll(Stop::Signal);
     if (Out().Failed()) {
       StopAll(Stop::WriteError);
       return;
