@@ -77,15 +77,10 @@ TEST(EngineLeaves, NegativeZeroIsPositiveZeroAsTheEvaluatorGivesIt) {
 // ---------------------------------------------------------------------------
 // Distinct solutions
 
-// Keeps each solution line and whether it opened a class.
+// A recording host that takes solution classes.
 class ClassifyingHost : public RecordingHost {
  public:
-  bool WantsSolutionClasses() const override { return true; }
-  void AddClassifiedSolutionLine(const std::string& text, bool opensNewClass) override {
-    AddSolutionLine(text);
-    if (opensNewClass) representatives.push_back(text);
-  }
-  std::vector<std::string> representatives;
+  ClassifyingHost() { wantsClasses = true; }
 };
 
 struct DistinctCase {

@@ -1,7 +1,6 @@
 #pragma once
 
-// Helpers for the stress tests: a thread with a small stack, and a search
-// host that keeps what a window would show.
+// Helpers for the stress tests: a thread with a small stack.
 
 #include <pthread.h>
 
@@ -12,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "tavimo/search_run.h"
 
 namespace tavimo::testing {
 
@@ -49,26 +47,5 @@ inline void RunOnStack(std::size_t stackBytes, const std::function<void()>& work
 }
 
 inline constexpr std::size_t kOneMiB = std::size_t{1} << 20;
-
-// Keeps the lists, the progress and the messages; nothing else.
-class WindowHost : public SearchHost {
- public:
-  void SetStatusText(const std::string& text) override { status = text; }
-  void ClearTrace() override { trace.clear(); }
-  void AddTraceLine(const std::string& text) override { trace.push_back(text); }
-  void ClearSolutions() override { solutions.clear(); }
-  void AddSolutionLine(const std::string& text) override { solutions.push_back(text); }
-  void SetProgressMax(int maximum) override { progressMax = maximum; }
-  void SetProgressPosition(int position) override { progressPosition = position; }
-  void ProcessPendingEvents() override {}
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-
-  std::string status;
-  std::vector<std::string> trace;
-  std::vector<std::string> solutions;
-  std::vector<std::string> messages;
-  int progressMax = -1;
-  int progressPosition = -1;
-};
 
 }  // namespace tavimo::testing

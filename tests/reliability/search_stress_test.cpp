@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "recording_host.h"
 #include "reliability_support.h"
 #include "tavimo/candidates.h"
 #include "tavimo/search_run.h"
@@ -17,7 +18,7 @@
 namespace tavimo {
 namespace {
 
-using testing::WindowHost;
+using WindowHost = testing::RecordingHost;
 
 using Boxes = std::array<std::string, 5>;  // four numbers, then the target
 
@@ -25,6 +26,7 @@ const Boxes kDefault = {"7", "-7", "3", "-3", "24"};
 
 WindowHost Search(const Boxes& boxes, bool fast = true) {
   WindowHost host;
+  host.status.clear();
   host.trace = {"(earlier trace)"};
   host.solutions = {"(earlier solution)"};
   RunSearch(boxes[0], boxes[1], boxes[2], boxes[3], boxes[4], false, fast, host);

@@ -1,8 +1,9 @@
 #pragma once
 
-// A SearchHost that records every call, in order, and keeps the state a
-// window would show: the caption, both lists, the progress bar and the
-// message boxes.
+// The tests' one SearchHost: records every call, in order, and keeps the
+// state a window would show: the caption, both lists, the progress bar and
+// the message boxes. Asked to, it takes solution classes and keeps the
+// first line of each class.
 
 #include <functional>
 #include <ostream>
@@ -88,6 +89,11 @@ class RecordingHost : public SearchHost {
     Record(HostOp::ShowMessage, text);
     messages.push_back(text);
   }
+  bool WantsSolutionClasses() const override { return wantsClasses; }
+  void AddClassifiedSolutionLine(const std::string& text, bool opensNewClass) override {
+    AddSolutionLine(text);
+    if (opensNewClass) representatives.push_back(text);
+  }
 
   // Calls of one kind, in order.
   std::vector<HostCall> CallsOf(HostOp op) const {
@@ -106,6 +112,8 @@ class RecordingHost : public SearchHost {
   std::vector<std::string> messages;
   int progressMax = -1;
   int progressPosition = -1;
+  bool wantsClasses = false;
+  std::vector<std::string> representatives;  // first line of each class
   int pendingEventsCalls = 0;
   std::vector<int> positionAtPendingEvents;
   // Runs inside ProcessPendingEvents, given how many calls there were so
