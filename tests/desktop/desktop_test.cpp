@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -298,6 +301,45 @@ class DesktopTest : public QObject {
     QVERIFY2(frame.height() > qRound(Form1->height() * ratio), "the manager drew no title bar");
     QVERIFY(qAbs(frame.left() - (screen.width() - frame.width()) / 2) <= 1);
     QVERIFY(qAbs(frame.top() - (screen.height() - frame.height()) / 2) <= 1);
+  }
+
+  void messageBoxWrapsAtHalfTheScreen_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wraps");
+    QTest::newRow("instructions") << Text(texts::kInstructions) << true;
+    QTest::newRow("no solution") << Text(texts::kNoSolution) << false;
+  }
+
+  // The real box on a 1280 pixels wide screen: a text wider than half the
+  // screen wraps at that width, a shorter one keeps its line.
+  void messageBoxWrapsAtHalfTheScreen() {
+    QFETCH(QString, text);
+    QFETCH(bool, wraps);
+    tavimo::ui::SetMessageHook({});
+    int labelWidth = -1;
+    int lines = 0;
+    int charWidth = 0;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) return;
+      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        labelWidth = label->contentsRect().width();
+        charWidth = label->fontMetrics().horizontalAdvance(QStringLiteral("说"));
+        lines = label->height() / label->fontMetrics().lineSpacing();
+      }
+      box->close();
+    });
+    tavimo::ui::ShowMessage(text);
+    const int half = QGuiApplication::primaryScreen()->geometry().width() / 2;
+    QVERIFY(labelWidth > 0);
+    QVERIFY2(labelWidth <= half + 2, qPrintable(QString::number(labelWidth)));
+    if (wraps) {
+      QVERIFY2(labelWidth >= half - 2 * charWidth, qPrintable(QString::number(labelWidth)));
+      QVERIFY(lines >= 2);
+    } else {
+      QVERIFY(labelWidth < half - 2 * charWidth);
+      QCOMPARE(lines, 1);
+    }
   }
 
   void runShowsItsProgress_data() {

@@ -422,6 +422,54 @@ class MainWindowTest : public QObject {
     QCOMPARE(Form1->windowTitle(), QStringLiteral("Tavimo1.0"));
   }
 
+  void captionsFit_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("height");  // the given font height, layout pixels
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6",
+                             "CheckBox1", "CheckBox2"}) {
+      QTest::addRow("Form1 %s", name) << "Form1" << name << 13;
+    }
+    QTest::newRow("Form1 Button1") << "Form1" << "Button1" << 17;
+    QTest::newRow("Form1 Button2") << "Form1" << "Button2" << 17;
+    QTest::newRow("Form1 Button3") << "Form1" << "Button3" << 15;
+    QTest::newRow("Form1 Button4") << "Form1" << "Button4" << 18;
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Button1"}) {
+      QTest::addRow("Form2 %s", name) << "Form2" << name << 13;
+    }
+  }
+
+  // Run at every resolution (see CMakeLists): each caption fits the part
+  // of its component that no component in front of it covers, in the
+  // largest size up to its given height that fits.
+  void captionsFit() {
+    QFETCH(QString, window);
+    QFETCH(QString, name);
+    QFETCH(int, height);
+    QWidget* top = window == QLatin1String("Form1") ? static_cast<QWidget*>(Form1) : Form2;
+    auto* component = top->findChild<QWidget*>(name);
+    QVERIFY(component);
+    const int given = tavimo::ui::LayoutScale(*top)(height);
+    QFont font = component->font();
+    const int room = tavimo::ui::UncoveredWidth(*component);
+    QVERIFY2(tavimo::ui::CaptionWidth(*component, font) <= room,
+             qPrintable(QStringLiteral("needs %1 of %2")
+                            .arg(tavimo::ui::CaptionWidth(*component, font))
+                            .arg(room)));
+    QVERIFY(font.pixelSize() <= given);
+    if (font.pixelSize() < given) {
+      font.setPixelSize(font.pixelSize() + 1);
+      QVERIFY2(tavimo::ui::CaptionWidth(*component, font) > room, "shrunk more than needed");
+    }
+  }
+
+  // At 144 DPI the first option's last character used to lie under the
+  // second option.
+  void firstOptionEndsBeforeTheSecond() {
+    const QCheckBox* first = Form1->CheckBox1;
+    QVERIFY(first->x() + tavimo::ui::CaptionWidth(*first, first->font()) <= Form1->CheckBox2->x());
+  }
+
   void calculatorButtonShowsRaisesAndKeeps() {
     Form1->Button3->click();
     QVERIFY(QTest::qWaitForWindowExposed(Form2));
