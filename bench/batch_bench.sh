@@ -47,13 +47,21 @@ timed_batch() {
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
 }
 
+# Builds from before --distinct are timed without it.
+with_distinct=1
+"$cli" batch --help | grep -q -- '--distinct' || with_distinct=0
+
 plain=()
 distinct=()
 for ((i = 1; i <= runs; i++)); do
   # Alternating the two keeps a drift of the machine's speed out of the ratio.
   t=$(timed_batch "$work/out.$i" "$work/err.$i")
   plain+=("$t")
-  d=$(timed_batch "$work/dout.$i" "$work/derr.$i" --distinct)
+  if ((with_distinct)); then
+    d=$(timed_batch "$work/dout.$i" "$work/derr.$i" --distinct)
+  else
+    d=0; : > "$work/dout.$i"
+  fi
   distinct+=("$d")
   echo "run $i: batch ${t} s, batch --distinct ${d} s"
   if ! cmp -s "$work/out.1" "$work/out.$i" || ! cmp -s "$work/dout.1" "$work/dout.$i"; then
@@ -61,13 +69,19 @@ for ((i = 1; i <= runs; i++)); do
     exit 1
   fi
 done
-if ! cmp -s "$work/out.1" <(awk -F'\t' -v OFS='\t' '{ if (NF == 4) $3 = ""; print }' "$work/dout.1" |
+if ((with_distinct)) && ! cmp -s "$work/out.1" <(awk -F'\t' -v OFS='\t' '{ if (NF == 4) $3 = ""; print }' "$work/dout.1" |
                              sed 's/\t\t/\t/'); then
   echo "batch_bench: --distinct changed more than its column" >&2
   exit 1
 fi
 
 plain_median=$(printf '%s\n' "${plain[@]}" | median)
+if ((!with_distinct)); then
+  echo "median: batch ${plain_median} s over $runs runs (no --distinct in this build);" \
+    "output identical across runs"
+  echo "summary: $(cat "$work/err.1")"
+  exit 0
+fi
 distinct_median=$(printf '%s\n' "${distinct[@]}" | median)
 echo "median: batch ${plain_median} s, batch --distinct ${distinct_median} s over $runs runs;" \
   "output identical across runs"
