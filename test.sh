@@ -9,6 +9,10 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 
+# The window tests run offscreen; the desktop ones (label desktop) start
+# their own Xvfb display under the openbox window manager and skip, saying
+# why, only where that display cannot start. The package test (label
+# package) builds the .deb and checks what it installs.
 export QT_QPA_PLATFORM=offscreen
 export QT_FONT_DPI=120
 ctest --test-dir build --output-on-failure -j"$jobs"
@@ -21,7 +25,9 @@ cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/reliability/lsan-suppressions.txt
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-asan --output-on-failure -j"$jobs"
+# Not the desktop tests (they watch the screen while a run goes, which the
+# sanitizers stretch; they ran in the build above) nor the package.
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'desktop|package'
 
 # The fuzz targets, built with clang, each run for a while on a copy of its
 # seed corpus so that the run does not grow the repository. A failing input

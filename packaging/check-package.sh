@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the .deb from a build directory, unpacks it into a scratch root
+# with dpkg -x and checks what a Debian system would get: the programs, the
+# desktop entry, the icons, valid AppStream data, the manual page, and the
+# dependencies that bring in Qt and a Chinese font.
+# Usage: check-package.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+
+for tool in cpack dpkg-deb appstreamcli; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (scripts/deps.sh installs it)" >&2
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log") || {
+  cat "$work/cpack.log" >&2
+  exit 1
+}
+deb=$(ls "$work"/out/tavimo_*.deb)
+echo "built $(basename "$deb")"
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-noto-cjk libc6; do
+  [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed"
+done
+
+root=$work/root
+dpkg -x "$deb" "$root"
+for file in usr/bin/tavimo usr/bin/tavimo-cli; do
+  [[ -x $root/$file ]] || fail "$file is missing or not executable"
+done
+for file in usr/share/applications/tavimo.desktop \
+    usr/share/icons/hicolor/16x16/apps/tavimo.png \
+    usr/share/icons/hicolor/32x32/apps/tavimo.png \
+    usr/share/metainfo/io.github.tavimo.Tavimo.metainfo.xml \
+    usr/share/man/man1/tavimo-cli.1.gz; do
+  [[ -s $root/$file ]] || fail "$file is missing or empty"
+done
+# Nothing of the build, the tests or the benchmarks.
+unexpected=$(cd "$root" && find . -type f | grep -v -E '^\./usr/(bin/tavimo(-cli)?|share/(applications|icons|metainfo|man)/)' || true)
+[[ -z $unexpected ]] || fail "unexpected files: $unexpected"
+
+grep -q '^Exec=tavimo$' "$root/usr/share/applications/tavimo.desktop" || fail "desktop entry starts no tavimo"
+grep -q '^Icon=tavimo$' "$root/usr/share/applications/tavimo.desktop" || fail "desktop entry names no icon"
+appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.tavimo.Tavimo.metainfo.xml" ||
+  fail "AppStream data not valid"
+zcat "$root/usr/share/man/man1/tavimo-cli.1.gz" | grep -q '^\.TH TAVIMO-CLI "1"' || fail "no manual page header"
+zcat "$root/usr/share/man/man1/tavimo-cli.1.gz" | grep -q '^\.SS calc' || fail "manual page lacks the calc command"
+
+# The unpacked program runs against the system's libraries.
+result=$("$root/usr/bin/tavimo-cli" calc '7+(0-3)*8-24/(0-2)') || fail "tavimo-cli calc failed"
+[[ ${result:-} == -5 ]] || fail "tavimo-cli calc gave '${result:-}'"
+
+if ((failures)); then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "package contents as expected"
