@@ -259,15 +259,17 @@ SearchResult RunSearch(std::string_view number1, std::string_view number2,
                        std::string_view target, bool FirstSolutionOnly, bool FastMode,
                        SearchHost& host) noexcept {
   SearchResult result;
-  const SearchRun* running = nullptr;
+  // Both outlive the try block, so that a failure can still tell how far
+  // the run came.
+  PuzzleInput input;
+  std::optional<SearchRun> run;
   const auto countsSoFar = [&] {
-    if (running == nullptr) return;
-    result.triedCount = running->triedCount();
-    result.solutionCount = running->solutionCount();
-    result.distinctCount = running->distinctCount();
+    if (!run) return;
+    result.triedCount = run->triedCount();
+    result.solutionCount = run->solutionCount();
+    result.distinctCount = run->distinctCount();
   };
   try {
-    PuzzleInput input;
     try {
       input = ReadPuzzleInput(number1, number2, number3, number4, target);
     } catch (const InputFailure&) {
@@ -279,15 +281,14 @@ SearchResult RunSearch(std::string_view number1, std::string_view number2,
     if (FastMode) host.AddTraceLine(std::string(texts::kFastModeTrace));
     host.ClearSolutions();
     host.ProcessPendingEvents();
-    SearchRun run(host, FirstSolutionOnly, FastMode, input);
-    running = &run;
+    run.emplace(host, FirstSolutionOnly, FastMode, input);
     host.SetProgressMax(kCandidateCount);
     host.SetStatusText(std::string(texts::kComputing));
 
-    run.Walk();
-    if (!run.stopped()) run.Close();
+    run->Walk();
+    if (!run->stopped()) run->Close();
     countsSoFar();
-    result.end = run.stopped() ? SearchEnd::FirstSolution : SearchEnd::Finished;
+    result.end = run->stopped() ? SearchEnd::FirstSolution : SearchEnd::Finished;
     return result;
   } catch (const std::bad_alloc&) {
     countsSoFar();

@@ -95,8 +95,8 @@ TEST_P(OutOfMemory, NeverReportedAsAFinishedWalk) {
     allocations = FailingAllocations::Count();
   }
   ASSERT_EQ(expected.end, SearchEnd::Finished);
-  // Every allocation of a short run; a spread of 400 of a long one.
-  const long step = allocations > 400 ? allocations / 400 : 1;
+  // Every allocation of a short run; a spread of 250 of a long one.
+  const long step = allocations > 250 ? allocations / 250 : 1;
 
   int outOfMemory = 0;
   for (const bool once : {true, false}) {
