@@ -437,8 +437,8 @@ void StreamingBatch::WriteResults(Progress& progress) {
     while (!nextReady() && !over()) {
       // Wakes at least every flush interval: to flush, and to notice a
       // signal when the reader is held up by a full window.
-      const Clock::time_point now = Clock::now();
-      resultDone_.wait_until(lock, std::min(now + kFlushInterval, unflushedSince + kFlushInterval));
+      resultDone_.wait_until(lock, (unflushedSince == kNothingUnflushed ? Clock::now() : unflushedSince) +
+                                       kFlushInterval);
       if (caughtSignal.load() != 0) StopAll(Stop::Signal);
       if (unflushedSince != kNothingUnflushed && Clock::now() >= unflushedSince + kFlushInterval) {
         lock.unlock();
