@@ -221,7 +221,8 @@ class Progress {
     }
   }
 
-  void Update(std::size_t handsWritten, std::uint64_t bytesRead) {
+  // `inputDone`: bytes of the input up to the end of the last hand written.
+  void Update(std::size_t handsWritten, std::uint64_t inputDone) {
     if (!shown_) return;
     const auto now = std::chrono::steady_clock::now();
     if (drawn_ && now - lastDrawn_ < std::chrono::milliseconds(100)) return;
@@ -229,12 +230,12 @@ class Progress {
     drawn_ = true;
     std::string text = "\r";
     if (size_ > start_) {
-      const double part = std::min(1.0, static_cast<double>(bytesRead) /
+      const double part = std::min(1.0, static_cast<double>(inputDone) /
                                             static_cast<double>(size_ - start_));
       const auto filled = static_cast<std::size_t>(part * kWidth);
       text += "[" + std::string(filled, '#') + std::string(kWidth - filled, '.') + "] ";
     }
-    Err().Raw(text + std::to_string(handsWritten) + " hands");
+    Err().Raw(text + "hands done: " + std::to_string(handsWritten));
     Err().Flush();
   }
 
@@ -305,7 +306,6 @@ class StreamingBatch {
   std::size_t taken_ = 0;     // hands given to a worker
   std::size_t written_ = 0;   // hands whose line was written
   std::size_t bytesInWindow_ = 0;
-  std::uint64_t bytesRead_ = 0;
   bool inputEnded_ = false;
   InputEnd inputFailure_ = InputEnd::None;
   int readErrno_ = 0;
@@ -386,10 +386,6 @@ void StreamingBatch::ReadLoop() noexcept {
         if (errno == EINTR || errno == EAGAIN) continue;
         EndInput(InputEnd::ReadError, errno, 0);
         return;
-      }
-      {
-        std::lock_guard lock(mutex_);
-        bytesRead_ += static_cast<std::uint64_t>(n);
       }
       const bool goOn = n == 0 ? splitter.Finish(take)
                                : splitter.Feed({buffer.data(), static_cast<std::size_t>(n)}, take);
@@ -477,6 +473,7 @@ void StreamingBatch::WriteResults(Progress& progress) {
     }
     // A long line's texts go back now rather than when the slot is reused.
     const std::size_t bytes = slot.hand.texts.size();
+    const std::uint64_t inputDone = slot.hand.endOffset;
     slot.hand = Hand();
     slot.outcome = Outcome();
 
@@ -490,9 +487,8 @@ void StreamingBatch::WriteResults(Progress& progress) {
       StopAll(Stop::WriteError);
       return;
     }
-    const std::uint64_t bytesRead = bytesRead_;
     lock.unlock();
-    progress.Update(written_, bytesRead);
+    progress.Update(written_, inputDone);
     lock.lock();
   }
 }

@@ -41,7 +41,11 @@ bool LineSplitter::Feed(std::string_view bytes, const Sink& sink) {
       line_.clear();
       line_.shrink_to_fit();
     }
-    if (newline == std::string_view::npos) return true;
+    if (newline == std::string_view::npos) {
+      offset_ += part.size();
+      return true;
+    }
+    offset_ += part.size() + 1;
     bytes.remove_prefix(newline + 1);
     if (!EndLine(sink)) return false;
   }
@@ -53,6 +57,7 @@ bool LineSplitter::Finish(const Sink& sink) { return !pending_ || EndLine(sink);
 bool LineSplitter::EndLine(const Sink& sink) {
   RawLine raw;
   raw.lineNumber = ++lineNumber_;
+  raw.endOffset = offset_;
   std::string_view text = line_;
   // Files written on Windows end their lines with CR LF, and some editors
   // start a UTF-8 file with a byte order mark.
@@ -82,6 +87,7 @@ bool LineSplitter::EndLine(const Sink& sink) {
 Hand MakeHand(const RawLine& line) {
   Hand hand;
   hand.lineNumber = line.lineNumber;
+  hand.endOffset = line.endOffset;
   hand.overlong = line.overlong;
   const std::string_view text = line.text;
   hand.texts.reserve(text.size());

@@ -19,6 +19,7 @@ struct RawLine {
   bool skipped = false;        // blank or a comment: no hand
   bool overlong = false;       // longer than kMaxLineBytes: `text` is empty
   std::string_view text;       // without line end and byte order mark
+  std::uint64_t endOffset = 0; // bytes of the stream up to the end of this line
 };
 
 // Cuts a byte stream into lines as the bytes come. Bytes of an overlong
@@ -39,6 +40,7 @@ class LineSplitter {
 
   std::string line_;
   std::size_t lineNumber_ = 0;
+  std::uint64_t offset_ = 0;
   bool overlong_ = false;
   // Of an overlong line: whether it has a byte other than blanks, and the
   // first such byte, which decides whether it is a comment.
@@ -55,6 +57,7 @@ struct Hand {
   std::array<std::uint32_t, 5> end{};
   std::size_t count = 0;  // every text, also beyond the fifth
   std::size_t lineNumber = 0;
+  std::uint64_t endOffset = 0;  // where its line ends in the input, for progress
   bool overlong = false;
 
   std::string_view Text(std::size_t i) const {
