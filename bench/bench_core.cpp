@@ -47,6 +47,7 @@ struct NullHost : tavimo::SearchHost {
   void AddSolutionLine(const std::string&) override {}
   void SetProgressMax(int) override {}
   void SetProgressPosition(int) override {}
+  void SetProgressPositions(int, int) override {}
   void ProcessPendingEvents() override {}
   void ShowMessage(const std::string&) override {}
 };

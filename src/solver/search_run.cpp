@@ -68,12 +68,18 @@ class SearchRun {
       bool laidOut = false;
       for (int shape = 0; shape < kShapesPerOrdering; ++shape) {
         ++TriedCount;
-        host_.SetProgressPosition(static_cast<int>(TriedCount));
-        if (!fastMode_) host_.SetStatusText(ProgressText());
+        if (!fastMode_) {
+          host_.SetProgressPosition(static_cast<int>(TriedCount));
+          host_.SetStatusText(ProgressText());
+        }
         const int tree = kShapeTrees[static_cast<std::size_t>(shape)];
         const TreeResult& result = results[static_cast<std::size_t>(tree)];
-        // Texts only for the lines that are shown.
-        if (fastMode_ && !result.match) continue;
+        // Texts only for the lines that are shown. A fast run hands the
+        // progress of the candidates that show nothing over in one call.
+        if (fastMode_) {
+          if (!result.match) continue;
+          ShowProgress();
+        }
         if (!laidOut) {
           texts_.LayOut(input_.NumberTexts, kOrderings[static_cast<std::size_t>(ordering)]);
           laidOut = true;
@@ -90,6 +96,7 @@ class SearchRun {
         if (result.match && Solution(ordering, tree)) return;
         if (!fastMode_) host_.AddTraceLine(candidate_);
       }
+      if (fastMode_) ShowProgress();
     }
   }
 
@@ -148,6 +155,13 @@ class SearchRun {
     return true;
   }
 
+  // Moves the bar over the candidates taken since it last moved.
+  void ShowProgress() {
+    if (progressShown_ == TriedCount) return;
+    host_.SetProgressPositions(static_cast<int>(progressShown_ + 1), static_cast<int>(TriedCount));
+    progressShown_ = TriedCount;
+  }
+
   // The value text of a single-precision value. A slow run writes 16896
   // of them but meets far fewer values, so it keeps the recent ones.
   const std::string& ValueText(Single value) {
@@ -201,6 +215,7 @@ class SearchRun {
   const PuzzleInput& input_;
   Counter TriedCount = 0;
   Counter SolutionCount = 0;
+  Counter progressShown_ = 0;  // fast mode: the bar's position as handed over
   std::string firstSolution_;  // kept here: the list may have been refilled by a nested run
   bool stopped_ = false;
 

@@ -19,6 +19,13 @@ class SearchHost {
   virtual void AddSolutionLine(const std::string& text) = 0;
   virtual void SetProgressMax(int maximum) = 0;
   virtual void SetProgressPosition(int position) = 0;
+  // The bar moves through the positions first..last, one candidate each,
+  // with no other call in between: a fast run's candidates that show
+  // nothing. One SetProgressPosition each, unless a host has a quicker way
+  // to the same picture.
+  virtual void SetProgressPositions(int first, int last) {
+    for (int position = first; position <= last; ++position) SetProgressPosition(position);
+  }
   // Handles the events already waiting, then returns; may start another run.
   virtual void ProcessPendingEvents() = 0;
   // A modal message; returns when the user has closed it.
