@@ -255,7 +255,9 @@ class Progress {
 // ---- the batch ------------------------------------------------------------------
 
 // What stopped the batch before the end of its input.
-enum class Stop : std::uint8_t { None, Signal, HandFailed, WriteError };
+// Abandoned: the batch is being torn down by a failure that leaves it as
+// an exception (no thread to be had), which main reports.
+enum class Stop : std::uint8_t { None, Signal, HandFailed, WriteError, Abandoned };
 // How the input ended, when not at its end.
 enum class InputEnd : std::uint8_t { None, ReadError, OutOfMemory };
 
@@ -498,7 +500,7 @@ void StreamingBatch::JoinAll() noexcept {
     std::lock_guard lock(mutex_);
     // The reader and the workers end at the end of the input; when the
     // writer ended before, they must stop.
-    if (!(inputEnded_ && written_ == admitted_)) StopAll(Stop::WriteError);
+    if (!(inputEnded_ && written_ == admitted_)) StopAll(Stop::Abandoned);
     handReady_.notify_all();
   }
   wake_.Wake();
@@ -549,6 +551,7 @@ int StreamingBatch::Summary() {
   switch (stop_) {
     case Stop::None: break;
     case Stop::WriteError: return kExitWriteError;
+    case Stop::Abandoned: return kExitSoftware;
     case Stop::Signal: {
       const int signal = caughtSignal.load();
       Err().Line(counts + " (interrupted by " + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
