@@ -42,29 +42,13 @@ struct Fraction {
   std::uint64_t den;
 };
 
-Fraction Apply(int op, const Fraction& x, const Fraction& y) noexcept {
+Fraction ApplyFraction(int op, const Fraction& x, const Fraction& y) noexcept {
   switch (op) {
     case 0: return {Add(Mul(x.num, y.den), Mul(y.num, x.den)), Mul(x.den, y.den)};
     case 1: return {Sub(Mul(x.num, y.den), Mul(y.num, x.den)), Mul(x.den, y.den)};
     case 2: return {Mul(x.num, y.num), Mul(x.den, y.den)};
     default: return {Mul(x.num, y.den), Mul(x.den, y.num)};
   }
-}
-
-// The tree's three operations, in the order the search performs them.
-Fraction EvaluateTree(int tree, const Fraction& a, const Fraction& b, const Fraction& c,
-                      const Fraction& d) noexcept {
-  const int o1 = OperatorOfTree(tree, 0);
-  const int o2 = OperatorOfTree(tree, 1);
-  const int o3 = OperatorOfTree(tree, 2);
-  switch (KindOfTree(tree)) {
-    case TreeKind::LeftLeft: return Apply(o3, Apply(o2, Apply(o1, a, b), c), d);
-    case TreeKind::LeftRight: return Apply(o3, Apply(o1, a, Apply(o2, b, c)), d);
-    case TreeKind::Balanced: return Apply(o2, Apply(o1, a, b), Apply(o3, c, d));
-    case TreeKind::RightLeft: return Apply(o1, a, Apply(o3, Apply(o2, b, c), d));
-    case TreeKind::RightRight: break;
-  }
-  return Apply(o1, a, Apply(o2, b, Apply(o3, c, d)));
 }
 
 // splitmix64: fixed, well-spread residues from a counter.
@@ -117,7 +101,8 @@ bool DistinctSolutions::Add(int ordering, int tree) {
     const auto leaf = [&](int position) {
       return Fraction{cards_[order[static_cast<std::size_t>(position)]][static_cast<std::size_t>(point)], 1};
     };
-    values[point] = EvaluateTree(tree, leaf(0), leaf(1), leaf(2), leaf(3));
+    // The tree's three operations, as the search performs them.
+    values[point] = ComputeTree(tree, leaf(0), leaf(1), leaf(2), leaf(3), ApplyFraction);
     denominators = Mul(denominators, values[point].den);
   }
   if (denominators == 0) {

@@ -14,21 +14,8 @@ inline void ApplyAll(const Operand& left, const Operand& right, Operand (&out)[4
 }  // namespace
 
 Operand EvaluateTreeAt(int tree, const std::array<Extended, 4>& leaves) noexcept {
-  const Operand a{leaves[0]}, b{leaves[1]}, c{leaves[2]}, d{leaves[3]};
-  const int o1 = OperatorOfTree(tree, 0);
-  const int o2 = OperatorOfTree(tree, 1);
-  const int o3 = OperatorOfTree(tree, 2);
-  switch (KindOfTree(tree)) {
-    case TreeKind::LeftLeft: return Apply(o3, Apply(o2, Apply(o1, a, b), c), d);
-    case TreeKind::LeftRight: return Apply(o3, Apply(o1, a, Apply(o2, b, c)), d);
-    case TreeKind::Balanced: {
-      const Operand left = Apply(o1, a, b);
-      return Apply(o2, left, Apply(o3, c, d));
-    }
-    case TreeKind::RightLeft: return Apply(o1, a, Apply(o3, Apply(o2, b, c), d));
-    case TreeKind::RightRight: break;
-  }
-  return Apply(o1, a, Apply(o2, b, Apply(o3, c, d)));
+  return ComputeTree(tree, Operand{leaves[0]}, Operand{leaves[1]}, Operand{leaves[2]},
+                     Operand{leaves[3]}, Apply);
 }
 
 void EvaluateOrdering(const std::array<Extended, 4>& leaves, OrderingOutcomes& out) noexcept {

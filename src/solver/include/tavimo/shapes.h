@@ -55,6 +55,28 @@ constexpr int OperatorOfTree(int tree, int gap) noexcept {  // gap 0..2: the ope
   return (tree % kOperatorChoices) >> (2 * (2 - gap)) & 3;
 }
 
+// A tree's three operations on the leaves a, b, c, d, in the order the
+// evaluator performs them (a left operand before a right one), for any kind
+// of value: `apply(op, left, right)` performs operator index op.
+template <typename Value, typename ApplyOperator>
+Value ComputeTree(int tree, const Value& a, const Value& b, const Value& c, const Value& d,
+                  ApplyOperator&& apply) {
+  const int o1 = OperatorOfTree(tree, 0);
+  const int o2 = OperatorOfTree(tree, 1);
+  const int o3 = OperatorOfTree(tree, 2);
+  switch (KindOfTree(tree)) {
+    case TreeKind::LeftLeft: return apply(o3, apply(o2, apply(o1, a, b), c), d);
+    case TreeKind::LeftRight: return apply(o3, apply(o1, a, apply(o2, b, c)), d);
+    case TreeKind::Balanced: {
+      const Value left = apply(o1, a, b);
+      return apply(o2, left, apply(o3, c, d));
+    }
+    case TreeKind::RightLeft: return apply(o1, a, apply(o3, apply(o2, b, c), d));
+    case TreeKind::RightRight: break;
+  }
+  return apply(o1, a, apply(o2, b, apply(o3, c, d)));
+}
+
 namespace shapes_detail {
 
 // Reads a pattern with its operators filled in, as the evaluator would, and
