@@ -73,6 +73,7 @@ class TallyHost final : public SearchHost {
   }
   void SetProgressMax(int) override {}
   void SetProgressPosition(int) override {}
+  void SetProgressPositions(int, int) override {}
   void ProcessPendingEvents() override {}
   void ShowMessage(const std::string&) override {}
   bool WantsSolutionClasses() const override { return distinct_; }

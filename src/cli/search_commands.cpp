@@ -36,6 +36,7 @@ class StreamHost final : public SearchHost {
   }
   void SetProgressMax(int) override {}
   void SetProgressPosition(int) override {}
+  void SetProgressPositions(int, int) override {}
   void ProcessPendingEvents() override {}
   void ShowMessage(const std::string& text) override {
     // The run sets its status before it shows a message; keep that order.
