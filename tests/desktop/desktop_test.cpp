@@ -212,11 +212,14 @@ class DesktopTest : public QObject {
   }
 
   // The default puzzle, computed as on a slow machine: a millisecond's
-  // pause every 32 candidates makes the run last over half a second.
+  // pause every 32 candidates makes a fast run last over half a second; a
+  // slow run pauses every 8, so that each ordering, between two rounds of
+  // events, takes longer than the window waits between two showings.
   void SlowMachine(bool fast) {
     Form1->CheckBox2->setChecked(fast);
-    tavimo::ui::SetProgressHook([](int position) {
-      if (position % 32 == 0) QThread::msleep(1);
+    const int every = fast ? 32 : 8;
+    tavimo::ui::SetProgressHook([every](int position) {
+      if (position % every == 0) QThread::msleep(1);
     });
   }
 
