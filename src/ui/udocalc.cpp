@@ -1,11 +1,13 @@
 #include "udocalc.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -101,6 +103,21 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+
+  // The solutions list's own edit menu, with the distinct view below it.
+  // The entry belongs to the window, so its state holds from menu to menu.
+  DistinctOnly = new QAction(Text(texts::kDistinctOnly), this);
+  DistinctOnly->setObjectName("DistinctOnly");
+  DistinctOnly->setCheckable(true);
+  connect(DistinctOnly, &QAction::toggled, this, [this] { ShowSolutions(); });
+  Memo2->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Memo2, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+    QMenu* const menu = Memo2->createStandardContextMenu(position);
+    menu->addSeparator();
+    menu->addAction(DistinctOnly);
+    menu->exec(Memo2->viewport()->mapToGlobal(position));
+    delete menu;
+  });
 }
 
 void TForm1::PlaceOnDesktop() {
@@ -168,10 +185,32 @@ void TForm1::AddTraceLine(const std::string& text) { AddLine(Memo1, trace_, text
 
 void TForm1::ClearSolutions() {
   solutions_ = PendingLines{};
+  solutionEntries_.clear();
+  solutionsFromRun_ = true;
   Memo2->clear();
 }
 
-void TForm1::AddSolutionLine(const std::string& text) { AddLine(Memo2, solutions_, text); }
+void TForm1::AddSolutionLine(const std::string& text) { AddClassifiedSolutionLine(text, true); }
+
+void TForm1::AddClassifiedSolutionLine(const std::string& text, bool opensNewClass) {
+  solutionEntries_.push_back({text, opensNewClass});
+  if (opensNewClass || !DistinctOnly->isChecked()) AddLine(Memo2, solutions_, text);
+}
+
+void TForm1::ShowSolutions() {
+  // Before any run the list holds its greeting, whichever the view.
+  if (!solutionsFromRun_) return;
+  const bool distinctOnly = DistinctOnly->isChecked();
+  QString text;
+  for (const SolutionEntry& entry : solutionEntries_) {
+    if (distinctOnly && !entry.opensClass) continue;
+    text += QString::fromStdString(entry.line);
+    text += QLatin1Char('\n');
+  }
+  solutions_ = PendingLines{};
+  Memo2->setPlainText(text);
+  Memo2->moveCursor(QTextCursor::End);
+}
 
 void TForm1::SetProgressMax(int maximum) {
   FlushPending();

@@ -8,9 +8,11 @@
 #include <QString>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "tavimo/search_run.h"
 
+class QAction;
 class QCheckBox;
 class QCloseEvent;
 class QFrame;
@@ -56,6 +58,10 @@ class TForm1 : public QWidget, public tavimo::SearchHost {
   // centred on the desktop that spans all monitors.
   void PlaceOnDesktop();
 
+  // The solutions list's context-menu entry "只显示本质不同的解": checked,
+  // the list shows the first solution of each class only. Off at start.
+  QAction* DistinctOnly;
+
   // True while a search run started here is on the stack.
   bool RunGoing() const { return runDepth_ > 0; }
 
@@ -69,6 +75,8 @@ class TForm1 : public QWidget, public tavimo::SearchHost {
   void AddTraceLine(const std::string& text) override;
   void ClearSolutions() override;
   void AddSolutionLine(const std::string& text) override;
+  bool WantsSolutionClasses() const override { return true; }
+  void AddClassifiedSolutionLine(const std::string& text, bool opensNewClass) override;
   void SetProgressMax(int maximum) override;
   void SetProgressPosition(int position) override;
   void ProcessPendingEvents() override;
@@ -91,12 +99,23 @@ class TForm1 : public QWidget, public tavimo::SearchHost {
   void AddLine(QPlainTextEdit* memo, PendingLines& pending, const std::string& line);
   static void FlushLines(QPlainTextEdit* memo, PendingLines& pending);
   void FlushPending();
+  // Fills the solutions list anew from the lines of the last run, all of
+  // them or the first of each class.
+  void ShowSolutions();
   void ShowProgressIfDue();
 
   static constexpr qint64 kShowEveryMs = 50;
 
   PendingLines trace_;
   PendingLines solutions_;
+  // Every solution line since the list was last emptied by a run, and
+  // whether it opened a class; empty until the first run.
+  struct SolutionEntry {
+    std::string line;
+    bool opensClass;
+  };
+  std::vector<SolutionEntry> solutionEntries_;
+  bool solutionsFromRun_ = false;
   QString pendingCaption_;
   bool captionPending_ = false;
   int pendingPosition_ = -1;

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -537,6 +538,94 @@ class MainWindowTest : public QObject {
     QCOMPARE(Lines(Form1->Memo2).size(), (viaExample ? 48 : 0) + 16);
     QCOMPARE(Form1->windowTitle(), DefaultClosing());
     QVERIFY(Form1->CheckBox2->isChecked());
+  }
+
+  // The solutions list's context menu offers the distinct view; it is off
+  // at start and holds its state from menu to menu.
+  void distinctEntryInTheContextMenu() {
+    QVERIFY(Form1->DistinctOnly->isCheckable());
+    QVERIFY(!Form1->DistinctOnly->isChecked());
+    QCOMPARE(Form1->DistinctOnly->text(), Text(texts::kDistinctOnly));
+    for (const bool check : {true, false}) {
+      bool offered = false;
+      QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        offered = menu->actions().contains(Form1->DistinctOnly);
+        if (check) Form1->DistinctOnly->trigger();
+        menu->close();
+      });
+      emit Form1->Memo2->customContextMenuRequested(QPoint(10, 10));
+      QVERIFY(offered);
+    }
+    QVERIFY(Form1->DistinctOnly->isChecked());
+    // Before any run the list keeps its greeting in either view.
+    QCOMPARE(Lines(Form1->Memo2), QStringList{Text(texts::kMainMemo2)});
+  }
+
+  void distinctView_data() {
+    QTest::addColumn<bool>("fast");
+    QTest::newRow("fast") << true;
+    QTest::newRow("slow") << false;
+  }
+
+  // On, the list shows one line per formula, during a run too; off, the
+  // whole list of the last run comes back. The run's caption, message and
+  // trace are the same either way.
+  void distinctView() {
+    QFETCH(bool, fast);
+    Form1->CheckBox2->setChecked(fast);
+    const QStringList boxes = {"3", "3", "8", "8"};
+    QLineEdit* const edits[] = {Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4};
+    for (int i = 0; i < 4; ++i) edits[i]->setText(boxes[i]);
+    const QStringList all = {"8/(3-8/3)=24", "8/(3-(8/3))=24", "8/(3-8/3)=24", "8/(3-(8/3))=24",
+                             "8/(3-8/3)=24", "8/(3-(8/3))=24", "8/(3-8/3)=24", "8/(3-(8/3))=24"};
+
+    Form1->Button1->click();
+    QCOMPARE(Lines(Form1->Memo2), all);
+    const QStringList messagesOff = recorders_.messages;
+    const QString captionOff = Form1->windowTitle();
+    const QStringList traceOff = Lines(Form1->Memo1);
+
+    Form1->DistinctOnly->setChecked(true);
+    QCOMPARE(Lines(Form1->Memo2), QStringList{"8/(3-8/3)=24"});
+    Form1->DistinctOnly->setChecked(false);
+    QCOMPARE(Lines(Form1->Memo2), all);
+
+    Form1->DistinctOnly->setChecked(true);
+    int linesAtMessage = -1;
+    recorders_.onMessage = [&](const QString&) {
+      linesAtMessage = static_cast<int>(Lines(Form1->Memo2).size());
+    };
+    recorders_.messages.clear();
+    Form1->Button1->click();
+    QCOMPARE(linesAtMessage, 1);
+    QCOMPARE(Lines(Form1->Memo2), QStringList{"8/(3-8/3)=24"});
+    QCOMPARE(recorders_.messages, messagesOff);
+    QCOMPARE(Form1->windowTitle(), captionOff);
+    QCOMPARE(Lines(Form1->Memo1), traceOff);
+    Form1->DistinctOnly->setChecked(false);
+    QCOMPARE(Lines(Form1->Memo2), all);
+  }
+
+  // A run started inside another while the entry is on: the inner run's
+  // one formula and the outer run's three share the list, and turning the
+  // entry off brings back all 48 + 16 lines.
+  void distinctViewNestedRun() {
+    Form1->DistinctOnly->setChecked(true);
+    Form1->CheckBox2->setChecked(false);
+    AtEventRound(4, [&] {
+      Form1->CheckBox2->setChecked(true);
+      Form1->Button2->click();
+    });
+    Form1->Button1->click();
+    const QStringList shown = Lines(Form1->Memo2);
+    QCOMPARE(shown.size(), 1 + 3);
+    QCOMPARE(shown.first(), QStringLiteral("(-7)+8*3.5-(-3)=24"));
+    QCOMPARE(shown.at(1), QStringLiteral("7*(3+(-3)/(-7))=24"));
+    QCOMPARE(recorders_.messages.size(), 2);
+    Form1->DistinctOnly->setChecked(false);
+    QCOMPARE(Lines(Form1->Memo2).size(), 48 + 16);
   }
 
   void calculatorComputesBetweenCandidates() {

@@ -63,6 +63,8 @@ inline constexpr std::string_view kMainButton2 = "例    子";
 inline constexpr std::string_view kMainButton3 = "附：自制小计算器";
 inline constexpr std::string_view kMainButton4 = "说   明";
 inline constexpr std::string_view kMainMemo2 = "你所求的所有可能解都将显示在这里了。";
+// The solutions list's context-menu entry: show one line per formula.
+inline constexpr std::string_view kDistinctOnly = "只显示本质不同的解";
 
 // The introduction in Memo1 at start-up: 41 lines, the last five a credit
 // block.
