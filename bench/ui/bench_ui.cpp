@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
@@ -14,7 +15,8 @@ namespace {
 
 // One click on the start button with the default puzzle; the closing box
 // is answered at once.
-void SearchRunFromClick(benchmark::State& state, bool fast) {
+void SearchRunFromClick(benchmark::State& state, bool fast, bool distinctOnly = false) {
+  Form1->DistinctOnly->setChecked(distinctOnly);
   Form1->CheckBox1->setChecked(false);
   Form1->CheckBox2->setChecked(fast);
   int messages = 0;
@@ -32,8 +34,14 @@ void SearchRunFromClick(benchmark::State& state, bool fast) {
 void BM_SlowRun(benchmark::State& state) { SearchRunFromClick(state, false); }
 void BM_FastRun(benchmark::State& state) { SearchRunFromClick(state, true); }
 
+// The same with the solutions list showing one line per formula.
+void BM_SlowRunDistinct(benchmark::State& state) { SearchRunFromClick(state, false, true); }
+void BM_FastRunDistinct(benchmark::State& state) { SearchRunFromClick(state, true, true); }
+
 BENCHMARK(BM_SlowRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FastRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SlowRunDistinct)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FastRunDistinct)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -172,7 +172,7 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::SetStatusText(const std::string& text) {
-  pendingCaption_ = QString::fromStdString(text);
+  pendingCaption_ = text;  // turned into a QString only when shown
   captionPending_ = true;
 }
 
@@ -232,7 +232,7 @@ void TForm1::ShowProgressIfDue() {
   // the title to the window system; no event is handled, so no handler
   // runs in the middle of a fast run.
   if (captionPending_) {
-    setWindowTitle(pendingCaption_);
+    setWindowTitle(QString::fromStdString(pendingCaption_));
     captionPending_ = false;
   }
   if (pendingPosition_ >= 0) {
@@ -310,7 +310,7 @@ void TForm1::FlushPending() {
   FlushLines(Memo1, trace_);
   FlushLines(Memo2, solutions_);
   if (captionPending_) {
-    setWindowTitle(pendingCaption_);
+    setWindowTitle(QString::fromStdString(pendingCaption_));
     captionPending_ = false;
   }
   if (pendingPosition_ >= 0) {

@@ -116,7 +116,7 @@ class TForm1 : public QWidget, public tavimo::SearchHost {
   };
   std::vector<SolutionEntry> solutionEntries_;
   bool solutionsFromRun_ = false;
-  QString pendingCaption_;
+  std::string pendingCaption_;
   bool captionPending_ = false;
   int pendingPosition_ = -1;
   int runDepth_ = 0;
