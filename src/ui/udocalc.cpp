@@ -231,14 +231,7 @@ void TForm1::ShowProgressIfDue() {
   // events, as they always did. Painting and flushing hand the pixels and
   // the title to the window system; no event is handled, so no handler
   // runs in the middle of a fast run.
-  if (captionPending_) {
-    setWindowTitle(QString::fromStdString(pendingCaption_));
-    captionPending_ = false;
-  }
-  if (pendingPosition_ >= 0) {
-    ProgressBar1->setValue(pendingPosition_);
-    pendingPosition_ = -1;
-  }
+  ApplyCaptionAndBar();
   if (isVisible()) ProgressBar1->repaint();
   tavimo::ui::FlushToWindowSystem();
 }
@@ -309,6 +302,10 @@ void TForm1::FlushPending() {
   sinceShown_.start();
   FlushLines(Memo1, trace_);
   FlushLines(Memo2, solutions_);
+  ApplyCaptionAndBar();
+}
+
+void TForm1::ApplyCaptionAndBar() {
   if (captionPending_) {
     setWindowTitle(QString::fromStdString(pendingCaption_));
     captionPending_ = false;

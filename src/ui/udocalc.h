@@ -99,6 +99,8 @@ class TForm1 : public QWidget, public tavimo::SearchHost {
   void AddLine(QPlainTextEdit* memo, PendingLines& pending, const std::string& line);
   static void FlushLines(QPlainTextEdit* memo, PendingLines& pending);
   void FlushPending();
+  // The held-back caption and bar position into the widgets.
+  void ApplyCaptionAndBar();
   // Fills the solutions list anew from the lines of the last run, all of
   // them or the first of each class.
   void ShowSolutions();
