@@ -10,25 +10,13 @@
 set -euo pipefail
 
 runs=${1:-5}
-here=$(cd "$(dirname "$0")/.." && pwd)
-cli=${2:-}
-if [[ -z "$cli" ]]; then
-  for candidate in "$here/build/bin/tavimo-cli" "$here/build-cli/bin/tavimo-cli"; do
-    if [[ -x "$candidate" ]]; then cli=$candidate; break; fi
-  done
-fi
-if [[ -z "$cli" || ! -x "$cli" ]]; then
-  echo "batch_bench: tavimo-cli not found; build it or pass its path" >&2
-  exit 1
-fi
+source "$(dirname "$0")/common.sh"
+find_cli batch_bench "${2:-}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Card values a <= b <= c <= d: 1820 hands.
-awk 'BEGIN { for (a = 1; a <= 13; a++) for (b = a; b <= 13; b++)
-               for (c = b; c <= 13; c++) for (d = c; d <= 13; d++)
-                 print a, b, c, d }' > "$work/hands"
+write_deck "$work/hands"
 echo "hands: $(wc -l < "$work/hands"), cli: $cli, cores: $(nproc)"
 
 median() {

@@ -11,17 +11,8 @@
 set -euo pipefail
 
 lines=${1:-1000000}
-here=$(cd "$(dirname "$0")/.." && pwd)
-cli=${2:-}
-if [[ -z "$cli" ]]; then
-  for candidate in "$here/build/bin/tavimo-cli" "$here/build-cli/bin/tavimo-cli"; do
-    if [[ -x "$candidate" ]]; then cli=$candidate; break; fi
-  done
-fi
-if [[ -z "$cli" || ! -x "$cli" ]]; then
-  echo "batch_memory: tavimo-cli not found; build it or pass its path" >&2
-  exit 1
-fi
+source "$(dirname "$0")/common.sh"
+find_cli batch_memory "${2:-}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -21,9 +21,8 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-awk 'BEGIN { for (a = 1; a <= 13; a++) for (b = a; b <= 13; b++)
-               for (c = b; c <= 13; c++) for (d = c; d <= 13; d++)
-                 print a, b, c, d }' > "$work/hands"
+source "$(dirname "$0")/common.sh"
+write_deck "$work/hands"
 
 seconds() {
   local start end
