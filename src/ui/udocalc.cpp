@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "dialogs.h"
+#include "tavimo/number_text.h"
 #include "tavimo/texts.h"
 #include "ucalculator.h"
 #include "widgets.h"
@@ -160,7 +161,10 @@ void TForm1::Button2Click() {
   Edit1->setText("-7");
   Edit2->setText("8");
   Edit3->setText("-3");
-  Edit4->setText("3.5");
+  // 3.5 with the separator the number boxes take, so that the example
+  // works under a comma locale too.
+  Edit4->setText(QStringLiteral("3") + QChar::fromLatin1(tavimo::DecimalSeparator()) +
+                 QStringLiteral("5"));
   Edit5->setText("24");
   Button1->click();
 }

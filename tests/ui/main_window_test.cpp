@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "tavimo/number_text.h"
 #include "tavimo/texts.h"
 #include "ui_test_support.h"
 
@@ -626,6 +627,34 @@ class MainWindowTest : public QObject {
     QCOMPARE(recorders_.messages.size(), 2);
     Form1->DistinctOnly->setChecked(false);
     QCOMPARE(Lines(Form1->Memo2).size(), 48 + 16);
+  }
+
+  // Under a comma locale the boxes, the example and the calculator take
+  // and write the comma, so every value shown can be typed back.
+  void commaSeparator() {
+    const char saved = tavimo::DecimalSeparator();
+    tavimo::SetDecimalSeparator(',');
+    Form1->Button2->click();
+    tavimo::SetDecimalSeparator(saved);
+    QCOMPARE(Form1->Edit4->text(), QStringLiteral("3,5"));
+    QCOMPARE(Lines(Form1->Memo2).size(), 48);
+    QCOMPARE(Lines(Form1->Memo2).first(), QStringLiteral("(-7)+8*3,5-(-3)=24"));
+
+    tavimo::SetDecimalSeparator(',');
+    Form1->Button3->click();
+    Form2->Edit1->setText(QStringLiteral("7/2"));
+    Form2->Button1->click();
+    const QString half = Form2->Edit2->text();
+    Form2->Edit1->setText(half + QStringLiteral("*2"));
+    Form2->Button1->click();
+    const QString back = Form2->Edit2->text();
+    Form2->Edit1->setText(QStringLiteral("3.5"));
+    Form2->Button1->click();
+    tavimo::SetDecimalSeparator(saved);
+    QCOMPARE(half, QStringLiteral("3,5"));
+    QCOMPARE(back, QStringLiteral("7"));
+    QCOMPARE(recorders_.messages.last(), Text(texts::kCalculatorFailure));
+    QCOMPARE(Form2->Edit2->text(), QStringLiteral("7"));
   }
 
   void calculatorComputesBetweenCandidates() {
