@@ -24,15 +24,27 @@ std::uint64_t Add(std::uint64_t a, std::uint64_t b) noexcept {
 }
 std::uint64_t Sub(std::uint64_t a, std::uint64_t b) noexcept { return a >= b ? a - b : a + kPrime - b; }
 
-// a^(p-2) = 1/a for a != 0.
+// a^(2^k) by k squarings.
+std::uint64_t Square(std::uint64_t a, int times) noexcept {
+  for (int i = 0; i < times; ++i) a = Mul(a, a);
+  return a;
+}
+
+// 1/a = a^(p-2) for a != 0. p-2 = 2^61-3 is 59 ones, then 01 in binary, so
+// a^(2^59-1) is built from a^(2^k-1) for k = 1, 2, 4, 8, 16, 32: 61
+// squarings and 10 products instead of the 120 of plain square-and-multiply.
 std::uint64_t Inverse(std::uint64_t a) noexcept {
-  std::uint64_t result = 1;
-  std::uint64_t power = a;
-  for (std::uint64_t e = kPrime - 2; e != 0; e >>= 1) {
-    if (e & 1) result = Mul(result, power);
-    power = Mul(power, power);
-  }
-  return result;
+  const std::uint64_t ones1 = a;
+  const std::uint64_t ones2 = Mul(Square(ones1, 1), ones1);
+  const std::uint64_t ones4 = Mul(Square(ones2, 2), ones2);
+  const std::uint64_t ones8 = Mul(Square(ones4, 4), ones4);
+  const std::uint64_t ones16 = Mul(Square(ones8, 8), ones8);
+  const std::uint64_t ones32 = Mul(Square(ones16, 16), ones16);
+  const std::uint64_t ones48 = Mul(Square(ones32, 16), ones16);
+  const std::uint64_t ones56 = Mul(Square(ones48, 8), ones8);
+  const std::uint64_t ones58 = Mul(Square(ones56, 2), ones2);
+  const std::uint64_t ones59 = Mul(Square(ones58, 1), ones1);
+  return Mul(Square(ones59, 2), a);
 }
 
 // A residue of a rational function: numerator over denominator, so that no

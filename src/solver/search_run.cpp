@@ -129,9 +129,11 @@ class SearchRun {
     std::array<Extended, 4> leaves;
     for (std::size_t n = 0; n < 4; ++n) leaves[n] = input_.NumberValues[order[n]];
     leafValues_[static_cast<std::size_t>(ordering)] = leaves;
+    repeatsEarlier_ = false;
     for (int earlier = 0; earlier < ordering; ++earlier) {
       if (SameBits(leafValues_[static_cast<std::size_t>(earlier)], leaves)) {
         // The earlier one is the first of its kind: its results are there.
+        repeatsEarlier_ = true;
         return results_[static_cast<std::size_t>(earlier)];
       }
     }
@@ -183,7 +185,10 @@ class SearchRun {
   // A matching candidate, its line in candidate_. True when the run stops.
   bool Solution(int ordering, int tree) {
     if (classes_) {
-      host_.AddClassifiedSolutionLine(candidate_, classes_->Add(ordering, tree));
+      // An ordering that repeats an earlier one's leaves repeats its
+      // formulas too: each of its solutions is in a class already.
+      const bool opensClass = !repeatsEarlier_ && classes_->Add(ordering, tree);
+      host_.AddClassifiedSolutionLine(candidate_, opensClass);
     } else {
       host_.AddSolutionLine(candidate_);
     }
@@ -216,6 +221,7 @@ class SearchRun {
   Counter TriedCount = 0;
   Counter SolutionCount = 0;
   Counter progressShown_ = 0;  // fast mode: the bar's position as handed over
+  bool repeatsEarlier_ = false;  // the ordering in hand has an earlier one's leaves
   std::string firstSolution_;  // kept here: the list may have been refilled by a nested run
   bool stopped_ = false;
 
