@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <vector>
-#include <new>
 
 #include "tavimo/candidates.h"
 #include "tavimo/distinct.h"

@@ -48,19 +48,7 @@ constexpr std::uint8_t FailureCode(FailureKind kind) noexcept {
 
 // One operation (operator index 0..3) as the evaluator performs it: the
 // left operand was evaluated first, so its failure wins, then the right
-// one's, then the operation's own.
-inline Operand Apply(int op, const Operand& left, const Operand& right) noexcept {
-  if (!left.ok()) return left;
-  if (!right.ok()) return right;
-  switch (op) {
-    case 0: return CheckedResult(left.value + right.value);
-    case 1: return CheckedResult(left.value - right.value);
-    case 2: return CheckedResult(left.value * right.value);
-    default: return CheckedDivide(left.value, right.value);
-  }
-}
-
-// The same with the operator fixed at compile time.
+// one's, then the operation's own. With the operator fixed at compile time:
 template <int Op>
 [[gnu::always_inline]] inline Operand ApplyOp(const Operand& left, const Operand& right) noexcept {
   if (!left.ok()) return left;
@@ -69,6 +57,16 @@ template <int Op>
   if constexpr (Op == 1) return CheckedResult(left.value - right.value);
   if constexpr (Op == 2) return CheckedResult(left.value * right.value);
   if constexpr (Op == 3) return CheckedDivide(left.value, right.value);
+}
+
+// ... and chosen at run time.
+inline Operand Apply(int op, const Operand& left, const Operand& right) noexcept {
+  switch (op) {
+    case 0: return ApplyOp<0>(left, right);
+    case 1: return ApplyOp<1>(left, right);
+    case 2: return ApplyOp<2>(left, right);
+    default: return ApplyOp<3>(left, right);
+  }
 }
 
 // One tree of an ordering, compiled: three operations in straight-line
