@@ -211,6 +211,19 @@ class DesktopTest : public QObject {
                            5000);
   }
 
+  // Waits until `window` is shown and active, for the program as for the
+  // manager. The program asks for the activation only once its window is
+  // mapped, so a request sent before then (a minimise, say) could be
+  // undone by it a moment later.
+  bool WaitUntilShownAndActive(const QWidget* window) {
+    const std::vector<uint32_t> active{Id(window)};
+    return WaitUntilShown(window) &&
+           QTest::qWaitFor([&] {
+             return window->isActiveWindow() &&
+                    x_->Values(x_->root(), "_NET_ACTIVE_WINDOW") == active;
+           }, 5000);
+  }
+
   // The default puzzle, computed as on a slow machine: a millisecond's
   // pause every 32 candidates makes a fast run last over half a second; a
   // slow run pauses every 8, so that each ordering, between two rounds of
@@ -235,7 +248,7 @@ class DesktopTest : public QObject {
   void init() {
     recorders_.Install();
     tavimo::ui::testing::OpenWindows();
-    QVERIFY(WaitUntilShown(Form1));
+    QVERIFY(WaitUntilShownAndActive(Form1));
   }
   void cleanup() {
     tavimo::ui::SetProgressHook({});
@@ -253,12 +266,12 @@ class DesktopTest : public QObject {
   void calculatorBelongsToTheMainWindow() {
     QFETCH(bool, reopened);
     Form1->Button3->click();
-    QVERIFY(WaitUntilShown(Form2));
+    QVERIFY(WaitUntilShownAndActive(Form2));
     if (reopened) {
       Form2->close();
       QTRY_VERIFY(!x_->Viewable(Id(Form2)));
       Form1->Button3->click();
-      QVERIFY(WaitUntilShown(Form2));
+      QVERIFY(WaitUntilShownAndActive(Form2));
     }
     QCOMPARE(x_->Values(Id(Form2), "WM_TRANSIENT_FOR"), std::vector<uint32_t>{Id(Form1)});
     QTRY_VERIFY(x_->Has(Id(Form2), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
@@ -281,7 +294,7 @@ class DesktopTest : public QObject {
   void minimiseAndRestore() {
     QFETCH(bool, restoreWithCalculator);
     Form1->Button3->click();
-    QVERIFY(WaitUntilShown(Form2));
+    QVERIFY(WaitUntilShownAndActive(Form2));
     // ICCCM's request to iconify, as a title bar's button makes it.
     x_->AskManager(Id(Form1), "WM_CHANGE_STATE", {3});
     QTRY_COMPARE(x_->WmState(Id(Form1)), 3u);
