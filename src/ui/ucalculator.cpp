@@ -106,12 +106,23 @@ QSize TForm2::OuterSize() const {
 void TForm2::ShowFrom(const QWidget& owner) {
   if (!placed_) {
     placed_ = true;
-    // The outer size is fixed in device pixels; the frame is taken to be
-    // as thick as the owner's.
+    // The outer size is fixed in device pixels. The window manager says how
+    // thick it will frame this window; without an answer the frame is taken
+    // to be as thick as the owner's.
     const QRect ownerFrame = owner.frameGeometry();
-    const QSize frame = ownerFrame.size() - owner.geometry().size();
     const QSize outer = OuterSize();
-    resize((outer - frame).expandedTo(QSize(1, 1)));
+    const QMargins extents = tavimo::ui::ExpectedFrameExtents(*this);
+    const qreal ratio = devicePixelRatioF();
+    if (extents.isNull()) {
+      resize((outer - (ownerFrame.size() - owner.geometry().size())).expandedTo(QSize(1, 1)));
+    } else {
+      const auto client = [ratio](int outerPixels, int framePixels) {
+        return static_cast<int>(std::lround((outerPixels - framePixels) / ratio));
+      };
+      resize(QSize(client(kOuterWidth, extents.left() + extents.right()),
+                   client(kOuterHeight, extents.top() + extents.bottom()))
+                 .expandedTo(QSize(1, 1)));
+    }
     QPoint place(ownerFrame.left() + (ownerFrame.width() - outer.width()) / 2,
                  ownerFrame.top() + (ownerFrame.height() - outer.height()) / 2);
     place.setX(std::max(0, place.x()));
@@ -124,7 +135,9 @@ void TForm2::ShowFrom(const QWidget& owner) {
       place = QPoint(monitor.left() + std::max(0, (monitor.width() - outer.width()) / 2),
                      monitor.top() + std::max(0, (monitor.height() - outer.height()) / 2));
     }
-    move(place);
+    // Once the window exists natively (it does when the manager answered),
+    // move() places the client area, so the frame's margins come on top.
+    move(place + QPoint(qRound(extents.left() / ratio), qRound(extents.top() / ratio)));
   }
   // The program keeps one task-bar entry, the main window's.
   if (isHidden()) tavimo::ui::LeaveOutOfTaskBar(*this);

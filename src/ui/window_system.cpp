@@ -108,6 +108,13 @@ BlockedCloseFilter* closeFilter = nullptr;
 bool OnX11() { return Connection() != nullptr; }
 
 QMargins ExpectedFrameMargins(QWidget& window) {
+  const QMargins frame = ExpectedFrameExtents(window);
+  const qreal ratio = window.devicePixelRatioF();
+  return QMargins(qRound(frame.left() / ratio), qRound(frame.top() / ratio),
+                  qRound(frame.right() / ratio), qRound(frame.bottom() / ratio));
+}
+
+QMargins ExpectedFrameExtents(QWidget& window) {
   xcb_connection_t* c = Connection();
   if (!c) return {};
   const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
@@ -121,10 +128,9 @@ QMargins ExpectedFrameMargins(QWidget& window) {
   for (int attempt = 0; attempt < 40; ++attempt) {
     const std::vector<uint32_t> frame = Property32(c, id, extents, XCB_ATOM_CARDINAL);
     if (frame.size() == 4) {
-      // left, right, top, bottom in device pixels
-      const qreal ratio = window.devicePixelRatioF();
-      return QMargins(qRound(frame[0] / ratio), qRound(frame[2] / ratio), qRound(frame[1] / ratio),
-                      qRound(frame[3] / ratio));
+      // left, right, top, bottom
+      return QMargins(static_cast<int>(frame[0]), static_cast<int>(frame[2]),
+                      static_cast<int>(frame[1]), static_cast<int>(frame[3]));
     }
     QThread::msleep(5);
   }

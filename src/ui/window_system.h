@@ -19,6 +19,8 @@ bool OnX11();
 // mapped, asked for before the first showing. Empty when no window manager
 // runs or it does not answer within a short wait.
 QMargins ExpectedFrameMargins(QWidget& window);
+// The same in device pixels, as the manager gives it.
+QMargins ExpectedFrameExtents(QWidget& window);
 
 // Asks that `window` get no task-bar entry of its own. Call it while the
 // window is hidden, before each showing: a window manager forgets the

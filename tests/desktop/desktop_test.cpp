@@ -319,6 +319,19 @@ class DesktopTest : public QObject {
     QVERIFY(qAbs(frame.top() - (screen.height() - frame.height()) / 2) <= 1);
   }
 
+  // The calculator's outer size is the same whatever frame the manager
+  // draws around it (a dialog's differs from the main window's), and it
+  // first stands in the middle of the main window.
+  void calculatorFrameOverTheMainWindow() {
+    Form1->Button3->click();
+    QVERIFY(WaitUntilShownAndActive(Form2));
+    const QRect calculator = x_->Frame(Id(Form2));
+    const QRect main = x_->Frame(Id(Form1));
+    QCOMPARE(calculator.size(), QSize(TForm2::kOuterWidth, TForm2::kOuterHeight));
+    QVERIFY(qAbs(calculator.center().x() - main.center().x()) <= 1);
+    QVERIFY(qAbs(calculator.center().y() - main.center().y()) <= 1);
+  }
+
   void messageBoxWrapsAtHalfTheScreen_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("wraps");
