@@ -53,10 +53,8 @@ class MessageBox : public QMessageBox {
     if (!screen) return;
     FitText(*screen);
     const QMargins frame = ExpectedFrameMargins(*this);
-    const QRect area = screen->geometry();
-    const QSize outer = size().grownBy(frame);
-    move(area.left() + std::max(0, (area.width() - outer.width()) / 2) + frame.left(),
-         area.top() + std::max(0, (area.height() - outer.height()) / 2) + frame.top());
+    move(CentredIn(screen->geometry(), size().grownBy(frame)) +
+         QPoint(frame.left(), frame.top()));
   }
 
  protected:

@@ -131,9 +131,7 @@ void TForm2::ShowFrom(const QWidget& owner) {
     QScreen* ownerScreen = owner.screen();
     const QScreen* target = QGuiApplication::screenAt(QRect(place, outer).center());
     if (ownerScreen && target != ownerScreen) {
-      const QRect monitor = ownerScreen->geometry();
-      place = QPoint(monitor.left() + std::max(0, (monitor.width() - outer.width()) / 2),
-                     monitor.top() + std::max(0, (monitor.height() - outer.height()) / 2));
+      place = tavimo::ui::CentredIn(ownerScreen->geometry(), outer);
     }
     // Once the window exists natively (it does when the manager answered),
     // move() places the client area, so the frame's margins come on top.

@@ -129,15 +129,11 @@ void TForm1::PlaceOnDesktop() {
   // the one it will draw.
   const QMargins frame = isVisible() ? QMargins() : tavimo::ui::ExpectedFrameMargins(*this);
   if (frame.isNull()) {
-    const QSize outer = frameGeometry().size();
-    move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
-         desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+    move(tavimo::ui::CentredIn(desktop, frameGeometry().size()));
     return;
   }
   // The window exists natively now, so move() places the client area.
-  const QSize outer = size().grownBy(frame);
-  move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2) + frame.left(),
-       desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2) + frame.top());
+  move(tavimo::ui::CentredIn(desktop, size().grownBy(frame)) + QPoint(frame.left(), frame.top()));
 }
 
 void TForm1::Button1Click() {

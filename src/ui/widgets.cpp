@@ -206,6 +206,11 @@ void FitCaptions(QWidget& window) {
   }
 }
 
+QPoint CentredIn(const QRect& area, const QSize& outer) {
+  return QPoint(area.left() + std::max(0, (area.width() - outer.width()) / 2),
+                area.top() + std::max(0, (area.height() - outer.height()) / 2));
+}
+
 QIcon ProgramIcon() {
   QIcon icon;
   icon.addFile(QStringLiteral(":/tavimo/tavimo-16.png"), QSize(16, 16));

@@ -85,6 +85,10 @@ int CaptionWidth(const QWidget& component, const QFont& font);
 // The width of `component` that no later sibling in front of it covers.
 int UncoveredWidth(const QWidget& component);
 
+// Where a window of outer size `outer` stands in the middle of `area`; a
+// window larger than the area keeps to its left and top edges.
+QPoint CentredIn(const QRect& area, const QSize& outer);
+
 // The program's icon: a red and a green felt-tip pen.
 QIcon ProgramIcon();
 
