@@ -39,6 +39,9 @@ inline constexpr std::string_view kErrorSuffix = "=error";
 // that the search did not finish.
 inline constexpr std::string_view kOutOfMemory = "内存不足!找解没有完成。";
 
+// Difficulty levels, easiest first.
+inline constexpr std::string_view kLevelNames[] = {"简单", "一般", "较难", "困难", "极难"};
+
 // Calculator.
 inline constexpr std::string_view kCalculatorFailure = "输入有问题，或导致除以０";
 

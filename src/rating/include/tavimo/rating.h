@@ -1,0 +1,27 @@
+#pragma once
+
+// How hard a hand is for a practised player: a predicted mean solving time
+// and a level from 1 (easiest) to 5.
+
+#include <optional>
+#include <string_view>
+
+#include "tavimo/candidates.h"
+
+namespace tavimo {
+
+inline constexpr int kLevelCount = 5;
+
+struct HandRating {
+  double seconds = 0;  // predicted mean solving time
+  int level = 1;       // 1..kLevelCount
+};
+
+// The rating of a prepared hand; nothing when it has no solution. Throws
+// std::bad_alloc when memory runs out.
+std::optional<HandRating> RateHand(const PuzzleInput& input);
+
+// The level's short name, 1..kLevelCount.
+std::string_view LevelName(int level);
+
+}  // namespace tavimo
