@@ -18,6 +18,8 @@ std::optional<HandRating> RateHand(const PuzzleInput& input) {
   return rating;
 }
 
+std::size_t EasiestSolution(const PuzzleInput&, const HandSolutions&) { return 0; }
+
 std::string_view LevelName(int level) {
   return texts::kLevelNames[static_cast<std::size_t>(std::clamp(level, 1, kLevelCount) - 1)];
 }

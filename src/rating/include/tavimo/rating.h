@@ -3,10 +3,12 @@
 // How hard a hand is for a practised player: a predicted mean solving time
 // and a level from 1 (easiest) to 5.
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
 #include "tavimo/candidates.h"
+#include "tavimo/solution_list.h"
 
 namespace tavimo {
 
@@ -20,6 +22,10 @@ struct HandRating {
 // The rating of a prepared hand; nothing when it has no solution. Throws
 // std::bad_alloc when memory runs out.
 std::optional<HandRating> RateHand(const PuzzleInput& input);
+
+// Which of the hand's distinct solutions a player would find first: an
+// index into solutions.distinct, which must not be empty.
+std::size_t EasiestSolution(const PuzzleInput& input, const HandSolutions& solutions);
 
 // The level's short name, 1..kLevelCount.
 std::string_view LevelName(int level);
