@@ -1,0 +1,25 @@
+#pragma once
+
+#include <signal.h>
+
+namespace tavimo::cli {
+
+// SIGINT or SIGTERM once caught during a batch, 0 before.
+int CaughtStopSignal() noexcept;
+
+// Catches SIGINT and SIGTERM for the lifetime of a batch. The handler
+// writes a byte to `wakeFd`, since the reader may be waiting for input
+// that never comes; a second signal ends the program at once.
+class StopSignals {
+ public:
+  explicit StopSignals(int wakeFd);
+  ~StopSignals();
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction oldInt_ {};
+  struct sigaction oldTerm_ {};
+};
+
+}  // namespace tavimo::cli
