@@ -133,4 +133,79 @@ inline constexpr std::string_view kCalculatorButton1 = "计算";
 inline constexpr std::string_view kCalculatorSample = "7+(0-3)*8-24/(0-2)";
 inline constexpr std::string_view kCalculatorResultPrompt = "结果将在这里显示";
 
+// Practice window.
+// ----------------------------------------------------------------------
+inline constexpr std::string_view kPracticeCaption = "24点练习";
+inline constexpr std::string_view kPracticeLevel = "级别";
+inline constexpr std::string_view kPracticeRange = "牌面";
+inline constexpr std::string_view kPracticeRanges[] = {"1–13", "1–10", "0–9"};
+inline constexpr std::string_view kPracticeTarget = "目标";
+inline constexpr std::string_view kPracticeCards = "这手牌";
+inline constexpr std::string_view kPracticeAnswerLabel = "你的算式";
+inline constexpr std::string_view kPracticeAnswerHelp =
+    "每张牌用一次，只用 + - * / 和括号，负数写成 (-7)，按回车提交";
+inline constexpr std::string_view kPracticeSubmit = "提 交";
+inline constexpr std::string_view kPracticeNext = "下一题 F2";
+inline constexpr std::string_view kPracticeHint = "提示 F3";
+inline constexpr std::string_view kPracticeShowAnswer = "看答案 F4";
+inline constexpr std::string_view kPracticeDaily = "今日一题 F5";
+inline constexpr std::string_view kPracticeNotes = "提示和答案";
+inline constexpr std::string_view kPracticeStatistics = "统计";
+inline constexpr std::string_view kPracticeTime = "用时";
+inline constexpr std::string_view kPracticeSeconds = "秒";
+inline constexpr std::string_view kPracticeDailyTitle = "今日一题 ";
+inline constexpr std::string_view kPracticeHandLevel = "级别：";
+inline constexpr std::string_view kPracticeNoHand = "请先发牌（F2）。";
+inline constexpr std::string_view kPracticeTargetInvalid = "目标不是合法的数，请改正后再发牌。";
+inline constexpr std::string_view kPracticeNoSuchLevelBefore = "这个牌面范围内找不到“";
+inline constexpr std::string_view kPracticeNoSuchLevelMiddle = "”的牌，发了一手“";
+inline constexpr std::string_view kPracticeNoSuchLevelAfter = "”的。";
+inline constexpr std::string_view kPracticeNoHandFound = "这个牌面范围和目标下找不到有解的牌。";
+inline constexpr std::string_view kPracticeSolvedBefore = "正确！用时 ";
+inline constexpr std::string_view kPracticeSolvedAfter = " 秒。按 F2 发下一手。";
+inline constexpr std::string_view kPracticeAlreadyDone = "这手牌已经结束了，按 F2 发下一手。";
+inline constexpr std::string_view kPracticeStepBefore = "第";
+inline constexpr std::string_view kPracticeStepAfter = "步：";
+inline constexpr std::string_view kPracticeNoMoreHints = "没有更多提示了，按 F4 看答案。";
+inline constexpr std::string_view kPracticeAnswersBefore = "本质不同的解共 ";
+inline constexpr std::string_view kPracticeAnswersAfter = " 个：";
+// Statistics: "已解 12 题  当前连对 3  最佳连对 5  提示 4 次  看答案 2 次".
+inline constexpr std::string_view kPracticeSolved = "已解 ";
+inline constexpr std::string_view kPracticeHands = " 题";
+inline constexpr std::string_view kPracticeStreak = "  当前连对 ";
+inline constexpr std::string_view kPracticeBestStreak = "  最佳连对 ";
+inline constexpr std::string_view kPracticeHintsUsed = "  提示 ";
+inline constexpr std::string_view kPracticeAnswersShown = "  看答案 ";
+inline constexpr std::string_view kPracticeTimes = " 次";
+inline constexpr std::string_view kPracticeMeanTime = "平均用时 ";
+inline constexpr std::string_view kPracticeNoTime = "—";
+// The statistics file could not be read: the user is told once, where the
+// old file was kept.
+inline constexpr std::string_view kPracticeSettingsDamaged =
+    "练习统计文件已损坏或无法读取，统计已从零开始。原文件保存为：";
+inline constexpr std::string_view kPracticeSettingsNotKept =
+    "练习统计文件已损坏或无法读取，统计已从零开始。原文件无法备份：";
+
+// Answer check: why an answer is not right.
+inline constexpr std::string_view kCheckEmpty = "请先输入算式。";
+inline constexpr std::string_view kCheckCharacterBefore = "无法识别“";
+inline constexpr std::string_view kCheckCharacterAfter = "”：只能用数、+ - * / 和括号。";
+inline constexpr std::string_view kCheckNumberBefore = "无法识别的数“";
+inline constexpr std::string_view kCheckNumberAfter = "”。";
+inline constexpr std::string_view kCheckSign = "负号只能直接写在数的前面，如 (-7)。";
+inline constexpr std::string_view kCheckNotACardBefore = "“";
+inline constexpr std::string_view kCheckNotACardAfter = "”不是这手牌里的数。";
+inline constexpr std::string_view kCheckTwiceBefore = "牌 ";
+inline constexpr std::string_view kCheckTwiceAfter = " 用了不止一次。";
+inline constexpr std::string_view kCheckMissingBefore = "没有用到牌 ";
+inline constexpr std::string_view kCheckMissingAfter = "。";
+inline constexpr std::string_view kCheckSyntax = "算式不完整，或括号不配对。";
+inline constexpr std::string_view kCheckDivisionByZero = "算式里有除以0。";
+inline constexpr std::string_view kCheckOverflow = "算式的值太大。";
+inline constexpr std::string_view kCheckTooDeep = "括号嵌套太深。";
+inline constexpr std::string_view kCheckValueBefore = "算式等于 ";
+inline constexpr std::string_view kCheckValueMiddle = "，不是 ";
+inline constexpr std::string_view kCheckValueAfter = "。";
+inline constexpr std::string_view kCheckRight = "正确！";
+
 }  // namespace tavimo::texts
