@@ -1,0 +1,112 @@
+#pragma once
+
+// The hand-level engine. A candidate's value is a binary tree over the
+// hand's leaves; every tree over a subset of the leaves is computed once per
+// hand, whichever orderings and candidates share it, and the last operation
+// of a candidate is only tested, not performed, wherever a filter can tell
+// that it misses the target. Leaves are indexed by subset masks, so the same
+// tables serve any number of leaves up to kMaxLeaves.
+//
+// Every outcome is, bit for bit, what the per-ordering engine (engine.h) and
+// the text evaluator give: the same checked operations on the same operands.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "tavimo/engine.h"
+#include "tavimo/extended.h"
+
+namespace tavimo {
+
+inline constexpr int kMaxLeaves = 6;
+
+// Ordered binary trees with operators over k distinct leaves: 1, 8, 192,
+// 7680, 430080, 30965760 for k = 1..6.
+constexpr std::int64_t TreeCount(int leaves) noexcept {
+  std::int64_t count[kMaxLeaves + 1] = {0, 1};
+  std::int64_t binomial[kMaxLeaves + 1][kMaxLeaves + 1] = {};
+  for (int n = 0; n <= kMaxLeaves; ++n) {
+    binomial[n][0] = 1;
+    for (int k = 1; k <= n; ++k) binomial[n][k] = binomial[n - 1][k - 1] + (k < n ? binomial[n - 1][k] : 0);
+  }
+  for (int k = 2; k <= kMaxLeaves; ++k) {
+    for (int left = 1; left < k; ++left) count[k] += 4 * binomial[k][left] * count[left] * count[k - left];
+  }
+  return leaves >= 1 && leaves <= kMaxLeaves ? count[leaves] : 0;
+}
+
+// The long double values whose single-precision rounding matches the
+// target: a closed interval, found once per target. Testing a value against
+// it is the run's whole match test (rounding to single, too large for
+// single, the tolerance).
+struct MatchWindow {
+  Extended low = 0;
+  Extended high = 0;
+  bool Contains(Extended value) const noexcept { return value >= low && value <= high; }
+  bool ContainsZero() const noexcept { return low <= 0 && high >= 0; }
+};
+MatchWindow MatchWindowOf(Single target) noexcept;
+
+// The trees over every subset of a hand's leaves, in canonical order. Within
+// a mask: for each split into a left part A and a right part B (A running
+// over the nonempty proper submasks in increasing order), each operator,
+// each tree over A, each tree over B. Values that failed (overflow, a
+// division by zero, 0/0) are NaN, so that nothing built on them matches.
+class SubsetValues {
+ public:
+  // Computes the trees of every mask with at most `maxSize` leaves.
+  void Compute(const Extended* leaves, int leafCount, int maxSize);
+
+  int leafCount() const noexcept { return leafCount_; }
+  const Extended* Trees(unsigned mask) const noexcept { return values_.data() + offset_[mask]; }
+  std::int64_t TreesOf(unsigned mask) const noexcept;
+
+ private:
+  int leafCount_ = 0;
+  std::array<std::uint32_t, 1u << kMaxLeaves> offset_{};
+  std::vector<Extended> values_;
+};
+
+// Decoding a canonical tree index of a mask: the split, operator and the
+// two sub-trees' indexes.
+struct TreeSplit {
+  unsigned left = 0;   // mask A
+  unsigned right = 0;  // mask B
+  int op = 0;
+  std::int64_t leftTree = 0;
+  std::int64_t rightTree = 0;
+};
+TreeSplit SplitOfTree(unsigned mask, std::int64_t tree) noexcept;
+
+// A matching candidate tree of a four-card hand.
+struct HandMatch {
+  std::uint8_t ordering = 0;  // index into kOrderings
+  std::uint16_t tree = 0;     // TreeIndex within the ordering
+  Single value = 0;           // its value, rounded to single precision
+};
+
+// Every candidate tree of four leaves whose value matches the window, in no
+// particular order. A filter in double precision skips the trees that cannot
+// match; every tree it lets through is tested exactly.
+void FindHandMatches(const std::array<Extended, 4>& leaves, const MatchWindow& window,
+                     std::vector<HandMatch>& out);
+
+// The same, every tree computed and tested exactly: the reference for the
+// filter, and the path for targets whose window contains zero.
+void FindHandMatchesExactly(const std::array<Extended, 4>& leaves, const MatchWindow& window,
+                            std::vector<HandMatch>& out);
+
+// Every tree of every ordering, failures with their kind, from sub-results
+// shared across the hand: what a slow run shows.
+using HandOutcomes = std::array<OrderingOutcomes, kOrderingCount>;
+void EvaluateHand(const std::array<Extended, 4>& leaves, HandOutcomes& out) noexcept;
+
+// How many of an ordering's 704 shapes are the tree, and the first of them.
+struct TreeShapes {
+  std::uint8_t count = 0;
+  std::uint16_t first = 0;
+};
+extern const std::array<TreeShapes, kTreesPerOrdering> kTreeShapes;
+
+}  // namespace tavimo

@@ -1,0 +1,175 @@
+// The hand-level engine against the per-ordering one: every outcome bit for
+// bit, and exactly the same matching trees, filter or no filter.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tavimo/candidates.h"
+#include "tavimo/engine.h"
+#include "tavimo/hand_engine.h"
+#include "tavimo/number_text.h"
+#include "tavimo/search_run.h"
+
+namespace tavimo {
+namespace {
+
+using Match = std::tuple<int, int, std::uint32_t>;  // ordering, tree, value bits
+
+std::uint32_t Bits(Single value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+std::array<Extended, 4> Leaves(const std::array<std::string, 4>& numbers) {
+  return ReadPuzzleInput(numbers[0], numbers[1], numbers[2], numbers[3], "24").NumberValues;
+}
+
+// What the per-ordering engine and the run's match test say.
+std::vector<Match> ReferenceMatches(const std::array<Extended, 4>& leaves, Single target) {
+  std::vector<Match> matches;
+  OrderingOutcomes outcomes;
+  for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
+    std::array<Extended, 4> ordered;
+    for (std::size_t n = 0; n < 4; ++n) ordered[n] = leaves[kOrderings[static_cast<std::size_t>(ordering)][n]];
+    EvaluateOrdering(ordered, outcomes);
+    for (int tree = 0; tree < kTreesPerOrdering; ++tree) {
+      const Operand& outcome = outcomes[static_cast<std::size_t>(tree)];
+      if (!outcome.ok()) continue;
+      const Single value = static_cast<Single>(outcome.value);
+      if (!std::isinf(value) && MatchesTarget(value, target)) matches.emplace_back(ordering, tree, Bits(value));
+    }
+  }
+  return matches;
+}
+
+std::vector<Match> Sorted(const std::vector<HandMatch>& found) {
+  std::vector<Match> matches;
+  for (const HandMatch& m : found) matches.emplace_back(m.ordering, m.tree, Bits(m.value));
+  std::sort(matches.begin(), matches.end());
+  return matches;
+}
+
+struct Hand {
+  const char* name;
+  std::array<std::string, 4> numbers;
+  std::vector<std::string> targets;
+  friend void PrintTo(const Hand& hand, std::ostream* out) { *out << hand.name; }
+};
+
+const std::string kHuge = "1" + std::string(2470, '0');
+const std::string kTiny = "0." + std::string(2469, '0') + "1";
+
+const Hand kHands[] = {
+    {"DefaultPuzzle", {"7", "-7", "3", "-3"}, {"24", "0", "-1", "1000000"}},
+    {"Example", {"-7", "8", "-3", "3.5"}, {"24", "-24", "0.1"}},
+    {"RepeatedCards", {"3", "3", "8", "8"}, {"24", "1", "3.0000001"}},
+    {"Fractions", {"1", "3", "4", "6"}, {"24", "0.25", "-0.5"}},
+    {"Decimals", {"0.1", "0.2", "0.3", "0.7"}, {"1", "0.00002", "0.000001"}},
+    {"Zeros", {"0", "0", "0", "0"}, {"0", "24"}},
+    {"ZeroCard", {"0", "7", "3", "3"}, {"-1", "0", "21", "-21"}},
+    {"TooLargeForSingle", {"100000000000000000000", "100000000000000000000", "1", "1"},
+     {"24", "340282346638528859811704183484516925440", "1e20"}},
+    {"ExtendedOverflow", {kHuge, kHuge, "2", "-3"}, {"24", "-1", "0"}},
+    {"Underflow", {kTiny, kTiny, "1", "7"}, {"7", "8", "0"}},
+    {"HugeOverTiny", {kHuge, kTiny, "0", "1"}, {"1", "0", "-1"}},
+    {"HugeCancels", {kHuge, kHuge, "24", "1"}, {"24", "25", "0"}},
+    {"NearSingleMaximum", {"170141173319264429905852091742258462720", "2", "1", "1"},
+     {"340282346638528859811704183484516925440", "-340282346638528859811704183484516925440"}},
+    {"Negatives", {"-1", "-2", "-3", "-4"}, {"24", "-24", "10", "-10"}},
+};
+
+class HandEngine : public ::testing::TestWithParam<Hand> {};
+
+TEST_P(HandEngine, EveryOutcomeAsThePerOrderingEngine) {
+  const auto leaves = Leaves(GetParam().numbers);
+  static HandOutcomes hand;
+  EvaluateHand(leaves, hand);
+  OrderingOutcomes reference;
+  for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
+    std::array<Extended, 4> ordered;
+    for (std::size_t n = 0; n < 4; ++n) ordered[n] = leaves[kOrderings[static_cast<std::size_t>(ordering)][n]];
+    EvaluateOrdering(ordered, reference);
+    for (int tree = 0; tree < kTreesPerOrdering; ++tree) {
+      const Operand& want = reference[static_cast<std::size_t>(tree)];
+      const Operand& got = hand[static_cast<std::size_t>(ordering)][static_cast<std::size_t>(tree)];
+      ASSERT_EQ(want.failure, got.failure) << "ordering " << ordering << " tree " << tree;
+      if (want.ok()) ASSERT_EQ(0, std::memcmp(&want.value, &got.value, 10)) << "ordering " << ordering << " tree " << tree;
+    }
+  }
+}
+
+TEST_P(HandEngine, SameMatchesWithAndWithoutTheFilter) {
+  const auto leaves = Leaves(GetParam().numbers);
+  for (const std::string& text : GetParam().targets) {
+    SCOPED_TRACE("target " + text);
+    const Single target = static_cast<Single>(*ConvertNumberText(text));
+    const MatchWindow window = MatchWindowOf(target);
+    std::vector<HandMatch> filtered, exact;
+    FindHandMatches(leaves, window, filtered);
+    FindHandMatchesExactly(leaves, window, exact);
+    const std::vector<Match> want = ReferenceMatches(leaves, target);
+    EXPECT_EQ(want, Sorted(filtered));
+    EXPECT_EQ(want, Sorted(exact));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, HandEngine, ::testing::ValuesIn(kHands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Random hands of small whole numbers, decimals and negatives, against
+// random targets, most of them reachable ones.
+TEST(HandEngineRandom, SameMatchesAsThePerOrderingEngine) {
+  std::mt19937 random(20261215);
+  const char* const kCards[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13",
+                                "0", "-1", "-7", "0.5", "2.5", "-3.5", "0.1", "1000", "-0.25"};
+  for (int round = 0; round < 300; ++round) {
+    std::array<std::string, 4> numbers;
+    for (auto& n : numbers) n = kCards[random() % std::size(kCards)];
+    const auto leaves = Leaves(numbers);
+    static HandOutcomes all;
+    EvaluateHand(leaves, all);
+    // A target some candidate reaches, so that matches are there to find.
+    const Operand& pick = all[random() % kOrderingCount][random() % kTreesPerOrdering];
+    const Single target = pick.ok() && std::fabs(pick.value) < 1e30L ? static_cast<Single>(pick.value) : 24.0f;
+    const MatchWindow window = MatchWindowOf(target);
+    std::vector<HandMatch> filtered;
+    FindHandMatches(leaves, window, filtered);
+    ASSERT_EQ(ReferenceMatches(leaves, target), Sorted(filtered))
+        << numbers[0] << " " << numbers[1] << " " << numbers[2] << " " << numbers[3] << " target " << target;
+  }
+}
+
+// The window holds exactly the long doubles whose single rounding matches.
+TEST(MatchWindow, EndsAreTheLastMatchingValues) {
+  for (const Single target : {24.0f, -24.0f, 0.0f, 1e-6f, 0.1f, 3.0e38f, -3.4028235e38f, 1e-40f, 16777216.0f}) {
+    const MatchWindow window = MatchWindowOf(target);
+    const auto matches = [target](Extended value) {
+      const Single rounded = static_cast<Single>(value);
+      return !std::isinf(rounded) && MatchesTarget(rounded, target);
+    };
+    EXPECT_TRUE(matches(window.low)) << target;
+    EXPECT_TRUE(matches(window.high)) << target;
+    EXPECT_FALSE(matches(std::nextafter(window.low, -INFINITY))) << target;
+    EXPECT_FALSE(matches(std::nextafter(window.high, INFINITY))) << target;
+  }
+}
+
+TEST(TreeCount, GrowsAsOrderedTreesWithOperators) {
+  EXPECT_EQ(1, TreeCount(1));
+  EXPECT_EQ(8, TreeCount(2));
+  EXPECT_EQ(192, TreeCount(3));
+  EXPECT_EQ(7680, TreeCount(4));
+  EXPECT_EQ(430080, TreeCount(5));
+  EXPECT_EQ(30965760, TreeCount(6));
+}
+
+}  // namespace
+}  // namespace tavimo
