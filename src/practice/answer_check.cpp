@@ -1,0 +1,231 @@
+#include "tavimo/practice/answer_check.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "tavimo/evaluator.h"
+#include "tavimo/number_text.h"
+#include "tavimo/search_run.h"
+#include "tavimo/texts.h"
+
+namespace tavimo::practice {
+namespace {
+
+bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// The answer as ASCII. A character that maps to none is
+// returned as the failure, in UTF-8.
+struct Normalised {
+  std::string text;
+  std::string unreadable;  // the first character that maps to nothing
+};
+
+// Decodes one UTF-8 sequence at `pos`; a malformed one gives a single byte
+// as code point 0xFFFD.
+char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || pos + static_cast<std::size_t>(length) > text.size()) {
+    ++pos;
+    return 0xFFFD;
+  }
+  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    const unsigned char next = byte(pos + static_cast<std::size_t>(i));
+    if ((next & 0xC0) != 0x80) {
+      ++pos;
+      return 0xFFFD;
+    }
+    code = (code << 6) | (next & 0x3F);
+  }
+  pos += static_cast<std::size_t>(length);
+  return code;
+}
+
+Normalised Normalise(std::string_view answer) {
+  Normalised out;
+  std::size_t pos = 0;
+  while (pos < answer.size()) {
+    const std::size_t start = pos;
+    char32_t code = NextCodePoint(answer, pos);
+    if (code >= 0xFF01 && code <= 0xFF5E) code -= 0xFEE0;  // full-width ASCII
+    if (code == 0x3000) code = ' ';                        // ideographic space
+    if (code == 0x00D7) code = '*';
+    if (code == 0x00F7) code = '/';
+    if (code == 0x2212) code = '-';  // the minus sign
+    if (code == '\t') code = ' ';
+    if (code >= 0x80 || code < 0x20) {
+      out.unreadable = std::string(answer.substr(start, pos - start));
+      return out;
+    }
+    out.text.push_back(static_cast<char>(code));
+  }
+  return out;
+}
+
+struct NumberToken {
+  std::string typed;  // as the player wrote it, sign included
+  Extended value = 0;
+};
+
+AnswerCheck Fail(AnswerKind kind, std::string message) {
+  AnswerCheck check;
+  check.kind = kind;
+  check.message = std::move(message);
+  return check;
+}
+
+std::string Quoted(std::string_view before, std::string_view what, std::string_view after) {
+  std::string message(before);
+  message.append(what).append(after);
+  return message;
+}
+
+}  // namespace
+
+Hand MakeHand(std::string_view card1, std::string_view card2, std::string_view card3,
+              std::string_view card4, std::string_view target) {
+  Hand hand;
+  hand.input = ReadPuzzleInput(card1, card2, card3, card4, target);
+  hand.cards = {std::string(card1), std::string(card2), std::string(card3), std::string(card4)};
+  return hand;
+}
+
+AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
+  const Normalised normalised = Normalise(answer);
+  if (!normalised.unreadable.empty()) {
+    return Fail(AnswerKind::Unreadable,
+                Quoted(texts::kCheckCharacterBefore, normalised.unreadable, texts::kCheckCharacterAfter));
+  }
+  const std::string& text = normalised.text;
+  if (text.find_first_not_of(' ') == std::string::npos) {
+    return Fail(AnswerKind::Empty, std::string(texts::kCheckEmpty));
+  }
+
+  // answer = the evaluator's expression over numbers, where a number may
+  // carry a "-" sign when no operand stands before it: at the start, after
+  // "(" or after an operator. The evaluator reads no sign, so a signed
+  // number goes to it as "(0-n)", the way the listing's "(-7)" was made.
+  const char separator = DecimalSeparator();
+  std::string rewritten;
+  std::vector<NumberToken> numbers;
+  bool operandBefore = false;  // the last token ends an operand: a number or ")"
+  bool numberBefore = false;   // ... a number
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const char c = text[pos];
+    if (c == ' ') {
+      ++pos;
+      continue;
+    }
+    bool negative = false;
+    if (c == '-' && !operandBefore) {
+      if (pos + 1 >= text.size() || !IsDigit(text[pos + 1])) {
+        return Fail(AnswerKind::Unreadable, std::string(texts::kCheckSign));
+      }
+      negative = true;
+      ++pos;
+    }
+    if (IsDigit(text[pos])) {
+      // Two numbers in a row ("8 3") would run together in the text the
+      // evaluator gets.
+      if (numberBefore) return Fail(AnswerKind::Malformed, std::string(texts::kCheckSyntax));
+      const DecimalDigits digits = ScanDecimal(text, pos, '.', separator);
+      const std::string_view typed(text.data() + pos, digits.end - pos);
+      pos = digits.end;
+      NumberToken token;
+      token.typed = negative ? "-" + std::string(typed) : std::string(typed);
+      const std::string evaluated = negative ? "(0-" + std::string(typed) + ")" : std::string(typed);
+      const EvaluationOutcome outcome = digits.point != '\0' && digits.point != separator
+                                            ? EvaluationOutcome{}
+                                            : TryEvaluate(evaluated);
+      if (!outcome.ok) {
+        return Fail(AnswerKind::Unreadable,
+                    Quoted(texts::kCheckNumberBefore, token.typed, texts::kCheckNumberAfter));
+      }
+      token.value = outcome.value;
+      numbers.push_back(std::move(token));
+      rewritten.append(evaluated);
+      operandBefore = numberBefore = true;
+      continue;
+    }
+    if (c == '+' || c == '-' || c == '*' || c == '/' || c == '(' || c == ')') {
+      rewritten.push_back(c);
+      operandBefore = c == ')';
+      numberBefore = false;
+      ++pos;
+      continue;
+    }
+    return Fail(AnswerKind::Unreadable,
+                Quoted(texts::kCheckCharacterBefore, std::string_view(&text[pos], 1),
+                       texts::kCheckCharacterAfter));
+  }
+
+  // Each number takes an unused card of its value; equal cards ("3" and
+  // "3.0") are interchangeable.
+  std::array<bool, 4> used{};
+  for (const NumberToken& token : numbers) {
+    std::optional<std::size_t> free, taken;
+    for (std::size_t card = 0; card < 4; ++card) {
+      if (hand.input.NumberValues[card] != token.value) continue;
+      if (!used[card]) {
+        free = card;
+        break;
+      }
+      taken = card;
+    }
+    if (free) {
+      used[*free] = true;
+    } else if (taken) {
+      return Fail(AnswerKind::CardTwice,
+                  Quoted(texts::kCheckTwiceBefore, hand.cards[*taken], texts::kCheckTwiceAfter));
+    } else {
+      return Fail(AnswerKind::NotACard,
+                  Quoted(texts::kCheckNotACardBefore, token.typed, texts::kCheckNotACardAfter));
+    }
+  }
+  for (std::size_t card = 0; card < 4; ++card) {
+    if (!used[card]) {
+      return Fail(AnswerKind::CardMissing,
+                  Quoted(texts::kCheckMissingBefore, hand.cards[card], texts::kCheckMissingAfter));
+    }
+  }
+
+  const EvaluationOutcome outcome = TryEvaluate(rewritten);
+  if (!outcome.ok) {
+    switch (outcome.kind) {
+      case FailureKind::DivisionByZero:
+      case FailureKind::InvalidOperation:
+        return Fail(AnswerKind::ArithmeticFailed, std::string(texts::kCheckDivisionByZero));
+      case FailureKind::Overflow:
+        return Fail(AnswerKind::ArithmeticFailed, std::string(texts::kCheckOverflow));
+      case FailureKind::TooDeep:
+        return Fail(AnswerKind::ArithmeticFailed, std::string(texts::kCheckTooDeep));
+      case FailureKind::Syntax:
+      case FailureKind::Conversion:
+        break;
+    }
+    return Fail(AnswerKind::Malformed, std::string(texts::kCheckSyntax));
+  }
+
+  AnswerCheck check;
+  check.value = outcome.value;
+  const Single value = static_cast<Single>(outcome.value);
+  if (!std::isinf(value) && MatchesTarget(value, hand.input.TargetValue)) {
+    check.kind = AnswerKind::Right;
+    check.message = std::string(texts::kCheckRight);
+    return check;
+  }
+  check.kind = AnswerKind::WrongValue;
+  check.message = std::string(texts::kCheckValueBefore);
+  check.message.append(FormatGeneral(outcome.value, 7, 3));
+  check.message.append(texts::kCheckValueMiddle);
+  check.message.append(FormatGeneral(hand.input.TargetValue, 7, 3));
+  check.message.append(texts::kCheckValueAfter);
+  return check;
+}
+
+}  // namespace tavimo::practice

@@ -1,0 +1,114 @@
+#include "tavimo/practice/answer_check.h"
+
+#include <gtest/gtest.h>
+
+#include "tavimo/number_text.h"
+
+namespace tavimo::practice {
+namespace {
+
+struct AnswerCase {
+  const char* name;
+  std::array<const char*, 4> cards;
+  const char* target;
+  char separator;
+  const char* answer;
+  AnswerKind kind;
+  const char* message;  // exact, or nullptr to check the kind only
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+
+class AnswerCheckTest : public ::testing::TestWithParam<AnswerCase> {
+ protected:
+  void TearDown() override { SetDecimalSeparator('.'); }
+};
+
+TEST_P(AnswerCheckTest, Judges) {
+  const AnswerCase& c = GetParam();
+  SetDecimalSeparator(c.separator);
+  const Hand hand = MakeHand(c.cards[0], c.cards[1], c.cards[2], c.cards[3], c.target);
+  const AnswerCheck check = CheckAnswer(c.answer, hand);
+  EXPECT_EQ(check.kind, c.kind) << check.message;
+  if (c.message) {
+    EXPECT_EQ(check.message, c.message);
+  }
+}
+
+constexpr std::array<const char*, 4> k3388 = {"3", "3", "8", "8"};
+constexpr std::array<const char*, 4> kNegative = {"7", "-7", "3", "-3"};
+constexpr std::array<const char*, 4> kExample = {"-7", "8", "-3", "3.5"};
+constexpr std::array<const char*, 4> kExampleComma = {"-7", "8", "-3", "3,5"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AnswerCheckTest,
+    ::testing::Values(
+        // Right, in the forms a player writes: any order, blanks, extra
+        // brackets, a value that is 24 only after rounding to float.
+        AnswerCase{"Right", k3388, "24", '.', "8/(3-8/3)", AnswerKind::Right, "正确！"},
+        AnswerCase{"RightWithBlanksAndBrackets", k3388, "24", '.', " ( 8 / ( 3 - ( 8 / 3 ) ) ) ",
+                   AnswerKind::Right, nullptr},
+        AnswerCase{"RightFullWidth", k3388, "24", '.', "８／（３－８／３）", AnswerKind::Right,
+                   nullptr},
+        AnswerCase{"RightTimesSign", {"1", "2", "3", "4"}, "24", '.', "1×2×3×4", AnswerKind::Right,
+                   nullptr},
+        AnswerCase{"RightDivideAndMinusSigns", k3388, "24", '.', "8÷(3−8÷3)", AnswerKind::Right,
+                   nullptr},
+        AnswerCase{"OtherTarget", {"1", "2", "3", "4"}, "10", '.', "4+3+2+1", AnswerKind::Right,
+                   nullptr},
+        // Negative cards: as the listing writes them, with a bare sign,
+        // and the sign where no operand precedes it.
+        AnswerCase{"NegativeAsListed", kNegative, "24", '.', "7*(3+(-3)/(-7))", AnswerKind::Right,
+                   nullptr},
+        AnswerCase{"NegativeBareSign", kNegative, "24", '.', "7*(3+-3/-7)", AnswerKind::Right,
+                   nullptr},
+        AnswerCase{"NegativeLeading", kNegative, "24", '.', "-7*(-3-3/7)", AnswerKind::Right,
+                   nullptr},
+        AnswerCase{"NegativeWrittenAsSubtraction", kNegative, "24", '.', "7*(3+(0-3)/(0-7))",
+                   AnswerKind::NotACard, "“0”不是这手牌里的数。"},
+        AnswerCase{"PositiveForNegativeCard", kNegative, "24", '.', "7*(3+3/7)",
+                   AnswerKind::CardTwice, "牌 3 用了不止一次。"},
+        AnswerCase{"SignBeforeBracket", kNegative, "24", '.', "-(7)*(-3-3/7)",
+                   AnswerKind::Unreadable, "负号只能直接写在数的前面，如 (-7)。"},
+        // Decimals: equal values stand for the card; the separator is the
+        // program's.
+        AnswerCase{"Decimal", kExample, "24", '.', "(-7)+8*3.5-(-3)", AnswerKind::Right, nullptr},
+        AnswerCase{"DecimalTrailingZero", kExample, "24", '.', "(-7)+8*3.50-(-3)",
+                   AnswerKind::Right, nullptr},
+        AnswerCase{"CommaSeparator", kExampleComma, "24", ',', "(-7)+8*3,5-(-3)",
+                   AnswerKind::Right, nullptr},
+        AnswerCase{"PointUnderComma", kExampleComma, "24", ',', "(-7)+8*3.5-(-3)",
+                   AnswerKind::Unreadable, "无法识别的数“3.5”。"},
+        AnswerCase{"CommaUnderPoint", kExample, "24", '.', "(-7)+8*3,5-(-3)",
+                   AnswerKind::Unreadable, "无法识别“,”：只能用数、+ - * / 和括号。"},
+        // Cards missing, twice, foreign.
+        AnswerCase{"CardMissing", k3388, "24", '.', "8*3", AnswerKind::CardMissing,
+                   "没有用到牌 3。"},
+        AnswerCase{"CardTwice", k3388, "24", '.', "8*3*8/8", AnswerKind::CardTwice,
+                   "牌 8 用了不止一次。"},
+        AnswerCase{"NotACard", k3388, "24", '.', "8/(3-8/3)+0", AnswerKind::NotACard,
+                   "“0”不是这手牌里的数。"},
+        // What cannot be read or computed.
+        AnswerCase{"Empty", k3388, "24", '.', "  ", AnswerKind::Empty, "请先输入算式。"},
+        AnswerCase{"Percent", k3388, "24", '.', "8/(3-8/3)%", AnswerKind::Unreadable,
+                   "无法识别“%”：只能用数、+ - * / 和括号。"},
+        AnswerCase{"ChineseCharacter", k3388, "24", '.', "8除以(3-8/3)", AnswerKind::Unreadable,
+                   "无法识别“除”：只能用数、+ - * / 和括号。"},
+        AnswerCase{"NumbersRunTogether", k3388, "24", '.', "8 3 3 8", AnswerKind::Malformed,
+                   "算式不完整，或括号不配对。"},
+        AnswerCase{"OpenBracket", k3388, "24", '.', "8/(3-8/3", AnswerKind::Malformed, nullptr},
+        AnswerCase{"DanglingOperator", k3388, "24", '.', "8/(3-8/3)*", AnswerKind::Malformed,
+                   nullptr},
+        AnswerCase{"DivisionByZero", k3388, "24", '.', "8/(3-3)*8", AnswerKind::ArithmeticFailed,
+                   "算式里有除以0。"},
+        // A wrong value says what it is.
+        AnswerCase{"WrongValue", k3388, "24", '.', "8*3+8-3", AnswerKind::WrongValue,
+                   "算式等于 29，不是 24。"},
+        AnswerCase{"WrongValueFraction", k3388, "24", '.', "8/3+8/3", AnswerKind::WrongValue,
+                   "算式等于 5.333333，不是 24。"},
+        AnswerCase{"WrongValueComma", kExampleComma, "24", ',', "(-7)+8/3,5-(-3)",
+                   AnswerKind::WrongValue, "算式等于 -1,714286，不是 24。"}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tavimo::practice

@@ -1,0 +1,134 @@
+#include "tavimo/practice/statistics.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace tavimo::practice {
+namespace {
+
+// A hand's course as letters: h hint, s solve (10 s), a answer, l leave.
+struct CourseCase {
+  const char* name;
+  std::vector<std::pair<int, const char*>> hands;  // level and course
+  std::int64_t solved, current, best, hints, answers;
+};
+
+void PrintTo(const CourseCase& c, std::ostream* out) { *out << c.name; }
+
+class CourseTest : public ::testing::TestWithParam<CourseCase> {};
+
+TEST_P(CourseTest, CountsAndStreaks) {
+  const CourseCase& c = GetParam();
+  Statistics statistics;
+  for (const auto& [level, course] : c.hands) {
+    Round round(level);
+    for (const char* step = course; *step; ++step) {
+      switch (*step) {
+        case 'h': round.Hint(statistics); break;
+        case 's': round.Solve(statistics, 10); break;
+        case 'a': round.ShowAnswer(statistics); break;
+        case 'l': round.Leave(statistics); break;
+      }
+    }
+  }
+  EXPECT_EQ(statistics.solved, c.solved);
+  EXPECT_EQ(statistics.currentStreak, c.current);
+  EXPECT_EQ(statistics.bestStreak, c.best);
+  EXPECT_EQ(statistics.hintsUsed, c.hints);
+  EXPECT_EQ(statistics.answersShown, c.answers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Courses, CourseTest,
+    ::testing::Values(
+        CourseCase{"ThreeInARow", {{1, "s"}, {2, "s"}, {3, "s"}}, 3, 3, 3, 0, 0},
+        CourseCase{"AnswerEndsTheStreak", {{1, "s"}, {1, "s"}, {1, "a"}, {1, "s"}}, 3, 1, 2, 0, 1},
+        CourseCase{"HintedSolveCountsButBreaksTheStreak", {{1, "s"}, {2, "hhs"}}, 2, 0, 1, 2, 0},
+        CourseCase{"LeavingEndsTheStreak", {{1, "s"}, {1, "l"}}, 1, 0, 1, 0, 0},
+        // Only a hand's first end counts: solving after the answer, or
+        // answering after solving, changes nothing.
+        CourseCase{"OnlyTheFirstEndCounts", {{1, "as"}, {1, "sa"}, {1, "sl"}}, 2, 2, 2, 0, 1}),
+    [](const ::testing::TestParamInfo<CourseCase>& info) { return info.param.name; });
+
+TEST(StatisticsTest, MeanTimePerLevel) {
+  Statistics statistics;
+  Round(2).Solve(statistics, 10);  // a temporary is enough for one call
+  Round(2).Solve(statistics, 20);
+  Round(5).Solve(statistics, 7.5);
+  EXPECT_EQ(statistics.MeanSeconds(2), 15.0);
+  EXPECT_EQ(statistics.MeanSeconds(5), 7.5);
+  EXPECT_FALSE(statistics.MeanSeconds(1).has_value());
+  EXPECT_FALSE(statistics.MeanSeconds(0).has_value());
+}
+
+using Entries = std::map<std::string, std::string>;
+
+Entries AsMap(const SettingsEntries& entries) { return Entries(entries.begin(), entries.end()); }
+
+std::optional<Statistics> Read(const Entries& entries) {
+  return FromEntries([&](const std::string& name) -> std::optional<std::string> {
+    const auto found = entries.find(name);
+    if (found == entries.end()) return std::nullopt;
+    return found->second;
+  });
+}
+
+Statistics Sample() {
+  Statistics statistics;
+  Round(1).Solve(statistics, 12.25);
+  Round(3).Solve(statistics, 40.1);
+  Round hinted(3);
+  hinted.Hint(statistics);
+  hinted.Solve(statistics, 3);
+  Round(4).ShowAnswer(statistics);
+  Round(2).Solve(statistics, 0.1);
+  return statistics;
+}
+
+TEST(StatisticsEntriesTest, RoundTripsExactly) {
+  const Statistics statistics = Sample();
+  EXPECT_EQ(Read(AsMap(ToEntries(statistics))), statistics);
+  EXPECT_EQ(Read(AsMap(ToEntries(Statistics{}))), Statistics{});
+}
+
+// A damaged or foreign file is refused as a whole, never half read.
+struct DamageCase {
+  const char* name;
+  const char* key;
+  const char* value;  // nullptr: the entry is missing
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedEntriesTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedEntriesTest, AreRefused) {
+  Entries entries = AsMap(ToEntries(Sample()));
+  const DamageCase& c = GetParam();
+  if (c.value) {
+    entries[c.key] = c.value;
+  } else {
+    entries.erase(c.key);
+  }
+  EXPECT_FALSE(Read(entries).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedEntriesTest,
+    ::testing::Values(DamageCase{"NoFormat", "format", nullptr},
+                      DamageCase{"OtherFormat", "format", "2"},
+                      DamageCase{"MissingCount", "hintsUsed", nullptr},
+                      DamageCase{"MissingLevel", "level5/seconds", nullptr},
+                      DamageCase{"NotANumber", "solved", "many"},
+                      DamageCase{"TrailingText", "bestStreak", "3x"},
+                      DamageCase{"Negative", "answersShown", "-1"},
+                      DamageCase{"Huge", "hintsUsed", "99999999999999999999"},
+                      DamageCase{"SecondsNotFinite", "level1/seconds", "inf"},
+                      DamageCase{"SecondsNegative", "level1/seconds", "-4"},
+                      DamageCase{"LevelsDisagreeWithTotal", "level2/solved", "7"},
+                      DamageCase{"StreakAboveBest", "currentStreak", "9"}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tavimo::practice
