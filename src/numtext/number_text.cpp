@@ -4,6 +4,7 @@
 #include <locale.h>
 
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +24,55 @@ bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 locale_t CLocale() noexcept {
   static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
   return c;
+}
+
+// Significant digits kept for the C library's conversion. Every midpoint
+// between two neighbouring Extended values, subnormal ones included, has
+// fewer significant decimal digits than this, so the kept digits followed
+// by one nonzero digit standing for any dropped nonzero ones round exactly
+// as the whole text would.
+constexpr std::size_t kKeptDigits = 11600;
+
+// Correctly rounds digits (int part, then fraction, without leading int
+// zeros or trailing fraction zeros) times 10^exponent, at least one digit
+// nonzero. A text of any length goes through a buffer on the stack: no
+// allocation, so the conversion cannot fail. Out of line, so that the
+// common short numbers do not pay for the buffer's stack frame.
+[[gnu::noinline]] Extended ConvertLongDecimal(std::string_view intDigits, std::string_view fracDigits,
+                            int exponent) noexcept {
+  // The value is 0.<digits> times 10^point.
+  long point = static_cast<long>(exponent) + static_cast<long>(intDigits.size());
+  std::string_view first = intDigits;
+  std::string_view second = fracDigits;
+  if (first.empty()) {
+    while (!second.empty() && second.front() == '0') {
+      second.remove_prefix(1);
+      --point;
+    }
+  }
+  // "0." + digits + a sticky digit + "e" + a long with its sign + the end.
+  char text[2 + kKeptDigits + 1 + 1 + 24];
+  std::size_t at = 0;
+  text[at++] = '0';
+  text[at++] = '.';
+  std::size_t kept = 0;
+  bool dropped = false;  // a nonzero digit beyond the kept ones
+  for (const std::string_view part : {first, second}) {
+    for (const char c : part) {
+      if (kept < kKeptDigits) {
+        text[at++] = c;
+        ++kept;
+      } else if (c != '0') {
+        dropped = true;
+        break;
+      }
+    }
+  }
+  if (dropped) text[at++] = '1';
+  text[at++] = 'e';
+  const auto [end, error] = std::to_chars(text + at, text + sizeof text - 1, point);
+  *end = '\0';
+  return strtold_l(text, nullptr, CLocale());
 }
 
 }  // namespace
@@ -137,17 +187,7 @@ std::optional<Extended> ConvertNumberText(std::string_view text) noexcept {
       value = scale < 0 ? mantissa / kExactPowersOfTen[-scale]
                         : mantissa * kExactPowersOfTen[scale];
     } else {
-      // Exact decimal-to-binary conversion by the C library, fed a text
-      // with a "." whatever the separator.
-      std::string normal;
-      normal.reserve(digitCount + 16);
-      normal.append(intDigits);
-      if (intDigits.empty()) normal.push_back('0');
-      normal.push_back('.');
-      normal.append(fracDigits);
-      normal.push_back('e');
-      normal.append(std::to_string(exponent));
-      value = strtold_l(normal.c_str(), nullptr, CLocale());
+      value = ConvertLongDecimal(intDigits, fracDigits, exponent);
       if (std::isinf(value)) return std::nullopt;
     }
   }

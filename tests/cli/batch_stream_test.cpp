@@ -135,6 +135,21 @@ TEST(BatchStream, ManyHandsKeepTheirOrder) {
   }
 }
 
+// `tavimo-cli batch | head`: once the reader has gone, the batch ends
+// without a word (status 74, as its help says), though its input stays open.
+TEST(BatchStream, EndsQuietlyWhenTheReaderGoes) {
+  CliSetup setup;
+  setup.stdoutMode = Stdout::ClosedPipe;
+  CliProcess batch({"batch"}, setup);
+  batch.Write(Deck());
+  ASSERT_TRUE(batch.PumpUntil([&] { return batch.OutputEnded(); }, kPatience))
+      << "still running; stderr: " << batch.Err();
+  const CliResult r = batch.Finish();
+  ASSERT_TRUE(r.exited) << "killed by signal " << r.status;
+  EXPECT_EQ(r.status, 74);
+  EXPECT_EQ(r.err, "");
+}
+
 // ---- signals ----------------------------------------------------------------
 
 struct SignalCase {
@@ -195,6 +210,31 @@ const SignalCase kSignalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, BatchSignal, testing::ValuesIn(kSignalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class BatchIgnoredSignal : public testing::TestWithParam<int> {};
+
+// A signal the shell set to ignored (a background job's SIGINT) stays
+// ignored: the batch reads and solves on to the end of its input.
+TEST_P(BatchIgnoredSignal, DoesNotStopTheBatch) {
+  CliSetup setup;
+  setup.ignoredSignals = {GetParam()};
+  CliProcess batch({"batch"}, setup);
+  batch.Write("3 3 8 8\n");
+  ASSERT_TRUE(batch.PumpUntil([&] { return !batch.Out().empty(); }, kPatience));
+  batch.Signal(GetParam());
+  batch.Write("x 1 1 1\n");
+  batch.CloseInput();
+  ASSERT_TRUE(batch.PumpUntil([&] { return batch.Err().ends_with("\n"); }, kPatience))
+      << "stdout: " << batch.Out();
+  const CliResult r = batch.Finish();
+  ASSERT_TRUE(r.exited) << "killed by signal " << r.status;
+  EXPECT_EQ(r.out, "3 3 8 8\t8\t8/(3-8/3)=24\nx 1 1 1\tinvalid\n");
+  EXPECT_EQ(r.err, "hands read: 2, with a solution: 1, invalid: 1\n");
+  EXPECT_EQ(r.status, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, BatchIgnoredSignal, testing::Values(SIGINT, SIGTERM),
+                         [](const auto& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
+
 // ---- read errors ------------------------------------------------------------
 
 TEST(BatchReadError, IsReportedWithStatus74) {
@@ -205,6 +245,21 @@ TEST(BatchReadError, IsReportedWithStatus74) {
   EXPECT_EQ(r.status, 74);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "tavimo-cli: read error: Is a directory\n");
+}
+
+// With descriptor 0 closed, reading fails at once; the batch must not take
+// the free descriptor for itself and wait on it.
+TEST(BatchReadError, ClosedStandardInputIsOne) {
+  CliSetup setup;
+  setup.stdinClosed = true;
+  CliProcess batch({"batch"}, setup);
+  ASSERT_TRUE(batch.PumpUntil([&] { return batch.Err().ends_with("\n"); }, kPatience))
+      << "no end with standard input closed";
+  const CliResult r = batch.Finish();
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 74);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "tavimo-cli: read error: Bad file descriptor\n");
 }
 
 // ---- distinct solutions ------------------------------------------------------
@@ -312,6 +367,13 @@ const MemoryCase kMemoryCases[] = {
     {"SolveEveryFiftieth", {"solve", "1", "2", "3", "4"}, "", "50"},
     {"Trace", {"trace", "3", "3", "8", "8"}, "", "1"},
     {"Calc", {"calc", "1234567890123456789/7+(0-3)*8-24/(0-2)"}, "", "1"},
+    // Numbers of more than 19 digits take the conversion's long path.
+    {"CalcLongNumber", {"calc", "12345678901234567890123456789/7"}, "", "1"},
+    {"SolveLongNumber", {"solve", "1234567890123456789012345", "1", "2", "3"}, "", "1"},
+    {"BatchLongNumbers",
+     {"batch", "--jobs", "2"},
+     "1 2 3 4\n1234567890123456789012345 1 2 3\n3 3 8 8 24.000000000000000000000001\n",
+     "1"},
     {"BatchOneJob", {"batch", "--jobs", "1"}, kMemoryHands, "1"},
     {"BatchTwoJobs", {"batch", "--jobs", "2", "--distinct"}, kMemoryHands, "1"},
     {"BatchEveryFiftieth", {"batch", "--jobs", "2"}, kMemoryHands, "50"},
