@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <utility>
 
 namespace tavimo::cli {
 
@@ -36,8 +37,12 @@ StopSignals::StopSignals(int wakeFd) {
   sigemptyset(&action.sa_mask);
   // Reads and writes go on after the handler; the reader's poll returns.
   action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, &oldInt_);
-  sigaction(SIGTERM, &action, &oldTerm_);
+  for (const auto& [signal, old] : {std::pair{SIGINT, &oldInt_}, std::pair{SIGTERM, &oldTerm_}}) {
+    sigaction(signal, nullptr, old);
+    // A signal ignored when we started (a background job's SIGINT) stays
+    // ignored, as the shell meant.
+    if (old->sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+  }
 }
 
 StopSignals::~StopSignals() {

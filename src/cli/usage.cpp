@@ -27,9 +27,10 @@ that starts with "-" and a digit or the separator is a number; "--" ends
 the options.
 
 Exit status: 0 success, 1 no solution, 2 input not valid, 64 usage error,
-70 out of memory or another internal failure, 74 read or write error,
-130 or 143 batch interrupted by SIGINT or SIGTERM. Each command's help
-says which of these it uses.
+70 out of memory or another internal failure, 74 read or write error
+(also, without a message, when the reader of standard output has gone, as
+in "tavimo-cli batch | head"), 130 or 143 batch interrupted by SIGINT or
+SIGTERM. Each command's help says which of these it uses.
 
 Run 'tavimo-cli COMMAND --help' for the details of one command.
 )txt";
@@ -76,7 +77,8 @@ constexpr std::string_view kCalcHelp =
 
 Computes an expression of unsigned numbers, "+", "-", "*", "/", "%" after a
 number, and brackets, and prints its value. A negative number is written
-as a subtraction from zero: "(0-3)".
+as a subtraction from zero: "(0-3)". Brackets may be nested 256 deep; a
+deeper expression is malformed.
 
 Options:
   -h, --help  show this help
@@ -118,7 +120,10 @@ Exit status: 0 every hand was valid, 2 some hand was not, 64 usage error,
 70 out of memory or another internal failure (the lines before the hand
 it happened at are written; standard error names that hand), 74 standard
 input could not be read or standard output written (the results so far
-are written), 130 interrupted by SIGINT, 143 interrupted by SIGTERM.
+are written; when the reader of standard output has gone, as in
+"tavimo-cli batch | head", the batch ends there without a message),
+130 interrupted by SIGINT, 143 interrupted by SIGTERM. A signal that was
+ignored when the batch started (as for a background job) stays ignored.
 )txt";
 
 }  // namespace

@@ -148,6 +148,9 @@ const CalcCase kCalcCases[] = {
     {"SignIsNotRead", "-7", "", 2},
     {"Blanks", "1 + 2", "", 2},
     {"OpenBracket", "(1", "", 2},
+    // The depth its help states: 256 nested brackets compute, 257 do not.
+    {"DeepestBrackets", std::string(256, '(') + "7" + std::string(256, ')'), "7\n", 0},
+    {"BracketsTooDeep", std::string(257, '(') + "7" + std::string(257, ')'), "", 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Calc, testing::ValuesIn(kCalcCases),

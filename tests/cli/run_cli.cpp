@@ -70,7 +70,12 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments, const CliSetup
   pid_ = fork();
   Check(pid_ >= 0, "fork");
   if (pid_ == 0) {
-    dup2(stdinFd, 0);
+    if (setup.stdinClosed) {
+      close(0);
+    } else {
+      dup2(stdinFd, 0);
+    }
+    for (const int signal : setup.ignoredSignals) std::signal(signal, SIG_IGN);
     dup2(stdoutFd, 1);
     dup2(err[1], 2);
     execve(argv[0], argv.data(), envp.data());
@@ -84,7 +89,7 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments, const CliSetup
 
   inFd_ = in[1];
   fcntl(inFd_, F_SETFL, O_NONBLOCK);
-  if (!setup.stdinPath.empty()) CloseFd(inFd_);
+  if (!setup.stdinPath.empty() || setup.stdinClosed) CloseFd(inFd_);
   outFd_ = out[0];
   errFd_ = err[0];
 }

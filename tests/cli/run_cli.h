@@ -27,6 +27,11 @@ struct CliSetup {
   Stdout stdoutMode = Stdout::Captured;
   // Standard input from this file instead of a pipe, when not empty.
   std::string stdinPath;
+  // No standard input at all (descriptor 0 closed), as with `<&-`.
+  bool stdinClosed = false;
+  // Signals set to ignored before the program starts, as a shell does for
+  // a background job.
+  std::vector<int> ignoredSignals;
   // Added to the environment, "NAME=value"; LC_ALL=C is there unless
   // replaced here.
   std::vector<std::string> environment;
@@ -55,6 +60,9 @@ class CliProcess {
   const std::string& Out() const { return result_.out; }
   const std::string& Err() const { return result_.err; }
   bool InputWritten() const { return written_ == input_.size(); }
+  // Standard output and error are both at their end: the program has ended
+  // (or closed them).
+  bool OutputEnded() const { return outFd_ < 0 && errFd_ < 0; }
 
  private:
   void PumpOnce(int timeoutMs);
