@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+
+#include "tavimo/number_text.h"
+#include "tavimo/texts.h"
 
 namespace tavimo::practice {
 namespace {
@@ -84,6 +86,46 @@ void Round::Leave(Statistics& statistics) {
   if (ended_) return;
   ended_ = true;
   statistics.currentStreak = 0;
+}
+
+std::string SecondsText(double seconds) {
+  // to_chars, not printf: the C library's locale is not the program's separator.
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer,
+                                          std::clamp(seconds, 0.0, kMaxSeconds),
+                                          std::chars_format::fixed, 1);
+  std::string text(buffer, error == std::errc() ? end : buffer);
+  for (char& c : text) {
+    if (c == '.') c = DecimalSeparator();
+  }
+  return text;
+}
+
+std::string SummaryText(const Statistics& statistics) {
+  std::string text(texts::kPracticeSolved);
+  text.append(std::to_string(statistics.solved)).append(texts::kPracticeHands);
+  text.append(texts::kPracticeStreak).append(std::to_string(statistics.currentStreak));
+  text.append(texts::kPracticeBestStreak).append(std::to_string(statistics.bestStreak));
+  text.append(texts::kPracticeHintsUsed).append(std::to_string(statistics.hintsUsed));
+  text.append(texts::kPracticeTimes);
+  text.append(texts::kPracticeAnswersShown).append(std::to_string(statistics.answersShown));
+  text.append(texts::kPracticeTimes);
+  return text;
+}
+
+std::string MeanTimesText(const Statistics& statistics) {
+  std::string text(texts::kPracticeMeanTime);
+  for (int level = 1; level <= kLevelCount; ++level) {
+    if (level > 1) text.append("  ");
+    text.append(LevelName(level)).append(" ");
+    const std::optional<double> mean = statistics.MeanSeconds(level);
+    if (mean) {
+      text.append(SecondsText(*mean)).append(texts::kPracticeSeconds);
+    } else {
+      text.append(texts::kPracticeNoTime);
+    }
+  }
+  return text;
 }
 
 SettingsEntries ToEntries(const Statistics& statistics) {
