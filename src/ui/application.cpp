@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "tavimo/number_text.h"
+#include "practice_window.h"
 #include "tavimo/texts.h"
 #include "ucalculator.h"
 #include "udocalc.h"
@@ -61,6 +62,7 @@ void ShowMainWindow() {
 
 void DestroyWindows() {
   SetBlockedCloseHandler({});
+  DestroyPracticeWindow();
   delete Form1;  // owns Form2
   Form1 = nullptr;
   Form2 = nullptr;
