@@ -2,23 +2,57 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-#include "tavimo/solution_list.h"
+#include "model.h"
+#include "tavimo/solution_traits.h"
 #include "tavimo/texts.h"
 
 namespace tavimo {
 
-// A first model, to be calibrated: fewer distinct solutions is harder.
+namespace {
+
+double Cost(const SolutionWalk& walk) {
+  double cost = 0;
+  for (std::size_t t = 0; t < walk.traits.size(); ++t) cost += model::kTraitWeights[t] * walk.traits[t];
+  return cost;
+}
+
+}  // namespace
+
 std::optional<HandRating> RateHand(const PuzzleInput& input) {
-  const HandSolutions solutions = FindSolutions(input);
-  if (solutions.solutionCount == 0) return std::nullopt;
+  const std::vector<SolutionWalk> walks = WalkAllSolutions(input);
+  if (walks.empty()) return std::nullopt;
+  // ln of the sum of exp(-cost), taken around the cheapest so that no
+  // term underflows to nothing.
+  double cheapest = std::numeric_limits<double>::infinity();
+  for (const SolutionWalk& walk : walks) cheapest = std::min(cheapest, Cost(walk));
+  double ways = 0;
+  for (const SolutionWalk& walk : walks) ways += std::exp(cheapest - Cost(walk));
+  double logSeconds = model::kBase - model::kWays * (std::log(ways) - cheapest);
+  const auto hand = HandTraits(input);
+  for (std::size_t t = 0; t < hand.size(); ++t) logSeconds += model::kHandWeights[t] * hand[t];
+
   HandRating rating;
-  rating.seconds = 5.0 + 40.0 / static_cast<double>(solutions.distinct.size());
-  rating.level = std::clamp(static_cast<int>(rating.seconds / 10.0) + 1, 1, kLevelCount);
+  rating.seconds = std::exp(logSeconds);
+  rating.level = 1 + static_cast<int>(std::count_if(model::kLevelBounds.begin(), model::kLevelBounds.end(),
+                                                    [&](double bound) { return rating.seconds > bound; }));
   return rating;
 }
 
-std::size_t EasiestSolution(const PuzzleInput&, const HandSolutions&) { return 0; }
+std::size_t EasiestSolution(const PuzzleInput& input, const HandSolutions& solutions) {
+  std::size_t easiest = 0;
+  double lowest = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < solutions.distinct.size(); ++i) {
+    const double cost = Cost(WalkSolution(input, solutions.distinct[i]));
+    // The first of equal costs: the one a run lists first.
+    if (cost < lowest) {
+      lowest = cost;
+      easiest = i;
+    }
+  }
+  return easiest;
+}
 
 std::string_view LevelName(int level) {
   return texts::kLevelNames[static_cast<std::size_t>(std::clamp(level, 1, kLevelCount) - 1)];

@@ -1,0 +1,62 @@
+#pragma once
+
+// What a player meets on the way to a solution: the three operations in
+// the order they are done, and the traits the difficulty model weighs.
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "tavimo/candidates.h"
+#include "tavimo/solution_list.h"
+
+namespace tavimo {
+
+// The traits of one solution, each a number the model multiplies by its
+// weight. "On the way" are the two values before the last operation.
+enum class Trait {
+  Fraction,     // 1 when a value on the way is not whole
+  Large,        // log2 of the largest value on the way over the target; 0 when not over
+  OffFactor,    // 1 when the first value is whole but does not divide the target
+  PastDeck,     // how many values on the way lie beyond the cards of a deck (above 13)
+  Cancel,       // how many operations take a value from itself (x-x, x/x)
+  kCount,
+};
+inline constexpr int kTraitCount = static_cast<int>(Trait::kCount);
+
+inline constexpr std::array<std::string_view, kTraitCount> kTraitNames = {
+    "fraction", "large", "off_factor", "past_deck", "cancel"};
+
+// The traits of the hand as a whole.
+enum class HandTrait {
+  DistinctCards,  // how many different card values
+  Ones,           // how many cards are 1
+  kCount,
+};
+inline constexpr int kHandTraitCount = static_cast<int>(HandTrait::kCount);
+
+inline constexpr std::array<std::string_view, kHandTraitCount> kHandTraitNames = {
+    "distinct_cards", "ones"};
+
+struct Step {
+  int op = 0;  // operator index, as in kOperatorTexts
+  Extended left = 0;
+  Extended right = 0;
+  Extended result = 0;
+};
+
+struct SolutionWalk {
+  std::array<Step, 3> steps;  // in the order they are done; the last gives the target
+  std::array<double, kTraitCount> traits{};
+};
+
+std::array<double, kHandTraitCount> HandTraits(const PuzzleInput& input);
+
+// Walks one of the hand's distinct solutions over its ordering's cards.
+SolutionWalk WalkSolution(const PuzzleInput& input, const DistinctSolution& solution);
+
+// Every tree that hits the target, over each ordering of the cards once
+// (orderings that swap equal cards are one): the ways a player can find.
+std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input);
+
+}  // namespace tavimo
