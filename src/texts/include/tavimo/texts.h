@@ -68,6 +68,16 @@ inline constexpr std::string_view kMainButton4 = "说   明";
 inline constexpr std::string_view kMainMemo2 = "你所求的所有可能解都将显示在这里了。";
 // The solutions list's context-menu entry: show one line per formula.
 inline constexpr std::string_view kDistinctOnly = "只显示本质不同的解";
+// Names a screen reader announces for the boxes, lists and bar, which
+// have no caption of their own.
+inline constexpr std::string_view kNameNumber1 = "第一个数";
+inline constexpr std::string_view kNameNumber2 = "第二个数";
+inline constexpr std::string_view kNameNumber3 = "第三个数";
+inline constexpr std::string_view kNameNumber4 = "第四个数";
+inline constexpr std::string_view kNameTarget = "所要求的解";
+inline constexpr std::string_view kNameTraceList = "找解过程";
+inline constexpr std::string_view kNameSolutionList = "所有可能解";
+inline constexpr std::string_view kNameProgress = "找解进度";
 
 // The introduction in Memo1 at start-up: 41 lines, the last five a credit
 // block.
@@ -132,6 +142,8 @@ inline constexpr std::string_view kCalculatorLabel5 =
 inline constexpr std::string_view kCalculatorButton1 = "计算";
 inline constexpr std::string_view kCalculatorSample = "7+(0-3)*8-24/(0-2)";
 inline constexpr std::string_view kCalculatorResultPrompt = "结果将在这里显示";
+inline constexpr std::string_view kNameExpression = "表达式";
+inline constexpr std::string_view kNameResult = "结果";
 
 // Practice window.
 // ----------------------------------------------------------------------
