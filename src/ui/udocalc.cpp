@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "dialogs.h"
+#include "practice_window.h"
 #include "tavimo/number_text.h"
 #include "tavimo/texts.h"
 #include "ucalculator.h"
@@ -88,6 +89,19 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Memo1 = tavimo::ui::MakeMemo(this, "Memo1", s.Rect(24, 200, 281, 249),
                                texts::kMainIntroduction);
 
+  // What a screen reader announces: the boxes, lists and bar have no
+  // caption of their own, and the labels before the boxes tell what they take.
+  tavimo::ui::SetAccessibleName(*Edit1, texts::kNameNumber1);
+  tavimo::ui::SetAccessibleName(*Edit2, texts::kNameNumber2);
+  tavimo::ui::SetAccessibleName(*Edit3, texts::kNameNumber3);
+  tavimo::ui::SetAccessibleName(*Edit4, texts::kNameNumber4);
+  tavimo::ui::SetAccessibleName(*Edit5, texts::kNameTarget);
+  tavimo::ui::SetAccessibleName(*Memo1, texts::kNameTraceList);
+  tavimo::ui::SetAccessibleName(*Memo2, texts::kNameSolutionList);
+  tavimo::ui::SetAccessibleName(*ProgressBar1, texts::kNameProgress);
+  Label1->setBuddy(Edit1);
+  Label4->setBuddy(Edit5);
+
   // Tab walks the panels' children where the panels stand in the order.
   QWidget* const tabOrder[] = {Button3, Memo2,     Edit1,     Edit2,   Edit3,   Edit4, Edit5,
                                CheckBox1, CheckBox2, Button1, Button4, Button2, Memo1};
@@ -119,6 +133,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     menu->exec(Memo2->viewport()->mapToGlobal(position));
     delete menu;
   });
+
+  // The form's context menu (a right click or the menu key anywhere but in
+  // a box or list) opens the practice window; the layout stays as it is.
+  auto* practice = new QAction(Text(texts::kPracticeCaption), this);
+  practice->setObjectName("OpenPractice");
+  connect(practice, &QAction::triggered, this, [] { tavimo::ui::OpenPracticeWindow(); });
+  addAction(practice);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void TForm1::PlaceOnDesktop() {
@@ -258,6 +280,19 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !focusShown_) {
+    focusShown_ = true;
+    // Qt draws the focus only once a key has moved it, yet Enter acts on
+    // the focused button from the start. Queued: the activation itself
+    // sets the focus afterwards, which would take the mark back.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          setAttribute(Qt::WA_KeyboardFocusChange);
+          if (QWidget* focused = focusWidget()) focused->update();
+        },
+        Qt::QueuedConnection);
+  }
   // The window keeps its fitted size: a maximised state (which some
   // platforms apply in spite of the fixed size) is taken back at once.
   if (event->type() == QEvent::WindowStateChange &&
