@@ -5,9 +5,12 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tavimo/candidates.h"
+#include "tavimo/engine.h"
 #include "tavimo/evaluator.h"
+#include "tavimo/hand_engine.h"
 #include "tavimo/search_run.h"
 
 namespace {
@@ -105,6 +108,59 @@ void BM_RunSearchLongNumbers(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(4 * digits));
 }
 BENCHMARK(BM_RunSearchLongNumbers)->Arg(1000)->Arg(1000000)->ArgName("digits")->Unit(benchmark::kMillisecond);
+
+// The 1820 hands of a deck of 1..13, as leaves, for the per-hand figures.
+const std::vector<std::array<Extended, 4>>& DeckLeaves() {
+  static const std::vector<std::array<Extended, 4>> deck = [] {
+    std::vector<std::array<Extended, 4>> hands;
+    for (int a = 1; a <= 13; ++a)
+      for (int b = a; b <= 13; ++b)
+        for (int c = b; c <= 13; ++c)
+          for (int d = c; d <= 13; ++d) hands.push_back({Extended(a), Extended(b), Extended(c), Extended(d)});
+    return hands;
+  }();
+  return deck;
+}
+
+// Matching trees of each hand of the deck: the hand-level engine.
+void BM_DeckHandMatches(benchmark::State& state) {
+  const tavimo::MatchWindow window = tavimo::MatchWindowOf(24.0f);
+  std::vector<tavimo::HandMatch> matches;
+  for (auto _ : state) {
+    std::size_t found = 0;
+    for (const auto& leaves : DeckLeaves()) {
+      matches.clear();
+      tavimo::FindHandMatches(leaves, window, matches);
+      found += matches.size();
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(DeckLeaves().size()));
+}
+BENCHMARK(BM_DeckHandMatches)->Unit(benchmark::kMillisecond);
+
+// The same with the per-ordering engine, every tree of every ordering.
+void BM_DeckPerOrdering(benchmark::State& state) {
+  tavimo::OrderingOutcomes outcomes;
+  for (auto _ : state) {
+    std::size_t found = 0;
+    for (const auto& leaves : DeckLeaves()) {
+      for (const auto& order : tavimo::kOrderings) {
+        std::array<Extended, 4> ordered;
+        for (std::size_t n = 0; n < 4; ++n) ordered[n] = leaves[order[n]];
+        tavimo::EvaluateOrdering(ordered, outcomes);
+        for (const auto& outcome : outcomes) {
+          if (!outcome.ok()) continue;
+          const float value = static_cast<float>(outcome.value);
+          found += !std::isinf(value) && tavimo::MatchesTarget(value, 24.0f);
+        }
+      }
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(DeckLeaves().size()));
+}
+BENCHMARK(BM_DeckPerOrdering)->Unit(benchmark::kMillisecond);
 
 // For comparison: the straightforward solver, which concatenates each
 // candidate from temporaries and parses it with std::stold and exceptions.

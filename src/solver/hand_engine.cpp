@@ -3,6 +3,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "tavimo/search_run.h"
@@ -217,7 +218,20 @@ void MatchPairsAgainstPairs(const SubsetValues& values, const MatchWindow& windo
 
 // ---- Match window -------------------------------------------------------------
 
+MatchWindow FindMatchWindow(Single target) noexcept;
+
 MatchWindow MatchWindowOf(Single target) noexcept {
+  // A batch asks for the same target hand after hand.
+  thread_local Single lastTarget = 0;
+  thread_local MatchWindow lastWindow = FindMatchWindow(0);
+  if (std::memcmp(&target, &lastTarget, sizeof target) != 0) {
+    lastWindow = FindMatchWindow(target);
+    lastTarget = target;
+  }
+  return lastWindow;
+}
+
+MatchWindow FindMatchWindow(Single target) noexcept {
   const auto matches = [target](Single value) {
     return !std::isinf(value) && MatchesTarget(value, target);
   };
@@ -283,12 +297,17 @@ void SubsetValues::Compute(const Extended* leaves, int leafCount, int maxSize) {
     offset_[mask] = static_cast<std::uint32_t>(total);
     if (std::popcount(mask) <= maxSize) total += static_cast<std::size_t>(TreesOf(mask));
   }
-  values_.resize(total);
+  if (total <= kInPlace) {
+    values_ = inPlace_;
+  } else {
+    large_.resize(total);
+    values_ = large_.data();
+  }
   // Submasks are smaller numbers, so increasing order meets them first.
   for (unsigned mask = 1; mask < masks; ++mask) {
     const int size = std::popcount(mask);
     if (size > maxSize) continue;
-    Extended* out = values_.data() + offset_[mask];
+    Extended* out = values_ + offset_[mask];
     if (size == 1) {
       *out = leaves[std::countr_zero(mask)];
       continue;
@@ -311,7 +330,7 @@ void SubsetValues::Compute(const Extended* leaves, int leafCount, int maxSize) {
 
 void FindHandMatchesExactly(const std::array<Extended, 4>& leaves, const MatchWindow& window,
                             std::vector<HandMatch>& out) {
-  thread_local SubsetValues values;
+  SubsetValues values;
   values.Compute(leaves.data(), 4, 3);
   for (unsigned left = 1; left < kFullMask; ++left) {
     const unsigned right = kFullMask ^ left;
@@ -334,7 +353,7 @@ void FindHandMatches(const std::array<Extended, 4>& leaves, const MatchWindow& w
     FindHandMatchesExactly(leaves, window, out);
     return;
   }
-  thread_local SubsetValues values;
+  SubsetValues values;
   values.Compute(leaves.data(), 4, 3);
 
   // The window as the real results that can round into it.
@@ -417,12 +436,45 @@ void EvaluateHand(const std::array<Extended, 4>& leaves, HandOutcomes& out) noex
   }
 }
 
+std::array<int, kOrderingCount> FirstOrderingsWithSameLeaves(const std::array<Extended, 4>& leaves) noexcept {
+  // The 80 bits of each value, not the padding of long double.
+  const auto same = [&leaves](int x, int y) {
+    const auto& first = kOrderings[static_cast<std::size_t>(x)];
+    const auto& second = kOrderings[static_cast<std::size_t>(y)];
+    for (std::size_t n = 0; n < 4; ++n) {
+      if (std::memcmp(&leaves[first[n]], &leaves[second[n]], 10) != 0) return false;
+    }
+    return true;
+  };
+  std::array<int, kOrderingCount> first{};
+  for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
+    int earlier = 0;
+    while (earlier < ordering && !same(earlier, ordering)) ++earlier;
+    first[static_cast<std::size_t>(ordering)] = earlier;
+  }
+  return first;
+}
+
 const std::array<TreeShapes, kTreesPerOrdering> kTreeShapes = [] {
-  std::array<TreeShapes, kTreesPerOrdering> shapes{};
-  for (int shape = kShapesPerOrdering - 1; shape >= 0; --shape) {
-    TreeShapes& tree = shapes[kShapeTrees[static_cast<std::size_t>(shape)]];
-    ++tree.count;
-    tree.first = static_cast<std::uint16_t>(shape);
+  std::array<TreeShapes, kTreesPerOrdering> trees{};
+  for (int shape = 0; shape < kShapesPerOrdering; ++shape) {
+    TreeShapes& tree = trees[kShapeTrees[static_cast<std::size_t>(shape)]];
+    if (tree.count++ == 0) tree.first = static_cast<std::uint16_t>(shape);
+  }
+  std::uint16_t begin = 0;
+  for (TreeShapes& tree : trees) {
+    tree.begin = begin;
+    begin = static_cast<std::uint16_t>(begin + tree.count);
+  }
+  return trees;
+}();
+
+const std::array<std::uint16_t, kShapesPerOrdering> kShapesByTree = [] {
+  std::array<std::uint16_t, kShapesPerOrdering> shapes{};
+  std::array<std::uint8_t, kTreesPerOrdering> filled{};
+  for (int shape = 0; shape < kShapesPerOrdering; ++shape) {
+    const std::size_t tree = kShapeTrees[static_cast<std::size_t>(shape)];
+    shapes[kTreeShapes[tree].begin + filled[tree]++] = static_cast<std::uint16_t>(shape);
   }
   return shapes;
 }();

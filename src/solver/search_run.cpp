@@ -1,10 +1,12 @@
 #include "tavimo/search_run.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "tavimo/candidates.h"
 #include "tavimo/distinct.h"
 #include "tavimo/engine.h"
+#include "tavimo/hand_engine.h"
 #include "tavimo/number_text.h"
 #include "tavimo/texts.h"
 
@@ -53,37 +56,34 @@ class SearchRun {
       : host_(host),
         firstSolutionOnly_(firstSolutionOnly),
         fastMode_(fastMode),
-        input_(input),
-        results_(kOrderingCount) {
-    if (!fastMode_) valueTexts_.resize(std::size_t{1} << kValueTextBits);
+        input_(input) {
+    if (!fastMode_) {
+      results_.resize(kOrderingCount);
+      outcomes_ = std::make_unique<HandOutcomes>();
+    }
+    valueTexts_.resize(std::size_t{1} << kValueTextBits);
     if (host_.WantsSolutionClasses()) classes_.emplace(input_.NumberValues);
+    repeats_ = FirstOrderingsWithSameLeaves(input_.NumberValues);
   }
 
   // The 16896 candidates in walking order, until the end or the first
   // solution with FirstSolutionOnly.
   void Walk() {
+    if (fastMode_) {
+      WalkFast();
+      return;
+    }
+    EvaluateHand(input_.NumberValues, *outcomes_);
     for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
-      if (!fastMode_) host_.ProcessPendingEvents();
+      host_.ProcessPendingEvents();
       const OrderingResults& results = ResultsOf(ordering);
-      bool laidOut = false;
+      texts_.LayOut(input_.NumberTexts, kOrderings[static_cast<std::size_t>(ordering)]);
       for (int shape = 0; shape < kShapesPerOrdering; ++shape) {
         ++TriedCount;
-        if (!fastMode_) {
-          host_.SetProgressPosition(static_cast<int>(TriedCount));
-          host_.SetStatusText(ProgressText());
-        }
+        host_.SetProgressPosition(static_cast<int>(TriedCount));
+        host_.SetStatusText(ProgressText());
         const int tree = kShapeTrees[static_cast<std::size_t>(shape)];
         const TreeResult& result = results[static_cast<std::size_t>(tree)];
-        // Texts only for the lines that are shown. A fast run hands the
-        // progress of the candidates that show nothing over in one call.
-        if (fastMode_) {
-          if (!result.match) continue;
-          ShowProgress();
-        }
-        if (!laidOut) {
-          texts_.LayOut(input_.NumberTexts, kOrderings[static_cast<std::size_t>(ordering)]);
-          laidOut = true;
-        }
         texts_.Build(shape, candidate_);
         if (result.failed) {
           candidate_.append(texts::kErrorSuffix);
@@ -94,9 +94,43 @@ class SearchRun {
         candidate_.push_back('=');
         candidate_.append(ValueText(result.value));
         if (result.match && Solution(ordering, tree)) return;
-        if (!fastMode_) host_.AddTraceLine(candidate_);
+        host_.AddTraceLine(candidate_);
       }
-      if (fastMode_) ShowProgress();
+    }
+  }
+
+  // A fast run shows only its solutions: the hand's matching trees are
+  // found at once, and the walk goes from one of their candidates to the
+  // next, handing the bar the candidates in between in one call.
+  void WalkFast() {
+    FindHandMatches(input_.NumberValues, MatchWindowOf(input_.TargetValue), matches_);
+    found_.clear();
+    for (const HandMatch& match : matches_) {
+      const TreeShapes& shapes = kTreeShapes[match.tree];
+      for (int n = 0; n < shapes.count; ++n) {
+        const int shape = kShapesByTree[static_cast<std::size_t>(shapes.begin + n)];
+        found_.push_back({match.ordering * kShapesPerOrdering + shape, match.tree, match.value});
+      }
+    }
+    std::sort(found_.begin(), found_.end(),
+              [](const Found& x, const Found& y) { return x.position < y.position; });
+    auto next = found_.begin();
+    for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
+      const int end = (ordering + 1) * kShapesPerOrdering;
+      if (next != found_.end() && next->position < end) {
+        texts_.LayOut(input_.NumberTexts, kOrderings[static_cast<std::size_t>(ordering)]);
+      }
+      for (; next != found_.end() && next->position < end; ++next) {
+        TriedCount = next->position + 1;
+        ShowProgress();
+        texts_.Build(next->position - ordering * kShapesPerOrdering, candidate_);
+        DisplayRewrite(candidate_);
+        candidate_.push_back('=');
+        candidate_.append(ValueText(next->value));
+        if (Solution(ordering, next->tree)) return;
+      }
+      TriedCount = end;
+      ShowProgress();
     }
   }
 
@@ -121,40 +155,21 @@ class SearchRun {
   }
 
  private:
-  // The results of one ordering. Orderings whose leaves are equal, bit for
-  // bit, to an earlier one's (equal number texts) repeat its results: the
-  // same operations on the same operands give the same bits.
+  // The results of one ordering, from the hand's outcomes. An ordering
+  // whose leaves repeat an earlier one's has its results already.
   const OrderingResults& ResultsOf(int ordering) {
-    const auto& order = kOrderings[static_cast<std::size_t>(ordering)];
-    std::array<Extended, 4> leaves;
-    for (std::size_t n = 0; n < 4; ++n) leaves[n] = input_.NumberValues[order[n]];
-    leafValues_[static_cast<std::size_t>(ordering)] = leaves;
-    repeatsEarlier_ = false;
-    for (int earlier = 0; earlier < ordering; ++earlier) {
-      if (SameBits(leafValues_[static_cast<std::size_t>(earlier)], leaves)) {
-        // The earlier one is the first of its kind: its results are there.
-        repeatsEarlier_ = true;
-        return results_[static_cast<std::size_t>(earlier)];
-      }
-    }
-    EvaluateOrdering(leaves, outcomes_);
-    OrderingResults& results = results_[static_cast<std::size_t>(ordering)];
+    const int earlier = repeats_[static_cast<std::size_t>(ordering)];
+    OrderingResults& results = results_[static_cast<std::size_t>(earlier)];
+    if (earlier != ordering) return results;
+    const OrderingOutcomes& outcomes = (*outcomes_)[static_cast<std::size_t>(ordering)];
     for (int tree = 0; tree < kTreesPerOrdering; ++tree) {
-      const Operand& outcome = outcomes_[static_cast<std::size_t>(tree)];
+      const Operand& outcome = outcomes[static_cast<std::size_t>(tree)];
       TreeResult& result = results[static_cast<std::size_t>(tree)];
       result.value = outcome.ok() ? static_cast<Single>(outcome.value) : Single{0};
       result.failed = !outcome.ok() || std::isinf(result.value);
       result.match = !result.failed && MatchesTarget(result.value, input_.TargetValue);
     }
     return results;
-  }
-
-  // Compares the 80 bits of each value, not the padding of long double.
-  static bool SameBits(const std::array<Extended, 4>& x, const std::array<Extended, 4>& y) noexcept {
-    for (std::size_t n = 0; n < 4; ++n) {
-      if (std::memcmp(&x[n], &y[n], 10) != 0) return false;
-    }
-    return true;
   }
 
   // Moves the bar over the candidates taken since it last moved.
@@ -164,13 +179,9 @@ class SearchRun {
     progressShown_ = TriedCount;
   }
 
-  // The value text of a single-precision value. A slow run writes 16896
-  // of them but meets far fewer values, so it keeps the recent ones.
+  // The value text of a single-precision value. A run writes many of them
+  // but meets far fewer values, so it keeps the recent ones.
   const std::string& ValueText(Single value) {
-    if (fastMode_) {
-      valueText_ = FormatGeneral(value, 7, 3);
-      return valueText_;
-    }
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     ValueTextSlot& slot = valueTexts_[(bits * 0x9e3779b1u) >> (32 - kValueTextBits)];
@@ -187,7 +198,8 @@ class SearchRun {
     if (classes_) {
       // An ordering that repeats an earlier one's leaves repeats its
       // formulas too: each of its solutions is in a class already.
-      const bool opensClass = !repeatsEarlier_ && classes_->Add(ordering, tree);
+      const bool repeats = repeats_[static_cast<std::size_t>(ordering)] != ordering;
+      const bool opensClass = !repeats && classes_->Add(ordering, tree);
       host_.AddClassifiedSolutionLine(candidate_, opensClass);
     } else {
       host_.AddSolutionLine(candidate_);
@@ -221,18 +233,23 @@ class SearchRun {
   Counter TriedCount = 0;
   Counter SolutionCount = 0;
   Counter progressShown_ = 0;  // fast mode: the bar's position as handed over
-  bool repeatsEarlier_ = false;  // the ordering in hand has an earlier one's leaves
   std::string firstSolution_;  // kept here: the list may have been refilled by a nested run
   bool stopped_ = false;
 
-  std::vector<OrderingResults> results_;
-  std::array<std::array<Extended, 4>, kOrderingCount> leafValues_{};
-  OrderingOutcomes outcomes_;
+  std::array<int, kOrderingCount> repeats_{};  // the first ordering with the same leaves
+  std::vector<OrderingResults> results_;      // slow mode, by ordering
+  std::unique_ptr<HandOutcomes> outcomes_;    // slow mode
+  struct Found {
+    int position;  // in the walk, 0..16895
+    int tree;
+    Single value;
+  };
+  std::vector<HandMatch> matches_;  // fast mode
+  std::vector<Found> found_;
   std::optional<DistinctSolutions> classes_;
   OrderingTexts texts_;
   std::string candidate_;  // the candidate in hand, then its line
   std::string progress_;
-  std::string valueText_;
   struct ValueTextSlot {
     std::uint32_t bits = 0;
     bool used = false;

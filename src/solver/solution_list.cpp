@@ -1,57 +1,87 @@
 #include "tavimo/solution_list.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "tavimo/distinct.h"
 #include "tavimo/engine.h"
+#include "tavimo/hand_engine.h"
 #include "tavimo/number_text.h"
 #include "tavimo/search_run.h"
 #include "tavimo/shapes.h"
 
 namespace tavimo {
+namespace {
+
+int FirstPosition(const HandMatch& match) {
+  return match.ordering * kShapesPerOrdering + kTreeShapes[match.tree].first;
+}
+
+// The hand's matching trees, in walking order of their first candidates.
+std::vector<HandMatch> MatchesInWalkOrder(const PuzzleInput& input) {
+  std::vector<HandMatch> matches;
+  FindHandMatches(input.NumberValues, MatchWindowOf(input.TargetValue), matches);
+  std::sort(matches.begin(), matches.end(),
+            [](const HandMatch& x, const HandMatch& y) { return FirstPosition(x) < FirstPosition(y); });
+  return matches;
+}
+
+// The line a run lists for the candidate at a walk position.
+std::string SolutionLine(const PuzzleInput& input, int position, Single value) {
+  OrderingTexts texts;
+  texts.LayOut(input.NumberTexts, kOrderings[static_cast<std::size_t>(position / kShapesPerOrdering)]);
+  std::string line;
+  texts.Build(position % kShapesPerOrdering, line);
+  DisplayRewrite(line);
+  line.push_back('=');
+  line.append(FormatGeneral(value, 7, 3));
+  return line;
+}
+
+}  // namespace
 
 HandSolutions FindSolutions(const PuzzleInput& input) {
   HandSolutions found;
   DistinctSolutions classes(input.NumberValues);
-  OrderingOutcomes outcomes;
-  OrderingTexts texts;
-  std::array<std::array<Extended, 4>, kOrderingCount> leafValues{};
-  for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
-    const auto& order = kOrderings[static_cast<std::size_t>(ordering)];
-    std::array<Extended, 4>& leaves = leafValues[static_cast<std::size_t>(ordering)];
-    for (std::size_t n = 0; n < 4; ++n) leaves[n] = input.NumberValues[order[n]];
+  const auto repeats = FirstOrderingsWithSameLeaves(input.NumberValues);
+  for (const HandMatch& match : MatchesInWalkOrder(input)) {
+    found.solutionCount += kTreeShapes[match.tree].count;
     // An ordering with an earlier one's leaves (equal cards) repeats its
     // formulas: its solutions count, but open no class.
-    bool repeats = false;
-    for (int earlier = 0; earlier < ordering && !repeats; ++earlier) {
-      repeats = leafValues[static_cast<std::size_t>(earlier)] == leaves;
-    }
-    EvaluateOrdering(leaves, outcomes);
-    bool laidOut = false;
-    for (int shape = 0; shape < kShapesPerOrdering; ++shape) {
-      const int tree = kShapeTrees[static_cast<std::size_t>(shape)];
-      const Operand& outcome = outcomes[static_cast<std::size_t>(tree)];
-      if (!outcome.ok()) continue;
-      const Single value = static_cast<Single>(outcome.value);
-      if (std::isinf(value) || !MatchesTarget(value, input.TargetValue)) continue;
-      ++found.solutionCount;
-      if (repeats || !classes.Add(ordering, tree)) continue;
-      if (!laidOut) {
-        texts.LayOut(input.NumberTexts, order);
-        laidOut = true;
-      }
-      DistinctSolution solution;
-      solution.ordering = ordering;
-      solution.tree = tree;
-      solution.position = ordering * kShapesPerOrdering + shape;
-      texts.Build(shape, solution.line);
-      DisplayRewrite(solution.line);
-      solution.line.push_back('=');
-      solution.line.append(FormatGeneral(value, 7, 3));
-      found.distinct.push_back(std::move(solution));
-    }
+    if (repeats[match.ordering] != match.ordering || !classes.Add(match.ordering, match.tree)) continue;
+    DistinctSolution solution;
+    solution.ordering = match.ordering;
+    solution.tree = match.tree;
+    solution.position = FirstPosition(match);
+    solution.line = SolutionLine(input, solution.position, match.value);
+    found.distinct.push_back(std::move(solution));
   }
   return found;
+}
+
+HandSummary SummariseHand(const PuzzleInput& input, bool withClasses) {
+  std::vector<HandMatch> matches;
+  FindHandMatches(input.NumberValues, MatchWindowOf(input.TargetValue), matches);
+  HandSummary summary;
+  if (matches.empty()) return summary;
+  const HandMatch* first = &matches.front();
+  for (const HandMatch& match : matches) {
+    summary.solutionCount += kTreeShapes[match.tree].count;
+    if (FirstPosition(match) < FirstPosition(*first)) first = &match;
+  }
+  summary.firstSolution = SolutionLine(input, FirstPosition(*first), first->value);
+  if (withClasses) {
+    // The number of classes does not depend on the order they are met in.
+    // Each candidate is added, as a run adds them: a formula with no value
+    // at the residues' points is a class of its own each time.
+    DistinctSolutions classes(input.NumberValues);
+    const auto repeats = FirstOrderingsWithSameLeaves(input.NumberValues);
+    for (const HandMatch& match : matches) {
+      if (repeats[match.ordering] != match.ordering) continue;
+      for (int n = 0; n < kTreeShapes[match.tree].count; ++n) classes.Add(match.ordering, match.tree);
+    }
+    summary.distinctCount = static_cast<std::int64_t>(classes.size());
+  }
+  return summary;
 }
 
 }  // namespace tavimo

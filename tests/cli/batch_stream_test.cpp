@@ -364,7 +364,7 @@ const std::string kMemoryHands = "3 3 8 8\nx 1 1 1\n1 2 3 4\n-7 8 -3 3.5\n1 1 1 
 const MemoryCase kMemoryCases[] = {
     {"Solve", {"solve", "1", "2", "3", "4"}, "", "1"},
     {"SolveDistinct", {"solve", "--distinct", "2", "4", "6", "8"}, "", "1"},
-    {"SolveEveryFiftieth", {"solve", "1", "2", "3", "4"}, "", "50"},
+    {"TraceEveryFiftieth", {"trace", "1", "2", "3", "4"}, "", "50"},
     {"Trace", {"trace", "3", "3", "8", "8"}, "", "1"},
     {"Calc", {"calc", "1234567890123456789/7+(0-3)*8-24/(0-2)"}, "", "1"},
     // Numbers of more than 19 digits take the conversion's long path.

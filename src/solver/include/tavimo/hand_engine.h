@@ -23,17 +23,23 @@ inline constexpr int kMaxLeaves = 6;
 
 // Ordered binary trees with operators over k distinct leaves: 1, 8, 192,
 // 7680, 430080, 30965760 for k = 1..6.
-constexpr std::int64_t TreeCount(int leaves) noexcept {
-  std::int64_t count[kMaxLeaves + 1] = {0, 1};
+inline constexpr std::array<std::int64_t, kMaxLeaves + 1> kTreeCounts = [] {
+  std::array<std::int64_t, kMaxLeaves + 1> count{0, 1};
   std::int64_t binomial[kMaxLeaves + 1][kMaxLeaves + 1] = {};
   for (int n = 0; n <= kMaxLeaves; ++n) {
     binomial[n][0] = 1;
     for (int k = 1; k <= n; ++k) binomial[n][k] = binomial[n - 1][k - 1] + (k < n ? binomial[n - 1][k] : 0);
   }
   for (int k = 2; k <= kMaxLeaves; ++k) {
-    for (int left = 1; left < k; ++left) count[k] += 4 * binomial[k][left] * count[left] * count[k - left];
+    for (int left = 1; left < k; ++left) {
+      count[static_cast<std::size_t>(k)] += 4 * binomial[k][left] * count[static_cast<std::size_t>(left)] *
+                                            count[static_cast<std::size_t>(k - left)];
+    }
   }
-  return leaves >= 1 && leaves <= kMaxLeaves ? count[leaves] : 0;
+  return count;
+}();
+constexpr std::int64_t TreeCount(int leaves) noexcept {
+  return leaves >= 1 && leaves <= kMaxLeaves ? kTreeCounts[static_cast<std::size_t>(leaves)] : 0;
 }
 
 // The long double values whose single-precision rounding matches the
@@ -59,13 +65,17 @@ class SubsetValues {
   void Compute(const Extended* leaves, int leafCount, int maxSize);
 
   int leafCount() const noexcept { return leafCount_; }
-  const Extended* Trees(unsigned mask) const noexcept { return values_.data() + offset_[mask]; }
+  const Extended* Trees(unsigned mask) const noexcept { return values_ + offset_[mask]; }
   std::int64_t TreesOf(unsigned mask) const noexcept;
 
  private:
   int leafCount_ = 0;
   std::array<std::uint32_t, 1u << kMaxLeaves> offset_{};
-  std::vector<Extended> values_;
+  // Four leaves need 820 values: they stay in place, without allocation.
+  static constexpr std::size_t kInPlace = 1024;
+  Extended inPlace_[kInPlace];
+  std::vector<Extended> large_;
+  Extended* values_ = inPlace_;
 };
 
 // Decoding a canonical tree index of a mask: the split, operator and the
@@ -102,11 +112,18 @@ void FindHandMatchesExactly(const std::array<Extended, 4>& leaves, const MatchWi
 using HandOutcomes = std::array<OrderingOutcomes, kOrderingCount>;
 void EvaluateHand(const std::array<Extended, 4>& leaves, HandOutcomes& out) noexcept;
 
-// How many of an ordering's 704 shapes are the tree, and the first of them.
+// For each ordering, the first ordering whose leaves are the same bit for
+// bit (equal cards): it repeats that one's outcomes and formulas.
+std::array<int, kOrderingCount> FirstOrderingsWithSameLeaves(const std::array<Extended, 4>& leaves) noexcept;
+
+// The shapes of an ordering that are each tree: kShapesByTree[begin] to
+// kShapesByTree[begin + count - 1], in walking order.
 struct TreeShapes {
+  std::uint16_t begin = 0;
   std::uint8_t count = 0;
-  std::uint16_t first = 0;
+  std::uint16_t first = 0;  // the first of them
 };
 extern const std::array<TreeShapes, kTreesPerOrdering> kTreeShapes;
+extern const std::array<std::uint16_t, kShapesPerOrdering> kShapesByTree;
 
 }  // namespace tavimo

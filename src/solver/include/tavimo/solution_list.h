@@ -31,4 +31,13 @@ struct HandSolutions {
 // classes groups them. Throws std::bad_alloc when memory runs out.
 HandSolutions FindSolutions(const PuzzleInput& input);
 
+// What a fast run of the hand would end with, without a host: the number
+// of solutions, the first one's line and, when asked, the number of classes.
+struct HandSummary {
+  std::int64_t solutionCount = 0;
+  std::int64_t distinctCount = 0;  // 0 unless classes were asked for
+  std::string firstSolution;       // empty without a solution
+};
+HandSummary SummariseHand(const PuzzleInput& input, bool withClasses);
+
 }  // namespace tavimo
