@@ -71,6 +71,10 @@ TForm2::TForm2(QWidget* owner)
   Edit1 = tavimo::ui::MakeEdit(area, "Edit1", s.Rect(159, 96, 498, 28), texts::kCalculatorSample);
   Edit1->setFont(tavimo::ui::SansFont(s(17)));
 
+  tavimo::ui::SetAccessibleName(*Edit1, texts::kNameExpression);
+  tavimo::ui::SetAccessibleName(*Edit2, texts::kNameResult);
+  Label4->setBuddy(Edit1);
+
   QWidget::setTabOrder(Edit1, Edit2);
   QWidget::setTabOrder(Edit2, Button1);
   // The first activation puts the focus here with the sample selected, so

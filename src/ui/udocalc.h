@@ -122,6 +122,7 @@ class TForm1 : public QWidget, public tavimo::SearchHost {
   bool captionPending_ = false;
   int pendingPosition_ = -1;
   int runDepth_ = 0;
+  bool focusShown_ = false;  // the focus mark was switched on at the first activation
   QElapsedTimer sinceShown_;
 };
 

@@ -149,6 +149,10 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& place,
   return memo;
 }
 
+void SetAccessibleName(QWidget& widget, std::string_view name) {
+  widget.setAccessibleName(Text(name));
+}
+
 int CaptionWidth(const QWidget& component, const QFont& font) {
   const QFontMetrics metrics(font);
   if (const auto* label = qobject_cast<const QLabel*>(&component)) {

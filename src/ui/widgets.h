@@ -73,6 +73,9 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& place,
 QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& place,
                          std::string_view text);
 
+// The name assistive technologies give `widget`.
+void SetAccessibleName(QWidget& widget, std::string_view name);
+
 // Makes every caption (labels, check boxes, push buttons) of `window` fit
 // the part of its component that no later sibling covers: where the font
 // of the given height is too wide for it, the component gets the largest
