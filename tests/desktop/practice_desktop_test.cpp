@@ -1,0 +1,198 @@
+// The practice window under a real window manager (openbox on Xvfb; see
+// with-window-manager.sh): opened alone as by `tavimo --practice`, it is a
+// window of its own on the task bar; a hand is dealt, answered, hinted and
+// revealed from the keyboard while the manager has the window active; the
+// statistics survive a restart; the manager's close ends the program.
+
+#include <xcb/xcb.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "practice_window.h"
+#include "tavimo/texts.h"
+#include "ui_test_support.h"
+#include "window_system.h"
+
+using tavimo::ui::PracticeWindow;
+using tavimo::ui::Text;
+namespace texts = tavimo::texts;
+
+namespace {
+
+// The test's own connection to the display, for what the manager says.
+class XView {
+ public:
+  XView() : c_(xcb_connect(nullptr, nullptr)) {}
+  ~XView() { xcb_disconnect(c_); }
+  XView(const XView&) = delete;
+  XView& operator=(const XView&) = delete;
+
+  bool ok() const { return !xcb_connection_has_error(c_); }
+  xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root; }
+
+  xcb_atom_t Atom(const char* name) const {
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name),
+                              nullptr),
+        &std::free);
+    return reply ? reply->atom : 0;
+  }
+
+  std::vector<uint32_t> Values(xcb_window_t window, const char* property) const {
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, window, Atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            nullptr),
+        &std::free);
+    if (!reply || reply->format != 32) return {};
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+  }
+
+  QString Title(xcb_window_t window) const {
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c_,
+                               xcb_get_property(c_, 0, window, Atom("_NET_WM_NAME"),
+                                                Atom("UTF8_STRING"), 0, 4096),
+                               nullptr),
+        &std::free);
+    if (!reply) return {};
+    return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+  }
+
+  void AskManager(xcb_window_t window, const char* type, std::vector<uint32_t> data) const {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom(type);
+    for (std::size_t i = 0; i < data.size() && i < 5; ++i) message.data.data32[i] = data[i];
+    xcb_send_event(c_, 0, root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c_);
+  }
+
+ private:
+  xcb_connection_t* c_;
+};
+
+xcb_window_t Id(const QWidget* window) { return static_cast<xcb_window_t>(window->winId()); }
+
+QString RightAnswer(const PracticeWindow& window) {
+  const tavimo::practice::HandHelp help(*window.CurrentHand());
+  const QString line = QString::fromStdString(help.Answers().at(0));
+  return line.left(line.lastIndexOf(QLatin1Char('=')));
+}
+
+}  // namespace
+
+class PracticeDesktopTest : public QObject {
+  Q_OBJECT
+
+  tavimo::ui::testing::Recorders recorders_;
+  std::unique_ptr<XView> x_;
+  QTemporaryDir settingsDir_;
+  PracticeWindow* window_ = nullptr;
+
+  // Opens the window alone and waits until the manager shows it active.
+  bool Open() {
+    window_ = tavimo::ui::OpenPracticeWindow();
+    const std::vector<uint32_t> active{Id(window_)};
+    return QTest::qWaitFor(
+        [&] {
+          return window_->isActiveWindow() &&
+                 x_->Values(x_->root(), "_NET_ACTIVE_WINDOW") == active &&
+                 x_->Values(Id(window_), "WM_STATE") == std::vector<uint32_t>{1, 0};
+        },
+        5000);
+  }
+
+  // Keys as the focused widget of the active window gets them.
+  void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+
+ private slots:
+  void initTestCase() {
+    if (!tavimo::ui::OnX11()) QSKIP("needs an X11 display under a window manager");
+    x_ = std::make_unique<XView>();
+    QVERIFY(x_->ok());
+    QVERIFY2(!x_->Values(x_->root(), "_NET_SUPPORTING_WM_CHECK").empty(),
+             "no window manager runs on this display");
+    QVERIFY(settingsDir_.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+  }
+
+  void init() {
+    recorders_.Install();
+    tavimo::ui::CreateWindows();  // the main window stays hidden, as with --practice
+  }
+
+  void cleanup() { tavimo::ui::testing::CloseWindows(); }
+
+  void aWindowOfItsOwn() {
+    QVERIFY(Open());
+    QVERIFY(x_->Title(Id(window_)).contains(QStringLiteral("练习")));
+    // On the task bar, transient for nothing: it is the program here.
+    QVERIFY(x_->Values(Id(window_), "WM_TRANSIENT_FOR").empty());
+    for (uint32_t state : x_->Values(Id(window_), "_NET_WM_STATE")) {
+      QVERIFY(state != x_->Atom("_NET_WM_STATE_SKIP_TASKBAR"));
+    }
+    // Its frame lies on the screen.
+    QVERIFY(window_->screen()->geometry().contains(window_->frameGeometry()));
+  }
+
+  void playAHandFromTheKeyboardAndRestart() {
+    QVERIFY(Open());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window_->AnswerEdit));
+    Key(Qt::Key_F2);
+    QVERIFY(window_->CurrentHand());
+    QVERIFY(window_->CardLabels[0]->text() != QStringLiteral("?"));
+
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1+"));
+    Key(Qt::Key_Return);
+    QVERIFY(!window_->VerdictLabel->text().isEmpty());
+    QCOMPARE(window_->Statistics().solved, 0);
+
+    window_->AnswerEdit->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), RightAnswer(*window_));
+    Key(Qt::Key_Return);
+    QVERIFY2(window_->VerdictLabel->text().startsWith(Text(texts::kPracticeSolvedBefore)),
+             qPrintable(window_->VerdictLabel->text()));
+
+    Key(Qt::Key_F2);
+    Key(Qt::Key_F3);
+    QVERIFY(window_->NotesMemo->toPlainText().startsWith(QStringLiteral("第1步：")));
+    Key(Qt::Key_F4);
+    QVERIFY(window_->NotesMemo->toPlainText().startsWith(Text(texts::kPracticeAnswersBefore)));
+    const tavimo::practice::Statistics played = window_->Statistics();
+    QCOMPARE(played.solved, 1);
+    QCOMPARE(played.hintsUsed, 1);
+    QCOMPARE(played.answersShown, 1);
+
+    // A restart reads them back.
+    tavimo::ui::DestroyPracticeWindow();
+    QVERIFY(Open());
+    QVERIFY(window_->Statistics() == played);
+    QVERIFY(recorders_.messages.isEmpty());
+  }
+
+  void theManagersCloseEndsTheProgram() {
+    QVERIFY(Open());
+    x_->AskManager(Id(window_), "_NET_CLOSE_WINDOW", {0, 2});
+    QTRY_COMPARE_WITH_TIMEOUT(recorders_.quits, 1, 5000);
+  }
+};
+
+TAVIMO_UI_TEST_MAIN(PracticeDesktopTest)
+#include "practice_desktop_test.moc"
