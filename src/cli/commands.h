@@ -19,6 +19,7 @@ int SolveCommand(std::span<const std::string_view> arguments);
 int TraceCommand(std::span<const std::string_view> arguments);
 int CalcCommand(std::span<const std::string_view> arguments);
 int BatchCommand(std::span<const std::string_view> arguments);
+int RateCommand(std::span<const std::string_view> arguments);
 
 // The whole command line after the program name.
 int RunCommandLine(std::span<const std::string_view> arguments);

@@ -42,6 +42,7 @@ int RunCommandLine(std::span<const std::string_view> arguments) {
     if (command == "trace") return TraceCommand(rest);
     if (command == "calc") return CalcCommand(rest);
     if (command == "batch") return BatchCommand(rest);
+    if (command == "rate") return RateCommand(rest);
     const std::string what = LooksLikeOption(command) ? "unknown option '" : "unknown command '";
     command = {};
     throw UsageError(what + std::string(arguments.front()) + "'");

@@ -19,6 +19,7 @@ Commands:
   calc EXPR                          compute an expression
   batch [--target T] [--jobs N] [--distinct]
                                      solve hands read from standard input
+  rate A B C D [TARGET]              how hard one hand is for a player
 
 Numbers are written as in the number boxes: "7", "-3", "3.5". The decimal
 separator is the one of LC_NUMERIC ("3,5" under a comma locale; LC_ALL=C
@@ -126,6 +127,28 @@ are written; when the reader of standard output has gone, as in
 ignored when the batch started (as for a background job) stays ignored.
 )txt";
 
+constexpr std::string_view kRateHelp =
+    R"txt(Usage: tavimo-cli rate A B C D [TARGET]
+
+Rates how hard the hand A B C D with TARGET (24 when left out) is for a
+practised player, and prints one line:
+
+  SECONDS<tab>LEVEL<tab>NAME
+
+the predicted mean solving time in seconds, the level from 1 (easiest) to
+5, and the level's name (简单 一般 较难 困难 极难). The model weighs the
+hand's solutions by what makes them hard to find: a fraction on the way,
+large values, a first step that does not divide the target; cards that
+cancel each other and repeated cards make a hand easier.
+
+Options:
+  -h, --help  show this help
+
+Exit status: 0 rated, 1 the hand has no solution (said on standard error),
+2 the input is not valid, 64 usage error, 70 out of memory, 74 standard
+output could not be written.
+)txt";
+
 }  // namespace
 
 std::string_view HelpText(std::string_view command) {
@@ -133,6 +156,7 @@ std::string_view HelpText(std::string_view command) {
   if (command == "trace") return kTraceHelp;
   if (command == "calc") return kCalcHelp;
   if (command == "batch") return kBatchHelp;
+  if (command == "rate") return kRateHelp;
   return kGlobalHelp;
 }
 

@@ -22,6 +22,10 @@ inline constexpr std::array<double, kTraitCount> kTraitWeights = {8.438, 0.845, 
 inline constexpr std::array<double, kHandTraitCount> kHandWeights = {0.274, -0.171};
 inline constexpr double kWays = 0.227;
 
+// Predictions stop here: a hand whose values run to thousands of digits
+// would otherwise be rated at an infinite time.
+inline constexpr double kLongestSeconds = 3600;
+
 // Upper bounds in seconds of levels 1..4; level 5 lies beyond.
 inline constexpr std::array<double, kLevelCount - 1> kLevelBounds = {7.0, 8.5, 9.5, 13.5};
 

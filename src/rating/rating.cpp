@@ -34,7 +34,7 @@ std::optional<HandRating> RateHand(const PuzzleInput& input) {
   for (std::size_t t = 0; t < hand.size(); ++t) logSeconds += model::kHandWeights[t] * hand[t];
 
   HandRating rating;
-  rating.seconds = std::exp(logSeconds);
+  rating.seconds = std::min(std::exp(logSeconds), model::kLongestSeconds);
   rating.level = 1 + static_cast<int>(std::count_if(model::kLevelBounds.begin(), model::kLevelBounds.end(),
                                                     [&](double bound) { return rating.seconds > bound; }));
   return rating;
