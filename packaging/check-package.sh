@@ -41,6 +41,7 @@ for file in usr/bin/tavimo usr/bin/tavimo-cli; do
   [[ -x $root/$file ]] || fail "$file is missing or not executable"
 done
 for file in usr/share/applications/tavimo.desktop \
+    usr/share/applications/tavimo-practice.desktop \
     usr/share/icons/hicolor/16x16/apps/tavimo.png \
     usr/share/icons/hicolor/32x32/apps/tavimo.png \
     usr/share/metainfo/io.github.tavimo.Tavimo.metainfo.xml \
@@ -53,6 +54,8 @@ unexpected=$(cd "$root" && find . -type f | grep -v -E '^\./usr/(bin/tavimo(-cli
 
 grep -q '^Exec=tavimo$' "$root/usr/share/applications/tavimo.desktop" || fail "desktop entry starts no tavimo"
 grep -q '^Icon=tavimo$' "$root/usr/share/applications/tavimo.desktop" || fail "desktop entry names no icon"
+grep -q '^Exec=tavimo --practice$' "$root/usr/share/applications/tavimo-practice.desktop" ||
+  fail "practice desktop entry starts no practice window"
 appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.tavimo.Tavimo.metainfo.xml" ||
   fail "AppStream data not valid"
 zcat "$root/usr/share/man/man1/tavimo-cli.1.gz" | grep -q '^\.TH TAVIMO-CLI "1"' || fail "no manual page header"
