@@ -31,7 +31,7 @@ fail() {
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-noto-cjk libc6; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-translations-l10n fonts-noto-cjk libc6; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed"
 done
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake g++ clang libclang-rt-dev
   googletest libgtest-dev libbenchmark-dev
-  qt6-base-dev libgl-dev qt6-qpa-plugins libxcb1-dev pkgconf
+  qt6-base-dev libgl-dev qt6-qpa-plugins qt6-translations-l10n libxcb1-dev pkgconf
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth openbox x11-utils
   help2man appstream file dpkg-dev

@@ -6,6 +6,7 @@
 
 #include "tavimo/number_text.h"
 #include "practice_window.h"
+#include "qt_translation.h"
 #include "tavimo/texts.h"
 #include "ucalculator.h"
 #include "udocalc.h"
@@ -23,6 +24,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(Text(texts::kApplicationTitle));
   setDesktopFileName(QStringLiteral("tavimo"));
   setWindowIcon(ProgramIcon());
+  InstallQtTranslation(*this);
   // The main window's close ends the program, not the last window's.
   setQuitOnLastWindowClosed(false);
 }

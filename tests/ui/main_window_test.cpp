@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -562,6 +564,30 @@ class MainWindowTest : public QObject {
     QVERIFY(Form1->DistinctOnly->isChecked());
     // Before any run the list keeps its greeting in either view.
     QCOMPARE(Lines(Form1->Memo2), QStringList{Text(texts::kMainMemo2)});
+  }
+
+  // The list's own entries come from Qt; with Qt's translation loaded they
+  // read in Chinese like the entry below them.
+  void contextMenuReadsChinese() {
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                       QStringLiteral("/qtbase_zh_CN.qm"))) {
+      QSKIP("Qt's Chinese translation (qt6-translations-l10n) is not installed");
+    }
+    QStringList entries;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(menu != nullptr);
+      for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) entries << action->text();
+      }
+      menu->close();
+    });
+    emit Form1->Memo2->customContextMenuRequested(QPoint(10, 10));
+    QCOMPARE(entries.size(), 8);
+    for (const char* english : {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"}) {
+      QVERIFY2(!entries.contains(QString::fromLatin1(english)), english);
+    }
+    QVERIFY2(entries.join(QString()).contains(QStringLiteral("复制")), qPrintable(entries.join('|')));
   }
 
   void distinctView_data() {
