@@ -40,8 +40,8 @@ void CheckTarget(std::string_view text) {
 }  // namespace
 
 int BatchCommand(std::span<const std::string_view> arguments) {
-  static constexpr std::array<KnownOption, 3> kOptions{
-      {{"--target", true}, {"--jobs", true}, {"--distinct", false}}};
+  static constexpr std::array<KnownOption, 4> kOptions{
+      {{"--target", true}, {"--jobs", true}, {"--distinct", false}, {"--rate", false}}};
   const ParsedArguments parsed = ParseArguments(arguments, kOptions);
   if (parsed.help) {
     Out().Raw(HelpText("batch"));
@@ -58,7 +58,8 @@ int BatchCommand(std::span<const std::string_view> arguments) {
 
   const WakePipe wake;
   const StopSignals signals(wake.WriteEnd());
-  return RunStreamingBatch(defaultTarget, parsed.Has("--distinct"), jobs, wake);
+  const BatchColumns columns{parsed.Has("--distinct"), parsed.Has("--rate")};
+  return RunStreamingBatch(defaultTarget, columns, jobs, wake);
 }
 
 }  // namespace tavimo::cli

@@ -3,12 +3,13 @@
 #include <new>
 #include <utility>
 
+#include "rating_text.h"
 #include "tavimo/candidates.h"
 #include "tavimo/solution_list.h"
 
 namespace tavimo::cli {
 
-Outcome SolveHand(const Hand& hand, std::string_view defaultTarget, bool distinct) noexcept {
+Outcome SolveHand(const Hand& hand, std::string_view defaultTarget, const BatchColumns& columns) noexcept {
   Outcome outcome;
   if (hand.overlong || (hand.count != 4 && hand.count != 5)) return outcome;
   try {
@@ -19,11 +20,12 @@ Outcome SolveHand(const Hand& hand, std::string_view defaultTarget, bool distinc
     } catch (const InputFailure&) {
       return outcome;
     }
-    HandSummary summary = SummariseHand(input, distinct);
+    HandSummary summary = SummariseHand(input, columns.distinct);
     outcome.kind = Outcome::Kind::Solved;
     outcome.solutionCount = summary.solutionCount;
     outcome.distinctCount = summary.distinctCount;
     outcome.firstSolution = std::move(summary.firstSolution);
+    if (columns.rate && outcome.solutionCount > 0) outcome.rating = RateHand(input);
   } catch (const std::bad_alloc&) {
     outcome.kind = Outcome::Kind::OutOfMemory;
   } catch (...) {
@@ -32,7 +34,8 @@ Outcome SolveHand(const Hand& hand, std::string_view defaultTarget, bool distinc
   return outcome;
 }
 
-void AppendResultLine(std::string& line, const Hand& hand, const Outcome& outcome, bool distinct) {
+void AppendResultLine(std::string& line, const Hand& hand, const Outcome& outcome,
+                      const BatchColumns& columns) {
   if (hand.overlong) {
     line += "[line " + std::to_string(hand.lineNumber) + " longer than " +
             std::to_string(kMaxLineBytes) + " bytes]";
@@ -46,8 +49,13 @@ void AppendResultLine(std::string& line, const Hand& hand, const Outcome& outcom
   }
   line += std::to_string(outcome.solutionCount);
   line += '\t';
-  if (distinct) {
+  if (columns.distinct) {
     line += std::to_string(outcome.distinctCount);
+    line += '\t';
+  }
+  if (columns.rate) {
+    // A hand without a solution has no rating: "-" keeps the columns.
+    line += outcome.rating ? RatingColumns(*outcome.rating) : std::string("-\t-");
     line += '\t';
   }
   line += outcome.firstSolution;

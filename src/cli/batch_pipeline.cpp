@@ -50,8 +50,8 @@ enum class InputEnd : std::uint8_t { None, ReadError, OutOfMemory };
 // calling thread writes the results in input order as they complete.
 class StreamingBatch {
  public:
-  StreamingBatch(std::string_view defaultTarget, bool distinct, const WakePipe& wake)
-      : defaultTarget_(defaultTarget), distinct_(distinct), wake_(wake), slots_(kWindowHands),
+  StreamingBatch(std::string_view defaultTarget, const BatchColumns& columns, const WakePipe& wake)
+      : defaultTarget_(defaultTarget), columns_(columns), wake_(wake), slots_(kWindowHands),
         stdoutIsTerminal_(isatty(STDOUT_FILENO) == 1) {}
 
   StreamingBatch(const StreamingBatch&) = delete;
@@ -81,7 +81,7 @@ class StreamingBatch {
   void JoinAll() noexcept;
 
   const std::string_view defaultTarget_;
-  const bool distinct_;
+  const BatchColumns columns_;
   const WakePipe& wake_;
 
   std::mutex mutex_;
@@ -194,7 +194,7 @@ void StreamingBatch::WorkLoop() noexcept {
     if (stop_ != Stop::None || taken_ == admitted_) return;
     Slot& slot = SlotOf(taken_++);
     lock.unlock();
-    Outcome outcome = SolveHand(slot.hand, defaultTarget_, distinct_);
+    Outcome outcome = SolveHand(slot.hand, defaultTarget_, columns_);
     lock.lock();
     slot.outcome = std::move(outcome);
     slot.done = true;
@@ -243,7 +243,7 @@ void StreamingBatch::WriteResults(BatchProgress& progress) {
       return;
     }
     line.clear();
-    AppendResultLine(line, slot.hand, outcome, distinct_);
+    AppendResultLine(line, slot.hand, outcome, columns_);
     Out().Line(line);
     const Clock::time_point now = Clock::now();
     if (stdoutIsTerminal_ || (unflushedSince != kNothingUnflushed &&
@@ -366,9 +366,9 @@ int StreamingBatch::Summary() {
 
 }  // namespace
 
-int RunStreamingBatch(std::string_view defaultTarget, bool distinct, unsigned jobs,
+int RunStreamingBatch(std::string_view defaultTarget, const BatchColumns& columns, unsigned jobs,
                       const WakePipe& wake) {
-  StreamingBatch batch(defaultTarget, distinct, wake);
+  StreamingBatch batch(defaultTarget, columns, wake);
   return batch.Run(jobs);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "batch_hand.h"
 #include "wake_pipe.h"
 
 namespace tavimo::cli {
@@ -11,7 +12,7 @@ namespace tavimo::cli {
 // and the calling thread writes the results in input order as they
 // complete, then the summary on standard error. `wake` is written to by
 // the stop signals' handler. Returns the exit status.
-int RunStreamingBatch(std::string_view defaultTarget, bool distinct, unsigned jobs,
+int RunStreamingBatch(std::string_view defaultTarget, const BatchColumns& columns, unsigned jobs,
                       const WakePipe& wake);
 
 }  // namespace tavimo::cli

@@ -17,7 +17,7 @@ Commands:
                                      list the solutions of one hand
   trace [--first] A B C D [TARGET]   list every candidate with its value
   calc EXPR                          compute an expression
-  batch [--target T] [--jobs N] [--distinct]
+  batch [--target T] [--jobs N] [--distinct] [--rate]
                                      solve hands read from standard input
   rate A B C D [TARGET]              how hard one hand is for a player
 
@@ -89,7 +89,7 @@ Exit status: 0 computed, 2 the expression is malformed or divides by zero,
 )txt";
 
 constexpr std::string_view kBatchHelp =
-    R"txt(Usage: tavimo-cli batch [--target T] [--jobs N] [--distinct] < HANDS
+    R"txt(Usage: tavimo-cli batch [--target T] [--jobs N] [--distinct] [--rate] < HANDS
 
 Reads hands from standard input, one per line: four numbers separated by
 blanks or tabs and optionally a fifth text, the target. Blank lines and
@@ -115,6 +115,10 @@ Options:
   --distinct  add a column after the number of solutions: the number of
               distinct solutions (classes of solutions that are the same
               rational function of the card values)
+  --rate      add two columns after the numbers of solutions: the
+              predicted seconds and the level (1 to 5) of the hand, as
+              rate prints them, or "-" and "-" for a hand without a
+              solution
   -h, --help  show this help
 
 Exit status: 0 every hand was valid, 2 some hand was not, 64 usage error,
