@@ -113,6 +113,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // The window is exactly as large as its components and stays so.
   setFixedSize(s(609), s(521));
   tavimo::ui::FitCaptions(*this);
+  tavimo::ui::FitFirstLine(*Memo2);
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);

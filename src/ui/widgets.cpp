@@ -9,6 +9,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -208,6 +212,32 @@ void FitCaptions(QWidget& window) {
     }
     component->setFont(font);
   }
+}
+
+qreal LineRoom(const QPlainTextEdit& memo) {
+  const int scrollBar = memo.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                            ? 0
+                            : memo.verticalScrollBar()->sizeHint().width();
+  // The list lays its lines out in the viewport less the document's margins.
+  return memo.contentsRect().width() - scrollBar - 2 * memo.document()->documentMargin();
+}
+
+void FitFirstLine(QPlainTextEdit& memo) {
+  memo.ensurePolished();
+  const QTextBlock first = memo.document()->firstBlock();
+  const qreal room = LineRoom(memo);
+  QFont font = memo.font();
+  if (font.pixelSize() <= 0) font.setPixelSize(QFontInfo(font).pixelSize());
+  const int given = font.pixelSize();
+  while (font.pixelSize() > 1 && QFontMetricsF(font).horizontalAdvance(first.text()) > room) {
+    font.setPixelSize(font.pixelSize() - 1);
+  }
+  if (font.pixelSize() == given) return;
+  QTextCursor line(first);
+  line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  QTextCharFormat smaller;
+  smaller.setProperty(QTextFormat::FontPixelSize, font.pixelSize());
+  line.mergeCharFormat(smaller);
 }
 
 QPoint CentredIn(const QRect& area, const QSize& outer) {

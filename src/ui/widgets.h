@@ -82,6 +82,14 @@ void SetAccessibleName(QWidget& widget, std::string_view name);
 // pixel size of the same font that fits. Call it once all components exist.
 void FitCaptions(QWidget& window);
 
+// The caption rule for a list's first line (its greeting): where the
+// list's font is too wide for the line to fit the list's width, the line
+// gets the largest pixel size of the same font that fits. Later lines keep
+// the list's font. Call it once the list has its text and its place.
+void FitFirstLine(QPlainTextEdit& memo);
+// The width a line of a list may take without wrapping.
+qreal LineRoom(const QPlainTextEdit& memo);
+
 // The width a component needs to show its caption in `font`, frame,
 // margins and check mark included; 0 for components without a caption.
 int CaptionWidth(const QWidget& component, const QFont& font);

@@ -10,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -465,6 +468,31 @@ class MainWindowTest : public QObject {
       font.setPixelSize(font.pixelSize() + 1);
       QVERIFY2(tavimo::ui::CaptionWidth(*component, font) > room, "shrunk more than needed");
     }
+  }
+
+  // Run at every resolution (see CMakeLists): the solutions list's greeting
+  // stays on one line, by the captions' rule, and a run's lines keep the
+  // list's own font.
+  void greetingFitsOneLine() {
+    const QTextBlock greeting = Form1->Memo2->document()->firstBlock();
+    QCOMPARE(greeting.text(), Text(texts::kMainMemo2));
+    QTRY_VERIFY(greeting.layout() && greeting.layout()->lineCount() > 0);
+    QCOMPARE(greeting.layout()->lineCount(), 1);
+    QFont font = Form1->Memo2->font();
+    const int given = font.pixelSize();
+    const QVariant fitted = greeting.charFormat().property(QTextFormat::FontPixelSize);
+    if (fitted.isValid()) {
+      QVERIFY(fitted.toInt() < given);
+      font.setPixelSize(fitted.toInt() + 1);
+      QVERIFY2(QFontMetricsF(font).horizontalAdvance(greeting.text()) >
+                   tavimo::ui::LineRoom(*Form1->Memo2),
+               "shrunk more than needed");
+    }
+
+    Form1->Button1->click();
+    const QTextBlock line = Form1->Memo2->document()->firstBlock();
+    QCOMPARE(line.text(), QStringLiteral("7*(3+(-3)/(-7))=24"));
+    QVERIFY(!line.charFormat().hasProperty(QTextFormat::FontPixelSize));
   }
 
   // At 144 DPI the first option's last character used to lie under the
