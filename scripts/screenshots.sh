@@ -2,7 +2,8 @@
 # Shows both windows on an Xvfb screen at 120 DPI under the openbox window
 # manager and saves what the screen shows: docs/screenshot-desktop.png (the
 # main window after a solved run, with its frame), docs/screenshot-main.png and docs/screenshot-calculator.png
-# (the windows' client areas).
+# (the windows' client areas) and docs/screenshot-practice.png (the practice
+# window with a hand, a wrong answer and a hint, with its frame).
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 # All pictures (start-up, solved, calculator, message box and the whole
 # screen with it) stay in OUT_DIR (a temporary directory by default).
@@ -24,4 +25,5 @@ LANG=C.UTF-8 "$root/tests/desktop/with-window-manager.sh" --dpi 120 "$tool" "$ou
 cp "$out/desktop.png" "$root/docs/screenshot-desktop.png"
 cp "$out/main-solved.png" "$root/docs/screenshot-main.png"
 cp "$out/calculator.png" "$root/docs/screenshot-calculator.png"
-echo "pictures in $out; docs/screenshot-desktop.png, docs/screenshot-main.png and docs/screenshot-calculator.png updated"
+cp "$out/practice-desktop.png" "$root/docs/screenshot-practice.png"
+echo "pictures in $out; docs/screenshot-desktop.png, docs/screenshot-main.png, docs/screenshot-calculator.png and docs/screenshot-practice.png updated"

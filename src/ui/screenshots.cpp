@@ -1,9 +1,13 @@
-// Renders the main window after a solved run and the calculator after a
-// computation to PNG files: tavimo-screenshots OUTDIR
+// Renders the main window after a solved run, the calculator after a
+// computation and the practice window with a hand to PNG files:
+// tavimo-screenshots OUTDIR
 // Under an X11 window manager it also takes what the screen shows, frames
-// included: desktop.png with the main window and message-screen.png.
+// included: desktop.png with the main window, practice-desktop.png and
+// message-screen.png.
 #include <QCheckBox>
 #include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
@@ -14,6 +18,7 @@
 
 #include "application.h"
 #include "dialogs.h"
+#include "practice_window.h"
 #include "ucalculator.h"
 #include "udocalc.h"
 #include "widgets.h"
@@ -72,6 +77,25 @@ int main(int argc, char** argv) {
   Form1->Button3->click();
   Form2->Button1->click();
   ok = Save(*Form2, out.filePath("calculator.png")) && ok;
+
+  // The practice window with a hand, a wrong answer and a hint; its
+  // statistics go to a scratch directory, not the user's.
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+  tavimo::ui::PracticeWindow* practice = tavimo::ui::OpenPracticeWindow();
+  practice->SeedDealer(17);
+  practice->DealNext();
+  const auto& cards = practice->CurrentHand()->cards;
+  practice->AnswerEdit->setText(
+      QString::fromStdString(cards[0] + "*" + cards[1] + "*" + cards[2] + "*" + cards[3]));
+  practice->Submit();
+  practice->Hint();
+  ok = Save(*practice, out.filePath("practice.png")) && ok;
+  if (onX11) {
+    ok = SaveScreen(practice->frameGeometry(),
+                    out.filePath("practice-desktop.png")) && ok;
+  }
+  practice->hide();
 
   // The message box as the user sees it, closed by a timer.
   tavimo::ui::SetMessageHook({});
