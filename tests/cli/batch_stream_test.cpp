@@ -377,6 +377,8 @@ const MemoryCase kMemoryCases[] = {
     {"BatchOneJob", {"batch", "--jobs", "1"}, kMemoryHands, "1"},
     {"BatchTwoJobs", {"batch", "--jobs", "2", "--distinct"}, kMemoryHands, "1"},
     {"BatchEveryFiftieth", {"batch", "--jobs", "2"}, kMemoryHands, "50"},
+    {"Rate", {"rate", "3", "3", "8", "8"}, "", "1"},
+    {"BatchRate", {"batch", "--jobs", "2", "--rate"}, kMemoryHands, "1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, OutOfMemory, testing::ValuesIn(kMemoryCases),

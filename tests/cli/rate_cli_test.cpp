@@ -80,6 +80,65 @@ TEST(Rate, OrdersHandsAsPlayersDo) {
   EXPECT_LT(seconds({"1", "2", "3", "4"}), seconds({"1", "4", "5", "6"}));
 }
 
+// ---- batch --rate ---------------------------------------------------------------
+
+struct BatchRateCase {
+  const char* name;
+  Args args;
+  std::string out;  // a regular expression for all of stdout
+  int status;
+};
+
+void PrintTo(const BatchRateCase& c, std::ostream* os) { *os << c.name; }
+
+class BatchRate : public testing::TestWithParam<BatchRateCase> {};
+
+// A solvable hand, one without a solution, one that is not valid and one
+// with a target of its own; the two columns follow the count columns.
+TEST_P(BatchRate, AddsSecondsAndLevelAfterTheCounts) {
+  const BatchRateCase& c = GetParam();
+  const CliResult r = RunCli(c.args, "1 1 4 6\n1 1 1 1\nx 1 2 3\n1 2 3 4 10\n");
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_TRUE(std::regex_match(r.out, std::regex(c.out))) << r.out;
+}
+
+const BatchRateCase kBatchRateCases[] = {
+    {"Rate", {"batch", "--rate"},
+     "1 1 4 6\t984\t[0-9]+\\.[0-9]\t1\t1-1\\+4\\*6=24\n"
+     "1 1 1 1\t0\t-\t-\t\n"
+     "x 1 2 3\tinvalid\n"
+     "1 2 3 4 10\t624\t[0-9]+\\.[0-9]\t[1-5]\t1\\+2\\+3\\+4=10\n", 2},
+    {"RateAfterDistinct", {"batch", "--rate", "--distinct", "--jobs", "1"},
+     "1 1 4 6\t984\t3\t[0-9]+\\.[0-9]\t1\t1-1\\+4\\*6=24\n"
+     "1 1 1 1\t0\t0\t-\t-\t\n"
+     "x 1 2 3\tinvalid\n"
+     "1 2 3 4 10\t624\t[0-9]+\t[0-9]+\\.[0-9]\t[1-5]\t1\\+2\\+3\\+4=10\n", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchRate, testing::ValuesIn(kBatchRateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The columns batch --rate writes are the ones rate writes.
+TEST(BatchRate, AgreesWithRate) {
+  const std::vector<std::string> hands = {"3 3 8 8", "1 2 3 4", "-7 8 -3 3.5", "5 5 5 1"};
+  std::string input;
+  for (const auto& hand : hands) input += hand + "\n";
+  const auto lines = Lines(RunCli({"batch", "--rate"}, input).out);
+  ASSERT_EQ(lines.size(), hands.size());
+  for (std::size_t i = 0; i < hands.size(); ++i) {
+    Args args = {"rate", "--"};
+    for (std::size_t at = 0, next; at < hands[i].size(); at = next + 1) {
+      next = hands[i].find(' ', at);
+      if (next == std::string::npos) next = hands[i].size();
+      args.push_back(hands[i].substr(at, next - at));
+    }
+    const std::string rate = RunCli(args).out;
+    const std::string columns = rate.substr(0, rate.rfind('\t'));  // without the name
+    EXPECT_NE(lines[i].find("\t" + columns + "\t"), std::string::npos) << lines[i] << " / " << rate;
+  }
+}
+
 // Under a comma locale the seconds are written with a comma, as every
 // number the program writes.
 TEST(Rate, WritesTheLocaleSeparator) {
