@@ -17,7 +17,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # rank,hand,mean_seconds,solved_rate -> "hand<tab>players' seconds"
 tail -n +2 "$data" | awk -F, '{ print $2 "\t" $3 }' > "$work/players.tsv"
-cut -f1 "$work/players.tsv" | LC_ALL=C "$cli" batch --rate > "$work/rated.tsv"
+cut -f1 "$work/players.tsv" | LC_ALL=C "$cli" batch --rate > "$work/rated.tsv" 2> "$work/summary"
 # batch --rate: hand, solutions, seconds, level, first solution
 paste "$work/players.tsv" "$work/rated.tsv" |
   awk -F'\t' '$1 != $3 { print "plot.sh: hands out of step: " $1 " / " $3 > "/dev/stderr"; exit 1 }
