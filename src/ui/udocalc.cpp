@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "dialogs.h"
+#include "list_box.h"
 #include "practice_window.h"
 #include "tavimo/number_text.h"
 #include "tavimo/texts.h"
@@ -56,7 +57,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Button3 = tavimo::ui::MakeButton(this, "Button3", s.Rect(424, 480, 145, 41),
                                    texts::kMainButton3);
   Button3->setFont(tavimo::ui::SongFont(s(15)));
-  Memo2 = tavimo::ui::MakeMemo(this, "Memo2", s.Rect(328, 200, 257, 249), texts::kMainMemo2);
+  solutionsList_ = tavimo::ui::MakeMemo(this, "Memo2", s.Rect(328, 200, 257, 249), texts::kMainMemo2);
+  Memo2 = solutionsList_;
   Edit1 = tavimo::ui::MakeEdit(this, "Edit1", s.Rect(112, 56, 57, 24), "7");
   Edit2 = tavimo::ui::MakeEdit(this, "Edit2", s.Rect(184, 56, 65, 24), "-7");
   Edit3 = tavimo::ui::MakeEdit(this, "Edit3", s.Rect(264, 56, 65, 24), "3");
@@ -125,7 +127,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   DistinctOnly = new QAction(Text(texts::kDistinctOnly), this);
   DistinctOnly->setObjectName("DistinctOnly");
   DistinctOnly->setCheckable(true);
-  connect(DistinctOnly, &QAction::toggled, this, [this] { ShowSolutions(); });
+  connect(DistinctOnly, &QAction::toggled, this, [this](bool on) {
+    // The caption keeps counting every solution; the band says why the
+    // list holds fewer lines.
+    solutionsList_->SetNote(on ? Text(texts::kDistinctOnly) : QString());
+    ShowSolutions();
+  });
   Memo2->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Memo2, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
     QMenu* const menu = Memo2->createStandardContextMenu(position);

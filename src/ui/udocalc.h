@@ -21,6 +21,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+namespace tavimo::ui {
+class ListBox;
+}
 
 class TForm1 : public QWidget, public tavimo::SearchHost {
  public:
@@ -117,6 +120,8 @@ class TForm1 : public QWidget, public tavimo::SearchHost {
     bool opensClass;
   };
   std::vector<SolutionEntry> solutionEntries_;
+  // Memo2, whose band says while the list shows one line per formula.
+  tavimo::ui::ListBox* solutionsList_;
   bool solutionsFromRun_ = false;
   std::string pendingCaption_;
   bool captionPending_ = false;

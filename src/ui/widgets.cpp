@@ -1,5 +1,7 @@
 #include "widgets.h"
 
+#include "list_box.h"
+
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -139,9 +141,9 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& place,
   return box;
 }
 
-QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& place,
-                         std::string_view text) {
-  auto* memo = new QPlainTextEdit(parent);
+ListBox* MakeMemo(QWidget* parent, const char* name, const QRect& place,
+                  std::string_view text) {
+  auto* memo = new ListBox(parent);
   memo->setObjectName(name);
   memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -10,6 +10,8 @@
 #include <QString>
 #include <string_view>
 
+#include "list_box.h"
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -70,8 +72,8 @@ PushButton* MakeButton(QWidget* parent, const char* name, const QRect& place,
                        std::string_view text);
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& place,
                         std::string_view text, bool checked);
-QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& place,
-                         std::string_view text);
+ListBox* MakeMemo(QWidget* parent, const char* name, const QRect& place,
+                  std::string_view text);
 
 // The name assistive technologies give `widget`.
 void SetAccessibleName(QWidget& widget, std::string_view name);

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "list_box.h"
 #include "tavimo/number_text.h"
 #include "tavimo/texts.h"
 #include "ui_test_support.h"
@@ -661,6 +662,32 @@ class MainWindowTest : public QObject {
     QCOMPARE(Lines(Form1->Memo1), traceOff);
     Form1->DistinctOnly->setChecked(false);
     QCOMPARE(Lines(Form1->Memo2), all);
+  }
+
+  // While the list shows one line per formula, a band at its foot says so
+  // (the caption still counts every solution); the lines scroll above it.
+  void distinctViewIsMarked() {
+    const auto* list = static_cast<const tavimo::ui::ListBox*>(Form1->Memo2);
+    const QLabel* band = list->NoteBand();
+    const QRect fullLines = Form1->Memo2->viewport()->geometry();
+    QVERIFY(band->isHidden());
+
+    Form1->Button2->click();
+    Form1->DistinctOnly->setChecked(true);
+    QCOMPARE(Lines(Form1->Memo2).size(), 1);
+    QVERIFY(band->isVisible());
+    QCOMPARE(band->text(), Text(texts::kDistinctOnly));
+    QCOMPARE(Form1->Memo2->accessibleDescription(), Text(texts::kDistinctOnly));
+    const QRect lines = Form1->Memo2->viewport()->geometry();
+    QVERIFY(band->geometry().top() > lines.bottom());
+    QVERIFY(Form1->Memo2->contentsRect().contains(band->geometry()));
+    QVERIFY(QFontMetrics(band->font()).horizontalAdvance(band->text()) <= band->width());
+
+    Form1->DistinctOnly->setChecked(false);
+    QCOMPARE(Lines(Form1->Memo2).size(), 48);
+    QVERIFY(band->isHidden());
+    QCOMPARE(Form1->Memo2->viewport()->geometry(), fullLines);
+    QVERIFY(Form1->Memo2->accessibleDescription().isEmpty());
   }
 
   // A run started inside another while the entry is on: the inner run's
