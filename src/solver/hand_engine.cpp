@@ -6,33 +6,14 @@
 #include <cstring>
 #include <limits>
 
+#include "hand_roots.h"
 #include "tavimo/search_run.h"
 #include "tavimo/shapes.h"
 
 namespace tavimo {
 namespace {
 
-constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
-constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
-
-// One operation as the fast path needs it: a failure is NaN. An infinite
-// result is an overflow or a division by zero, 0/0 is NaN already, and NaN
-// operands give NaN.
-[[gnu::always_inline]] inline Extended Quiet(Extended value) noexcept {
-  return std::fabs(value) <= LDBL_MAX ? value : kNaN;
-}
-[[gnu::always_inline]] inline Extended Perform(int op, Extended left, Extended right) noexcept {
-  switch (op) {
-    case 0: return left + right;
-    case 1: return left - right;
-    case 2: return left * right;
-    default: return left / right;
-  }
-}
-
 // ---- The four-card tables --------------------------------------------------
-
-constexpr unsigned kFullMask = 15;
 
 // Where each split of the full mask starts among its 7680 canonical trees.
 struct RootSplits {
@@ -98,123 +79,15 @@ const RootTable& Roots() {
   return table;
 }
 
-inline std::uint32_t RootIndex(unsigned left, int op, std::int64_t leftTree, std::int64_t rightTree) noexcept {
-  const std::int64_t leftCount = TreeCount(std::popcount(left));
-  const std::int64_t rightCount = TreeCount(std::popcount(kFullMask ^ left));
-  return kRootSplits.base[left] +
-         static_cast<std::uint32_t>((op * leftCount + leftTree) * rightCount + rightTree);
-}
+}  // namespace
 
-void Emit(std::uint32_t root, Extended value, std::vector<HandMatch>& out) {
+std::uint32_t RootSplitBase(unsigned left) noexcept { return kRootSplits.base[left]; }
+
+void EmitRoot(std::uint32_t root, Extended value, std::vector<HandMatch>& out) {
   const std::uint16_t candidate = Roots().candidate[root];
   out.push_back({static_cast<std::uint8_t>(candidate / kTreesPerOrdering),
                  static_cast<std::uint16_t>(candidate % kTreesPerOrdering), static_cast<Single>(value)});
 }
-
-// ---- The double-precision filter ---------------------------------------------
-//
-// For a root "T op x" with x fixed, the T whose result lands in the window
-// form an interval, since each operation is monotone in T on each side of a
-// pole that the window does not contain. Its bounds are computed in long
-// double and widened by far more than their rounding error; then the T and
-// the bounds are rounded to double. Rounding is monotone, so a T inside the
-// bounds stays inside after it: the filter can let a miss through, which
-// the exact test then drops, but never stops a match. Overflow to infinity
-// and underflow to zero are monotone too, so no magnitude escapes it.
-
-struct Interval {
-  double low = 1;
-  double high = 0;  // empty
-};
-
-// The six ways a subtree T meets a leaf x at the root. + and * are
-// commutative bit for bit, so T+x and x+T (T*x and x*T) are one test.
-enum RootForm { kSum, kProduct, kTMinusX, kXMinusT, kTOverX, kXOverT, kRootForms };
-
-Interval Widened(Extended low, Extended high) noexcept {
-  constexpr Extended kRelative = 0x1p-50L;
-  low = low - std::fabs(low) * kRelative - LDBL_TRUE_MIN;
-  high = high + std::fabs(high) * kRelative + LDBL_TRUE_MIN;
-  if (!(low > -kInfinity && low < kInfinity)) low = -kInfinity;
-  if (!(high > -kInfinity && high < kInfinity)) high = kInfinity;
-  return {static_cast<double>(low), static_cast<double>(high)};
-}
-
-// The T for which "T op x" (or "x op T") can round into [low, high], a
-// window away from zero, already widened for the rounding of the root.
-Interval RootInterval(RootForm form, Extended x, Extended low, Extended high) noexcept {
-  switch (form) {
-    case kSum: return Widened(low - x, high - x);
-    case kTMinusX: return Widened(low + x, high + x);
-    case kXMinusT: return Widened(x - high, x - low);
-    case kProduct:
-      if (x > 0) return Widened(low / x, high / x);
-      if (x < 0) return Widened(high / x, low / x);
-      return {};  // T*0 is zero, outside the window
-    case kTOverX:
-      if (x > 0) return Widened(low * x, high * x);
-      if (x < 0) return Widened(high * x, low * x);
-      return {};  // a division by zero
-    case kXOverT: {
-      if (x == 0) return {};  // zero, outside the window
-      const Extended a = x / low, b = x / high;
-      return a < b ? Widened(a, b) : Widened(b, a);
-    }
-    case kRootForms: break;
-  }
-  return {};
-}
-
-// The exact roots of one form for the subtree T and the leaf x; each match
-// is emitted for every orientation the form stands for.
-void TestRoot(RootForm form, unsigned subtreeMask, unsigned leafMask, std::int64_t t, Extended tValue,
-              Extended x, const MatchWindow& window, std::vector<HandMatch>& out) {
-  switch (form) {
-    case kSum:
-    case kProduct: {
-      const int op = form == kSum ? 0 : 2;
-      const Extended value = Perform(op, tValue, x);
-      if (!window.Contains(value)) return;
-      Emit(RootIndex(subtreeMask, op, t, 0), value, out);
-      Emit(RootIndex(leafMask, op, 0, t), value, out);
-      return;
-    }
-    case kTMinusX:
-    case kTOverX: {
-      const int op = form == kTMinusX ? 1 : 3;
-      const Extended value = Perform(op, tValue, x);
-      if (window.Contains(value)) Emit(RootIndex(subtreeMask, op, t, 0), value, out);
-      return;
-    }
-    case kXMinusT:
-    case kXOverT: {
-      const int op = form == kXMinusT ? 1 : 3;
-      const Extended value = Perform(op, x, tValue);
-      if (window.Contains(value)) Emit(RootIndex(leafMask, op, 0, t), value, out);
-      return;
-    }
-    case kRootForms: break;
-  }
-}
-
-// The trees that split two leaves against two: few enough to compute.
-void MatchPairsAgainstPairs(const SubsetValues& values, const MatchWindow& window,
-                            std::vector<HandMatch>& out) {
-  for (unsigned left = 1; left < kFullMask; ++left) {
-    if (std::popcount(left) != 2) continue;
-    const unsigned right = kFullMask ^ left;
-    const Extended* l = values.Trees(left);
-    const Extended* r = values.Trees(right);
-    for (int op = 0; op < 4; ++op)
-      for (int i = 0; i < 8; ++i)
-        for (int j = 0; j < 8; ++j) {
-          const Extended value = Perform(op, l[i], r[j]);
-          if (window.Contains(value)) Emit(RootIndex(left, op, i, j), value, out);
-        }
-  }
-}
-
-}  // namespace
 
 // ---- Match window -------------------------------------------------------------
 
@@ -342,52 +215,9 @@ void FindHandMatchesExactly(const std::array<Extended, 4>& leaves, const MatchWi
       for (std::int64_t i = 0; i < leftCount; ++i)
         for (std::int64_t j = 0; j < rightCount; ++j) {
           const Extended value = Perform(op, l[i], r[j]);
-          if (window.Contains(value)) Emit(RootIndex(left, op, i, j), value, out);
+          if (window.Contains(value)) EmitRoot(RootIndex(left, op, i, j), value, out);
         }
   }
-}
-
-void FindHandMatches(const std::array<Extended, 4>& leaves, const MatchWindow& window,
-                     std::vector<HandMatch>& out) {
-  if (window.ContainsZero()) {
-    FindHandMatchesExactly(leaves, window, out);
-    return;
-  }
-  SubsetValues values;
-  values.Compute(leaves.data(), 4, 3);
-
-  // The window as the real results that can round into it.
-  constexpr Extended kRounding = 0x1p-58L;
-  const Extended low = window.low - std::fabs(window.low) * kRounding;
-  const Extended high = window.high + std::fabs(window.high) * kRounding;
-
-  alignas(32) double filter[192];
-  for (unsigned leafMask = 1; leafMask < kFullMask; leafMask <<= 1) {
-    const unsigned subtreeMask = kFullMask ^ leafMask;
-    const Extended x = leaves[static_cast<std::size_t>(std::countr_zero(leafMask))];
-    const Extended* t = values.Trees(subtreeMask);
-    for (int i = 0; i < 192; ++i) filter[i] = static_cast<double>(t[i]);
-    Interval intervals[kRootForms];
-    for (int form = 0; form < kRootForms; ++form) {
-      intervals[form] = RootInterval(static_cast<RootForm>(form), x, low, high);
-    }
-    for (int i = 0; i < 192; i += 4) {
-      bool any = false;
-      for (int form = 0; form < kRootForms; ++form) {
-        const double lo = intervals[form].low, hi = intervals[form].high;
-        any |= ((filter[i] >= lo) & (filter[i] <= hi)) | ((filter[i + 1] >= lo) & (filter[i + 1] <= hi)) |
-               ((filter[i + 2] >= lo) & (filter[i + 2] <= hi)) | ((filter[i + 3] >= lo) & (filter[i + 3] <= hi));
-      }
-      if (!any) continue;
-      for (int k = i; k < i + 4; ++k)
-        for (int form = 0; form < kRootForms; ++form) {
-          if (filter[k] >= intervals[form].low && filter[k] <= intervals[form].high) {
-            TestRoot(static_cast<RootForm>(form), subtreeMask, leafMask, k, t[k], x, window, out);
-          }
-        }
-    }
-  }
-  MatchPairsAgainstPairs(values, window, out);
 }
 
 // ---- Every outcome -------------------------------------------------------------------

@@ -101,7 +101,9 @@ TEST_P(HandEngine, EveryOutcomeAsThePerOrderingEngine) {
       const Operand& want = reference[static_cast<std::size_t>(tree)];
       const Operand& got = hand[static_cast<std::size_t>(ordering)][static_cast<std::size_t>(tree)];
       ASSERT_EQ(want.failure, got.failure) << "ordering " << ordering << " tree " << tree;
-      if (want.ok()) ASSERT_EQ(0, std::memcmp(&want.value, &got.value, 10)) << "ordering " << ordering << " tree " << tree;
+      if (want.ok()) {
+        ASSERT_EQ(0, std::memcmp(&want.value, &got.value, 10)) << "ordering " << ordering << " tree " << tree;
+      }
     }
   }
 }

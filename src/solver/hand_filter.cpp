@@ -1,0 +1,298 @@
+// The fast path of the hand-level engine for four leaves: every subtree of
+// one, two and three leaves computed once, and each candidate's last
+// operation tested through a single-precision filter before it is performed.
+
+#include <immintrin.h>
+
+#include <bit>
+
+#include "hand_roots.h"
+
+namespace tavimo {
+namespace {
+
+// The subtrees of four leaves in canonical order, by mask. The trees of
+// three leaves are kept only rounded to single, for the filter; the few
+// that pass it are computed again exactly.
+struct Subtrees {
+  Extended leaf[4];
+  Extended pairs[16][8];
+  alignas(16) float triples[16][192];
+  unsigned splits[16][6];  // each mask of three leaves: its splits in canonical order
+};
+
+// The pairs i∘j then j∘i of each two leaves (the lower leaf is the first
+// split); j+i and j*i are i+j and i*j bit for bit. A failed pair is NaN:
+// x/0 is infinite and y/x would turn it into a zero.
+void ComputePairs(Subtrees& s) noexcept {
+  for (unsigned mask = 3; mask < kFullMask; ++mask) {
+    if (std::popcount(mask) != 2) continue;
+    const Extended a = s.leaf[std::countr_zero(mask)];
+    const Extended b = s.leaf[31 - std::countl_zero(mask)];
+    Extended* p = s.pairs[mask];
+    p[0] = Quiet(a + b);
+    p[1] = Quiet(a - b);
+    p[2] = Quiet(a * b);
+    p[3] = Quiet(a / b);
+    p[4] = p[0];
+    p[5] = Quiet(b - a);
+    p[6] = p[2];
+    p[7] = Quiet(b / a);
+  }
+}
+
+template <int Op>
+[[gnu::always_inline]] inline void LeafWithPair(Extended x, const Extended* pair, float* out) noexcept {
+  for (int r = 0; r < 8; ++r) out[r] = static_cast<float>(Perform(Op, x, pair[r]));
+}
+template <int Op>
+[[gnu::always_inline]] inline void PairWithLeaf(const Extended* pair, Extended x, float* out) noexcept {
+  for (int l = 0; l < 8; ++l) out[l] = static_cast<float>(Perform(Op, pair[l], x));
+}
+
+// The 192 trees of each three leaves: each split (leaf | pair or pair |
+// leaf) has 4 operators x 8 pair trees. A pair-then-leaf block takes its
+// sums and products from the leaf-then-pair block of the mirror split.
+// An overflow or a division by zero stays infinite here: at the root it
+// can only give infinity, NaN or, as x/T, zero, and zero is outside every
+// window this path takes.
+void ComputeTriples(Subtrees& s) noexcept {
+  for (unsigned mask = 7; mask < kFullMask; ++mask) {
+    if (std::popcount(mask) != 3) continue;
+    float* out = s.triples[mask];
+    int block[16] = {};  // where each split's 32 trees start
+    int at = 0;
+    for (unsigned left = 1; left < mask; ++left) {
+      if ((left & ~mask) != 0) continue;
+      s.splits[mask][at / 32] = left;
+      block[left] = at;
+      at += 32;
+    }
+    for (unsigned left = 1; left < mask; ++left) {
+      if ((left & ~mask) != 0 || std::popcount(left) != 1) continue;
+      const Extended x = s.leaf[std::countr_zero(left)];
+      const Extended* pair = s.pairs[mask ^ left];
+      float* o = out + block[left];
+      LeafWithPair<0>(x, pair, o);
+      LeafWithPair<1>(x, pair, o + 8);
+      LeafWithPair<2>(x, pair, o + 16);
+      LeafWithPair<3>(x, pair, o + 24);
+    }
+    for (unsigned left = 1; left < mask; ++left) {
+      if ((left & ~mask) != 0 || std::popcount(left) != 2) continue;
+      const Extended x = s.leaf[std::countr_zero(mask ^ left)];
+      const Extended* pair = s.pairs[left];
+      const float* mirror = out + block[mask ^ left];
+      float* o = out + block[left];
+      for (int n = 0; n < 8; ++n) o[n] = mirror[n];
+      PairWithLeaf<1>(pair, x, o + 8);
+      for (int n = 0; n < 8; ++n) o[16 + n] = mirror[16 + n];
+      PairWithLeaf<3>(pair, x, o + 24);
+    }
+  }
+}
+
+// A tree of three leaves, exactly.
+Extended TripleValue(const Subtrees& s, unsigned mask, int tree) noexcept {
+  const unsigned left = s.splits[mask][tree / 32];
+  const int op = tree % 32 / 8;
+  const int pairTree = tree % 8;
+  if (std::popcount(left) == 1) return Perform(op, s.leaf[std::countr_zero(left)], s.pairs[mask ^ left][pairTree]);
+  return Perform(op, s.pairs[left][pairTree], s.leaf[std::countr_zero(mask ^ left)]);
+}
+
+// ---- The filter ------------------------------------------------------------------
+//
+// For a root "T op x" with x fixed, the T whose result lands in the window
+// form an interval, since each operation is monotone in T on each side of a
+// pole that the window does not contain. Its bounds are computed in long
+// double and widened by far more than their rounding error; then T and the
+// bounds are rounded to single precision. Rounding is monotone, so a T
+// inside the bounds stays inside after it: the filter can let a miss
+// through, which the exact test then drops, but never stops a match.
+// Overflow to infinity and underflow to zero are monotone too, so no
+// magnitude escapes it.
+
+// The six ways a subtree T meets a leaf x at the root. + and * are
+// commutative bit for bit, so T+x and x+T (T*x and x*T) are one test.
+enum RootForm { kSum, kProduct, kTMinusX, kXMinusT, kTOverX, kXOverT, kRootForms };
+
+struct Interval {
+  float low = 1;
+  float high = 0;  // empty
+};
+
+Interval Widened(Extended low, Extended high) noexcept {
+  constexpr Extended kRelative = 0x1p-50L;
+  low = low - std::fabs(low) * kRelative - LDBL_TRUE_MIN;
+  high = high + std::fabs(high) * kRelative + LDBL_TRUE_MIN;
+  if (!(low > -kInfinity && low < kInfinity)) low = -kInfinity;
+  if (!(high > -kInfinity && high < kInfinity)) high = kInfinity;
+  return {static_cast<float>(low), static_cast<float>(high)};
+}
+
+// The T for which "T op x" (or "x op T") can round into [low, high], a
+// window away from zero, already widened for the rounding of the root.
+Interval RootInterval(RootForm form, Extended x, Extended low, Extended high) noexcept {
+  switch (form) {
+    case kSum: return Widened(low - x, high - x);
+    case kTMinusX: return Widened(low + x, high + x);
+    case kXMinusT: return Widened(x - high, x - low);
+    case kProduct:
+      if (x > 0) return Widened(low / x, high / x);
+      if (x < 0) return Widened(high / x, low / x);
+      return {};  // T*0 is zero, outside the window
+    case kTOverX:
+      if (x > 0) return Widened(low * x, high * x);
+      if (x < 0) return Widened(high * x, low * x);
+      return {};  // a division by zero
+    case kXOverT: {
+      if (x == 0) return {};  // zero, outside the window
+      const Extended a = x / low, b = x / high;
+      return a < b ? Widened(a, b) : Widened(b, a);
+    }
+    case kRootForms: break;
+  }
+  return {};
+}
+
+// The exact roots of one form for the subtree T and the leaf x; each match
+// is recorded for every orientation the form stands for.
+void TestRoot(RootForm form, unsigned subtreeMask, unsigned leafMask, int t, Extended tValue, Extended x,
+              const MatchWindow& window, std::vector<HandMatch>& out) {
+  switch (form) {
+    case kSum:
+    case kProduct: {
+      const int op = form == kSum ? 0 : 2;
+      const Extended value = Perform(op, tValue, x);
+      if (!window.Contains(value)) return;
+      EmitRoot(RootIndex(subtreeMask, op, t, 0), value, out);
+      EmitRoot(RootIndex(leafMask, op, 0, t), value, out);
+      return;
+    }
+    case kTMinusX:
+    case kTOverX: {
+      const int op = form == kTMinusX ? 1 : 3;
+      const Extended value = Perform(op, tValue, x);
+      if (window.Contains(value)) EmitRoot(RootIndex(subtreeMask, op, t, 0), value, out);
+      return;
+    }
+    case kXMinusT:
+    case kXOverT: {
+      const int op = form == kXMinusT ? 1 : 3;
+      const Extended value = Perform(op, x, tValue);
+      if (window.Contains(value)) EmitRoot(RootIndex(leafMask, op, 0, t), value, out);
+      return;
+    }
+    case kRootForms: break;
+  }
+}
+
+// Three leaves against the fourth, on either side.
+void MatchTriplesAgainstLeaves(const Subtrees& s, const MatchWindow& window, std::vector<HandMatch>& out) {
+  // The window as the real results that can round into it.
+  constexpr Extended kRounding = 0x1p-58L;
+  const Extended low = window.low - std::fabs(window.low) * kRounding;
+  const Extended high = window.high + std::fabs(window.high) * kRounding;
+
+  for (unsigned leafMask = 1; leafMask < kFullMask; leafMask <<= 1) {
+    const unsigned subtreeMask = kFullMask ^ leafMask;
+    const Extended x = s.leaf[std::countr_zero(leafMask)];
+    __m128 lows[kRootForms], highs[kRootForms];
+    for (int form = 0; form < kRootForms; ++form) {
+      const Interval interval = RootInterval(static_cast<RootForm>(form), x, low, high);
+      lows[form] = _mm_set1_ps(interval.low);
+      highs[form] = _mm_set1_ps(interval.high);
+    }
+    const float* filter = s.triples[subtreeMask];
+    for (int i = 0; i < 192; i += 4) {
+      const __m128 t = _mm_load_ps(filter + i);
+      __m128 any = _mm_setzero_ps();
+      for (int form = 0; form < kRootForms; ++form) {
+        any = _mm_or_ps(any, _mm_and_ps(_mm_cmpge_ps(t, lows[form]), _mm_cmple_ps(t, highs[form])));
+      }
+      if (_mm_movemask_ps(any) == 0) continue;
+      for (int k = i; k < i + 4; ++k)
+        for (int form = 0; form < kRootForms; ++form) {
+          const __m128 one = _mm_set_ss(filter[k]);
+          if (_mm_comige_ss(one, lows[form]) && _mm_comile_ss(one, highs[form])) {
+            TestRoot(static_cast<RootForm>(form), subtreeMask, leafMask, k, TripleValue(s, subtreeMask, k), x,
+                     window, out);
+          }
+        }
+    }
+  }
+}
+
+// Two leaves against the other two, computed exactly. Each pair list holds
+// its sum and product twice (trees 0 and 4, 2 and 6), and a split's sums and
+// products serve both its orientations, so each distinct operation is done
+// once and its match recorded for every tree it stands for.
+constexpr int kDistinctPairTrees[6] = {0, 1, 2, 3, 5, 7};
+constexpr int kTwin[8] = {4, -1, 6, -1, -1, -1, -1, -1};
+
+void MatchPairsAgainstPairs(const Subtrees& s, const MatchWindow& window, std::vector<HandMatch>& out) {
+  for (const unsigned left : {3u, 5u, 6u}) {
+    const unsigned right = kFullMask ^ left;
+    const Extended* l = s.pairs[left];
+    const Extended* r = s.pairs[right];
+    // Every (i, j) that the distinct pair trees i0 and j0 stand for.
+    const auto each = [](int i0, int j0, auto&& record) {
+      for (int i = i0; i >= 0; i = i == i0 ? kTwin[i0] : -1)
+        for (int j = j0; j >= 0; j = j == j0 ? kTwin[j0] : -1) record(i, j);
+    };
+    for (const int i0 : kDistinctPairTrees)
+      for (const int j0 : kDistinctPairTrees) {
+        const Extended a = l[i0], b = r[j0];
+        const Extended sum = a + b;
+        if (window.Contains(sum)) {
+          each(i0, j0, [&](int i, int j) {
+            EmitRoot(RootIndex(left, 0, i, j), sum, out);
+            EmitRoot(RootIndex(right, 0, j, i), sum, out);
+          });
+        }
+        const Extended product = a * b;
+        if (window.Contains(product)) {
+          each(i0, j0, [&](int i, int j) {
+            EmitRoot(RootIndex(left, 2, i, j), product, out);
+            EmitRoot(RootIndex(right, 2, j, i), product, out);
+          });
+        }
+        const Extended difference = a - b;
+        if (window.Contains(difference)) {
+          each(i0, j0, [&](int i, int j) { EmitRoot(RootIndex(left, 1, i, j), difference, out); });
+        }
+        const Extended reverse = b - a;
+        if (window.Contains(reverse)) {
+          each(i0, j0, [&](int i, int j) { EmitRoot(RootIndex(right, 1, j, i), reverse, out); });
+        }
+        const Extended quotient = a / b;
+        if (window.Contains(quotient)) {
+          each(i0, j0, [&](int i, int j) { EmitRoot(RootIndex(left, 3, i, j), quotient, out); });
+        }
+        const Extended inverse = b / a;
+        if (window.Contains(inverse)) {
+          each(i0, j0, [&](int i, int j) { EmitRoot(RootIndex(right, 3, j, i), inverse, out); });
+        }
+      }
+  }
+}
+
+}  // namespace
+
+void FindHandMatches(const std::array<Extended, 4>& leaves, const MatchWindow& window,
+                     std::vector<HandMatch>& out) {
+  // A window that holds zero has no pole-free intervals for x/T.
+  if (window.ContainsZero()) {
+    FindHandMatchesExactly(leaves, window, out);
+    return;
+  }
+  Subtrees s;
+  for (int n = 0; n < 4; ++n) s.leaf[n] = leaves[static_cast<std::size_t>(n)];
+  ComputePairs(s);
+  ComputeTriples(s);
+  MatchTriplesAgainstLeaves(s, window, out);
+  MatchPairsAgainstPairs(s, window, out);
+}
+
+}  // namespace tavimo
