@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tavimo/number_text.h"
+#include "tavimo/practice/dealing.h"
+#include "tavimo/search_run.h"
 
 namespace tavimo::practice {
 namespace {
@@ -109,6 +113,85 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"WrongValueComma", kExampleComma, "24", ',', "(-7)+8/3,5-(-3)",
                    AnswerKind::WrongValue, "算式等于 -1,714286，不是 24。"}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
+// Random expressions over a hand's cards, fully bracketed, negative cards
+// written "(-7)" or "-7", blanks anywhere: the check must compute what
+// the same operations in the same order compute, and judge it by the
+// match rule. Catches a sign, a bracket or an order lost in the rewrite.
+class RandomExpressions {
+ public:
+  RandomExpressions(const Hand& hand, Random& random) : hand_(hand), random_(random) {}
+
+  // Combines the four cards in a random order by random operations.
+  void Build(std::string& text, Extended& value, bool& failed) {
+    std::vector<std::pair<std::string, Extended>> parts;
+    std::array<std::size_t, 4> order = {0, 1, 2, 3};
+    for (std::size_t i = 3; i > 0; --i) std::swap(order[i], order[random_.Below(i + 1)]);
+    for (std::size_t card : order) parts.emplace_back(Leaf(card), hand_.input.NumberValues[card]);
+    failed = false;
+    while (parts.size() > 1) {
+      const std::size_t at = random_.Below(parts.size() - 1);
+      const int op = static_cast<int>(random_.Below(4));
+      const auto& [leftText, left] = parts[at];
+      const auto& [rightText, right] = parts[at + 1];
+      Extended result = 0;
+      switch (op) {
+        case 0: result = left + right; break;
+        case 1: result = left - right; break;
+        case 2: result = left * right; break;
+        default:
+          if (right == 0) failed = true;
+          result = right == 0 ? 0 : left / right;
+      }
+      std::string combined = "(" + Blank() + leftText + Blank() + "+-*/"[op] + Blank() + rightText + ")";
+      parts[at] = {std::move(combined), result};
+      parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    }
+    text = parts[0].first;
+    value = parts[0].second;
+  }
+
+ private:
+  std::string Leaf(std::size_t card) {
+    const std::string& text = hand_.cards[card];
+    if (text.front() == '-' && random_.Below(2) == 0) return "(" + text + ")";
+    return text;
+  }
+  std::string Blank() { return random_.Below(4) == 0 ? " " : ""; }
+
+  const Hand& hand_;
+  Random& random_;
+};
+
+TEST(AnswerCheckRandomTest, AgreesWithTheOperationsItWasBuiltFrom) {
+  const std::array<const char*, 4> hands[] = {
+      {"7", "-7", "3", "-3"}, {"-7", "8", "-3", "3.5"}, {"0", "-0", "5", "12"},
+      {"1", "13", "-0.25", "6"}, {"3", "3", "8", "8"}};
+  Random random(2026);
+  for (const auto& cards : hands) {
+    const Hand hand = MakeHand(cards[0], cards[1], cards[2], cards[3], "24");
+    RandomExpressions expressions(hand, random);
+    for (int n = 0; n < 400; ++n) {
+      std::string text;
+      Extended value = 0;
+      bool failed = false;
+      expressions.Build(text, value, failed);
+      const AnswerCheck check = CheckAnswer(text, hand);
+      if (failed) {
+        EXPECT_EQ(check.kind, AnswerKind::ArithmeticFailed) << text;
+        continue;
+      }
+      const bool matches = MatchesTarget(static_cast<Single>(value), hand.input.TargetValue);
+      ASSERT_EQ(check.kind, matches ? AnswerKind::Right : AnswerKind::WrongValue)
+          << text << ": " << check.message;
+      EXPECT_EQ(check.value, value) << text;
+      // The same answer to a hand whose target is its value is right.
+      const std::string target = FormatGeneral(value, 18, 0);
+      const Hand own = MakeHand(cards[0], cards[1], cards[2], cards[3], target);
+      EXPECT_EQ(CheckAnswer(text, own).kind, AnswerKind::Right) << text << " for " << target;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace tavimo::practice
