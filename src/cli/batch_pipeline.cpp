@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -38,6 +39,9 @@ constexpr std::size_t kWindowBytes = std::size_t{4} << 20;
 // Output that is not a terminal is flushed at least this often, so that a
 // reader at the other end of a pipe sees results while the batch runs.
 constexpr auto kFlushInterval = std::chrono::milliseconds(100);
+
+// A worker takes at most this many waiting hands at a time.
+constexpr std::size_t kHandsPerTake = 32;
 
 // What stopped the batch before the end of its input.
 // Abandoned: the batch is being torn down by a failure that leaves it as
@@ -192,12 +196,22 @@ void StreamingBatch::WorkLoop() noexcept {
     handReady_.wait(lock,
                     [&] { return stop_ != Stop::None || taken_ < admitted_ || inputEnded_; });
     if (stop_ != Stop::None || taken_ == admitted_) return;
-    Slot& slot = SlotOf(taken_++);
+    // A share of the hands waiting at once, so that quick hands do not
+    // cost a wake-up each; never more than a share, so that the other
+    // workers have theirs.
+    const std::size_t waiting = admitted_ - taken_;
+    const std::size_t share = std::clamp<std::size_t>(waiting / std::max<std::size_t>(workers_.size(), 1), 1,
+                                                      kHandsPerTake);
+    const std::size_t first = taken_;
+    taken_ += share;
     lock.unlock();
-    Outcome outcome = SolveHand(slot.hand, defaultTarget_, columns_);
+    // A slot is the worker's until it is marked done, under the lock.
+    for (std::size_t index = first; index < first + share; ++index) {
+      Slot& slot = SlotOf(index);
+      slot.outcome = SolveHand(slot.hand, defaultTarget_, columns_);
+    }
     lock.lock();
-    slot.outcome = std::move(outcome);
-    slot.done = true;
+    for (std::size_t index = first; index < first + share; ++index) SlotOf(index).done = true;
     resultDone_.notify_all();
   }
 }
