@@ -48,18 +48,18 @@ PracticeWindow::PracticeWindow(PracticeStore store)
 
   // The choice of hands, in one panel across the top.
   QFrame* panel = MakePanel(this, "ChoicePanel", s.Rect(0, 0, 609, 41));
-  MakeLabel(panel, "LevelLabel", s.Rect(16, 12, 33, 16), texts::kPracticeLevel);
+  QLabel* const levelLabel = MakeLabel(panel, "LevelLabel", s.Rect(16, 12, 33, 16), texts::kPracticeLevel);
   LevelBox = new QComboBox(panel);
   LevelBox->setObjectName("LevelBox");
   for (int level = 1; level <= kLevelCount; ++level) LevelBox->addItem(Text(LevelName(level)));
   LevelBox->setCurrentIndex(1);
   LevelBox->setGeometry(s.Rect(56, 8, 89, 25));
-  MakeLabel(panel, "RangeLabel", s.Rect(168, 12, 33, 16), texts::kPracticeRange);
+  QLabel* const rangeLabel = MakeLabel(panel, "RangeLabel", s.Rect(168, 12, 33, 16), texts::kPracticeRange);
   RangeBox = new QComboBox(panel);
   RangeBox->setObjectName("RangeBox");
   for (std::string_view range : texts::kPracticeRanges) RangeBox->addItem(Text(range));
   RangeBox->setGeometry(s.Rect(208, 8, 81, 25));
-  MakeLabel(panel, "TargetLabel", s.Rect(312, 12, 33, 16), texts::kPracticeTarget);
+  QLabel* const targetLabel = MakeLabel(panel, "TargetLabel", s.Rect(312, 12, 33, 16), texts::kPracticeTarget);
   TargetEdit = MakeEdit(panel, "TargetEdit", s.Rect(352, 8, 57, 24), "24");
 
   HandLabel = MakeLabel(this, "HandLabel", s.Rect(24, 52, 561, 16), texts::kPracticeNoHand);
@@ -77,7 +77,7 @@ PracticeWindow::PracticeWindow(PracticeStore store)
     CardLabels[n] = card;
   }
 
-  MakeLabel(this, "AnswerLabel", s.Rect(24, 172, 89, 16), texts::kPracticeAnswerLabel);
+  QLabel* const answerLabel = MakeLabel(this, "AnswerLabel", s.Rect(24, 172, 89, 16), texts::kPracticeAnswerLabel);
   TimeLabel = MakeLabel(this, "TimeLabel", s.Rect(456, 172, 129, 16), "");
   TimeLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
   AnswerEdit = MakeEdit(this, "AnswerEdit", s.Rect(24, 192, 457, 28), "");
@@ -100,8 +100,9 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   StatsLabel = MakeLabel(this, "StatsLabel", s.Rect(24, 424, 561, 16), "");
   MeansLabel = MakeLabel(this, "MeansLabel", s.Rect(24, 444, 561, 16), "");
 
-  // Names for assistive technology: a label's own text, the caption of
-  // the box a label stands before.
+  // Names for assistive technology. The boxes, the list and the labels
+  // whose text changes get a fixed name; every other label and button is
+  // named by its caption.
   LevelBox->setAccessibleName(Text(texts::kPracticeLevel));
   RangeBox->setAccessibleName(Text(texts::kPracticeRange));
   TargetEdit->setAccessibleName(Text(texts::kPracticeTarget));
@@ -111,16 +112,20 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   StatsLabel->setAccessibleName(Text(texts::kPracticeStatistics));
   MeansLabel->setAccessibleName(Text(texts::kPracticeMeanTime));
   TimeLabel->setAccessibleName(Text(texts::kPracticeTime));
-  for (QWidget* child : findChildren<QWidget*>()) {
-    if (!child->accessibleName().isEmpty()) continue;
-    if (auto* label = qobject_cast<QLabel*>(child)) child->setAccessibleName(label->text());
-    if (auto* button = qobject_cast<QPushButton*>(child)) child->setAccessibleName(button->text());
-  }
   VerdictLabel->setAccessibleName(Text(texts::kPracticeVerdict));
   HandLabel->setAccessibleName(Text(texts::kPracticeCards));
   for (std::size_t n = 0; n < 4; ++n) {
     CardLabels[n]->setAccessibleName(Text(texts::kPracticeCardName) + QString::number(n + 1));
   }
+  for (QWidget* child : findChildren<QWidget*>()) {
+    if (!child->accessibleName().isEmpty()) continue;
+    if (auto* label = qobject_cast<QLabel*>(child)) child->setAccessibleName(label->text());
+    if (auto* button = qobject_cast<QPushButton*>(child)) child->setAccessibleName(button->text());
+  }
+  levelLabel->setBuddy(LevelBox);
+  rangeLabel->setBuddy(RangeBox);
+  targetLabel->setBuddy(TargetEdit);
+  answerLabel->setBuddy(AnswerEdit);
 
   QWidget* const tabOrder[] = {AnswerEdit, SubmitButton, NextButton, HintButton, AnswerButton,
                                DailyButton, LevelBox,   RangeBox,   TargetEdit, NotesMemo};
