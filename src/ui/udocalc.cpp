@@ -69,9 +69,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Button1 = tavimo::ui::MakeButton(Panel2, "Button1", s.Rect(296, 8, 105, 25),
                                    texts::kMainButton1);
   Button1->setFont(tavimo::ui::SansFont(s(17)));
-  QPalette maroon = Button1->palette();
-  maroon.setColor(QPalette::ButtonText, QColor(0x80, 0x00, 0x00));
-  Button1->setPalette(maroon);
+  QPalette red = Button1->palette();
+  red.setColor(QPalette::ButtonText, tavimo::ui::StartButtonText(red.color(QPalette::Button)));
+  Button1->setPalette(red);
 
   Button4 = tavimo::ui::MakeButton(this, "Button4", s.Rect(248, 480, 89, 41),
                                    texts::kMainButton4);

@@ -2,6 +2,7 @@
 
 #include "list_box.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -204,15 +205,31 @@ int UncoveredWidth(const QWidget& component) {
 }
 
 void FitCaptions(QWidget& window) {
+  // A user's style sheet (tavimo -stylesheet file.qss) sets its fonts when
+  // the components are polished, and sets them again at every new polish:
+  // so fit after the polish, and give a fitted size as a style sheet of the
+  // component's own, which wins over the user's. Its larger fonts may also
+  // be too tall for the fixed heights.
+  const bool styled = !qApp->styleSheet().isEmpty() || !window.styleSheet().isEmpty();
+  window.ensurePolished();
   for (QWidget* component : window.findChildren<QWidget*>()) {
     if (!qobject_cast<QLabel*>(component) && !qobject_cast<QAbstractButton*>(component)) continue;
     const int room = UncoveredWidth(*component);
     QFont font = component->font();
-    if (font.pixelSize() <= 0 || CaptionWidth(*component, font) <= room) continue;
-    while (font.pixelSize() > 1 && CaptionWidth(*component, font) > room) {
-      font.setPixelSize(font.pixelSize() - 1);
+    if (font.pixelSize() <= 0) font.setPixelSize(QFontInfo(font).pixelSize());
+    const auto fits = [&] {
+      return CaptionWidth(*component, font) <= room &&
+             (!styled || QFontMetrics(font).height() <= component->contentsRect().height());
+    };
+    if (font.pixelSize() <= 0 || fits()) continue;
+    while (font.pixelSize() > 1 && !fits()) font.setPixelSize(font.pixelSize() - 1);
+    if (styled) {
+      QString sheet = component->styleSheet().trimmed();
+      if (!sheet.isEmpty() && !sheet.endsWith(QLatin1Char(';'))) sheet += QLatin1Char(';');
+      component->setStyleSheet(sheet + QStringLiteral("font-size: %1px;").arg(font.pixelSize()));
+    } else {
+      component->setFont(font);
     }
-    component->setFont(font);
   }
 }
 
@@ -240,6 +257,29 @@ void FitFirstLine(QPlainTextEdit& memo) {
   QTextCharFormat smaller;
   smaller.setProperty(QTextFormat::FontPixelSize, font.pixelSize());
   line.mergeCharFormat(smaller);
+}
+
+namespace {
+
+// WCAG's contrast ratio of two colours, 1 to 21.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double x = luminance(a) + 0.05;
+  const double y = luminance(b) + 0.05;
+  return x > y ? x / y : y / x;
+}
+
+}  // namespace
+
+QColor StartButtonText(const QColor& button) {
+  const QColor maroon(0x80, 0x00, 0x00);
+  const QColor lightRed(0xff, 0xa0, 0xa0);
+  return Contrast(maroon, button) >= Contrast(lightRed, button) ? maroon : lightRed;
 }
 
 QPoint CentredIn(const QRect& area, const QSize& outer) {

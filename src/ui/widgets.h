@@ -81,8 +81,13 @@ void SetAccessibleName(QWidget& widget, std::string_view name);
 // Makes every caption (labels, check boxes, push buttons) of `window` fit
 // the part of its component that no later sibling covers: where the font
 // of the given height is too wide for it, the component gets the largest
-// pixel size of the same font that fits. Call it once all components exist.
+// pixel size of the same font that fits. Under a style sheet the font must
+// also not be taller than the component. Call it once all components exist.
 void FitCaptions(QWidget& window);
+
+// The colour of the start button's caption: dark red where it stands out
+// from `button`, a light red on dark buttons.
+QColor StartButtonText(const QColor& button);
 
 // The caption rule for a list's first line (its greeting): where the
 // list's font is too wide for the line to fit the list's width, the line

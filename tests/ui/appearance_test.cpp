@@ -1,0 +1,127 @@
+// The windows under a user's look: a dark palette, or a style sheet with
+// its own colours and larger fonts (tavimo -stylesheet file.qss). Every
+// caption stays readable against what lies behind it and fits its place.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QTest>
+#include <cmath>
+
+#include "ui_test_support.h"
+
+namespace {
+
+double Luminance(const QColor& c) {
+  const auto channel = [](double v) {
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double x = Luminance(a) + 0.05;
+  const double y = Luminance(b) + 0.05;
+  return x > y ? x / y : y / x;
+}
+
+QPalette DarkPalette() {
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+  dark.setColor(QPalette::Text, Qt::white);
+  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::ButtonText, Qt::white);
+  dark.setColor(QPalette::ToolTipBase, QColor(0x50, 0x50, 0x50));
+  dark.setColor(QPalette::ToolTipText, Qt::white);
+  return dark;
+}
+
+// The colour behind a caption: that of the nearest component that fills
+// its own background, or the window's.
+QColor Behind(const QWidget& component) {
+  if (qobject_cast<const QPushButton*>(&component)) {
+    return component.palette().color(QPalette::Button);
+  }
+  for (const QWidget* w = component.parentWidget(); w; w = w->parentWidget()) {
+    if (w->autoFillBackground() || w->isWindow()) return w->palette().color(w->backgroundRole());
+  }
+  return component.palette().color(QPalette::Window);
+}
+
+QColor TextColour(const QWidget& component) {
+  if (qobject_cast<const QPushButton*>(&component)) {
+    return component.palette().color(QPalette::ButtonText);
+  }
+  return component.palette().color(component.foregroundRole());
+}
+
+}  // namespace
+
+class AppearanceTest : public QObject {
+  Q_OBJECT
+
+  tavimo::ui::testing::Recorders recorders_;
+  QPalette savedPalette_;
+
+ private slots:
+  void initTestCase() { savedPalette_ = QApplication::palette(); }
+
+  void cleanup() {
+    tavimo::ui::testing::CloseWindows();
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(savedPalette_);
+  }
+
+  void captionsReadableAndFitted_data() {
+    QTest::addColumn<QString>("styleSheet");
+    QTest::addColumn<bool>("darkPalette");
+    QTest::newRow("dark palette") << QString() << true;
+    QTest::newRow("dark style sheet, larger fonts")
+        << QStringLiteral("QWidget { background-color: #202124; color: #e8eaed; font-size: 16px; }"
+                          "QPushButton { background-color: #3c4043; }")
+        << false;
+    QTest::newRow("fonts in points")
+        << QStringLiteral("QLabel, QCheckBox, QPushButton { font: 14pt; }") << false;
+  }
+
+  void captionsReadableAndFitted() {
+    QFETCH(QString, styleSheet);
+    QFETCH(bool, darkPalette);
+    if (darkPalette) QApplication::setPalette(DarkPalette());
+    qApp->setStyleSheet(styleSheet);
+    recorders_.Install();
+    tavimo::ui::testing::OpenWindows();
+    Form1->Button3->click();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+
+    int checked = 0;
+    for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2)}) {
+      for (QWidget* component : window->findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<QLabel*>(component);
+        const auto* button = qobject_cast<QAbstractButton*>(component);
+        if ((!label && !button) || !component->isVisible()) continue;
+        if ((label ? label->text() : button->text()).isEmpty()) continue;
+        ++checked;
+        const QString name = window->objectName() + "." + component->objectName();
+        const int width = tavimo::ui::CaptionWidth(*component, component->font());
+        const int room = tavimo::ui::UncoveredWidth(*component);
+        QVERIFY2(width <= room, qPrintable(QStringLiteral("%1 needs %2 of %3")
+                                               .arg(name).arg(width).arg(room)));
+        if (!styleSheet.isEmpty()) {
+          QVERIFY2(QFontMetrics(component->font()).height() <= component->contentsRect().height(),
+                   qPrintable(name + " is taller than its place"));
+        }
+        const double contrast = Contrast(TextColour(*component), Behind(*component));
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: contrast %2").arg(name).arg(contrast)));
+      }
+    }
+    QVERIFY(checked > 10);
+  }
+};
+
+TAVIMO_UI_TEST_MAIN(AppearanceTest)
+#include "appearance_test.moc"
