@@ -36,9 +36,12 @@ def read_players(path):
 def read_traits(tool, hands):
     out = subprocess.run([tool], input="\n".join(hands) + "\n", capture_output=True,
                          text=True, check=True).stdout.splitlines()
+    # hand, seconds, hand.TRAIT..., TRAIT..., then the three operations
     header = out[0].split("\t")
-    hand_names = header[2:4]
-    tree_names = header[4:9]
+    first_tree = next(i for i in range(2, len(header)) if not header[i].startswith("hand."))
+    end = header.index("op1")
+    hand_names = [name[len("hand."):] for name in header[2:first_tree]]
+    tree_names = header[first_tree:end]
     index = {h: i for i, h in enumerate(hands)}
     owner, tree_rows, hand_rows, built = [], [], {}, {}
     for line in out[1:]:
@@ -48,8 +51,8 @@ def read_traits(tool, hands):
         i = index[fields[0]]
         owner.append(i)
         built[i] = float(fields[1])
-        hand_rows[i] = [float(v) for v in fields[2:4]]
-        tree_rows.append([float(v) for v in fields[4:9]])
+        hand_rows[i] = [float(v) for v in fields[2:first_tree]]
+        tree_rows.append([float(v) for v in fields[first_tree:end]])
     missing = [h for h in hands if index[h] not in hand_rows]
     if missing:
         sys.exit(f"hands without a solution: {missing[:5]}")
@@ -130,9 +133,9 @@ def main():
     print(f"  kWays = {p[-1]:.3f}")
     fifths = np.quantile(np.exp(fitted), [0.2, 0.4, 0.6, 0.8])
     print("  fifths of the predicted seconds: " + ", ".join(f"{b:.2f}" for b in fifths))
-    counts = np.bincount(np.searchsorted(np.round(fifths * 2) / 2, built, side="left"),
+    counts = np.bincount(np.searchsorted(np.round(fifths, 1), built, side="left"),
                          minlength=5)
-    print("  hands per level as built, with those bounds rounded to 0.5 s: "
+    print("  hands per level as built, with those bounds to 0.1 s: "
           + " ".join(str(c) for c in counts))
 
 

@@ -27,6 +27,6 @@ inline constexpr double kWays = 0.227;
 inline constexpr double kLongestSeconds = 3600;
 
 // Upper bounds in seconds of levels 1..4; level 5 lies beyond.
-inline constexpr std::array<double, kLevelCount - 1> kLevelBounds = {7.0, 8.5, 9.5, 13.5};
+inline constexpr std::array<double, kLevelCount - 1> kLevelBounds = {6.9, 8.3, 9.7, 13.5};
 
 }  // namespace tavimo::model

@@ -16,7 +16,7 @@
 
 int main() {
   std::cout << "hand\tseconds";
-  for (const auto name : tavimo::kHandTraitNames) std::cout << '\t' << name;
+  for (const auto name : tavimo::kHandTraitNames) std::cout << "\thand." << name;
   for (const auto name : tavimo::kTraitNames) std::cout << '\t' << name;
   for (int step = 1; step <= 3; ++step) {
     for (const char* part : {"op", "left", "right", "result"}) std::cout << '\t' << part << step;
