@@ -35,7 +35,8 @@ set xrange [3:250]
 set yrange [1.5:200]
 set grid
 set key top left
-set palette defined (1 "#2e7d32", 2 "#9acd32", 3 "#f0c000", 4 "#f07800", 5 "#c62828")
+set palette maxcolors 5
+set palette defined (0 "#2e7d32", 1 "#9acd32", 2 "#e6b800", 3 "#f07800", 4 "#a00000")
 set cbrange [0.5:5.5]
 set cbtics 1
 set cblabel "level"
