@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "tavimo/number_text.h"
+
 namespace tavimo::practice {
 namespace {
 
@@ -60,6 +62,19 @@ TEST(StatisticsTest, MeanTimePerLevel) {
   EXPECT_EQ(statistics.MeanSeconds(5), 7.5);
   EXPECT_FALSE(statistics.MeanSeconds(1).has_value());
   EXPECT_FALSE(statistics.MeanSeconds(0).has_value());
+}
+
+TEST(StatisticsTest, TextsUseTheProgramsSeparator) {
+  Statistics statistics;
+  Round(2).Solve(statistics, 12.34);
+  Round hinted(4);
+  hinted.Hint(statistics);
+  hinted.Solve(statistics, 3);
+  EXPECT_EQ(SummaryText(statistics), "已解 2 题  当前连对 0  最佳连对 1  提示 1 次  看答案 0 次");
+  EXPECT_EQ(MeanTimesText(statistics), "平均用时 简单 —  一般 12.3秒  较难 —  困难 3.0秒  极难 —");
+  SetDecimalSeparator(',');
+  EXPECT_EQ(SecondsText(12.34), "12,3");
+  SetDecimalSeparator('.');
 }
 
 using Entries = std::map<std::string, std::string>;

@@ -97,6 +97,9 @@ class PracticeWindowTest : public QObject {
     Open();
     QVERIFY(window_->windowTitle().contains(QStringLiteral("练习")));
     QCOMPARE(window_->CurrentHand(), nullptr);
+    // No settings file yet: the defaults, and nothing to tell.
+    QVERIFY(window_->Statistics() == practice::Statistics{});
+    QVERIFY(recorders_.messages.isEmpty());
     Key(Qt::Key_Return);  // nothing dealt yet
     QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeNoHand));
 
