@@ -1,7 +1,9 @@
 #pragma once
 
 // How hard a hand is for a practised player: a predicted mean solving time
-// and a level from 1 (easiest) to 5.
+// and a level from 1 (easiest) to 5. Every tree that solves the hand is a
+// way to find it, costed by its traits (solution_traits.h); the more cheap
+// ways, the sooner one is found. The constants are in src/rating/model.h.
 
 #include <cstddef>
 #include <optional>
@@ -23,8 +25,9 @@ struct HandRating {
 // std::bad_alloc when memory runs out.
 std::optional<HandRating> RateHand(const PuzzleInput& input);
 
-// Which of the hand's distinct solutions a player would find first: an
-// index into solutions.distinct, which must not be empty.
+// Which of the hand's distinct solutions a player would find first, the
+// cheapest by the same costs (the first of equal ones): an index into
+// solutions.distinct, which must not be empty.
 std::size_t EasiestSolution(const PuzzleInput& input, const HandSolutions& solutions);
 
 // The level's short name, 1..kLevelCount.
