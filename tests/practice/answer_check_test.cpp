@@ -193,5 +193,26 @@ TEST(AnswerCheckRandomTest, AgreesWithTheOperationsItWasBuiltFrom) {
   }
 }
 
+// Whatever bytes arrive (a paste, a broken input method), the check ends
+// with a reason, and calls nothing right that does not match.
+TEST(AnswerCheckRandomTest, ArbitraryBytesGetAReason) {
+  static constexpr std::string_view kPieces[] = {
+      "3", "8", "7", "-", "+", "*", "/", "(", ")", " ", ".", ",", "0", "%", "=", "e",
+      "\xef\xbc\x88", "\xef\xbc\x89", "\xc3\x97", "\xe2\x88\x92", "\xff", "\xc3", "\xe2\x88",
+      std::string_view("\0", 1), "\t", "99999999999999999999999", "(-", "--"};
+  const Hand hand = MakeHand("3", "-3", "8", "8", "24");
+  Random random(99);
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    const std::uint64_t length = random.Below(16);
+    for (std::uint64_t i = 0; i < length; ++i) text.append(kPieces[random.Below(std::size(kPieces))]);
+    const AnswerCheck check = CheckAnswer(text, hand);
+    EXPECT_FALSE(check.message.empty()) << text;
+    if (check.kind == AnswerKind::Right) {
+      EXPECT_TRUE(MatchesTarget(static_cast<Single>(check.value), 24.0f)) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavimo::practice
