@@ -95,6 +95,11 @@ Hand MakeHand(std::string_view card1, std::string_view card2, std::string_view c
 }
 
 AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
+  // answer = the evaluator's expression over numbers, where a number may
+  // carry a "-" sign when no operand stands before it: at the start, after
+  // "(" or after an operator. Blanks may stand between tokens.
+  // The tokens are read here; the evaluator, which reads no sign, gets a
+  // signed number as "(0-n)", the way the search builds "(-7)".
   const Normalised normalised = Normalise(answer);
   if (!normalised.unreadable.empty()) {
     return Fail(AnswerKind::Unreadable,
@@ -105,10 +110,6 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
     return Fail(AnswerKind::Empty, std::string(texts::kCheckEmpty));
   }
 
-  // answer = the evaluator's expression over numbers, where a number may
-  // carry a "-" sign when no operand stands before it: at the start, after
-  // "(" or after an operator. The evaluator reads no sign, so a signed
-  // number goes to it as "(0-n)", the way the listing's "(-7)" was made.
   const char separator = DecimalSeparator();
   std::string rewritten;
   std::vector<NumberToken> numbers;
