@@ -1,5 +1,7 @@
 #include "tavimo/distinct.h"
 
+#include <algorithm>
+
 #include "tavimo/engine.h"
 #include "tavimo/shapes.h"
 
@@ -77,13 +79,17 @@ std::size_t DistinctSolutions::KeyHash::operator()(const Key& key) const noexcep
   return static_cast<std::size_t>(Mix(key.residues[0] ^ Mix(key.residues[1] ^ Mix(key.residues[2]))));
 }
 
-DistinctSolutions::DistinctSolutions(const std::array<Extended, 4>& cardValues) {
+DistinctSolutions::DistinctSolutions(const std::array<Extended, 4>& cardValues)
+    : DistinctSolutions(std::span<const Extended>(cardValues)) {}
+
+DistinctSolutions::DistinctSolutions(std::span<const Extended> cardValues) {
   // Cards of equal value share the variable of the first of them. The
   // residues depend only on the variable's number, so the same input always
   // gives the same classes.
-  int variableOf[4] = {};
+  const int cards = static_cast<int>(std::min<std::size_t>(cardValues.size(), kMaxCards));
+  int variableOf[kMaxCards] = {};
   int variables = 0;
-  for (int card = 0; card < 4; ++card) {
+  for (int card = 0; card < cards; ++card) {
     variableOf[card] = variables;
     for (int earlier = 0; earlier < card; ++earlier) {
       if (cardValues[static_cast<std::size_t>(earlier)] == cardValues[static_cast<std::size_t>(card)]) {
@@ -93,7 +99,7 @@ DistinctSolutions::DistinctSolutions(const std::array<Extended, 4>& cardValues) 
     }
     if (variableOf[card] == variables) ++variables;
   }
-  for (int card = 0; card < 4; ++card) {
+  for (int card = 0; card < cards; ++card) {
     for (int point = 0; point < kPoints; ++point) {
       std::uint64_t residue = 0;
       // Zero would make a division undefined at that point for no reason.
@@ -105,18 +111,46 @@ DistinctSolutions::DistinctSolutions(const std::array<Extended, 4>& cardValues) 
   }
 }
 
+struct DistinctSolutions::Value {
+  Fraction point[kPoints];
+};
+
+bool DistinctSolutions::AddPostfix(std::span<const std::int8_t> tokens) {
+  Value stack[kMaxCards];
+  int depth = 0;
+  for (const std::int8_t token : tokens) {
+    if (token >= 0) {
+      for (int point = 0; point < kPoints; ++point) {
+        stack[depth].point[point] = {cards_[static_cast<std::size_t>(token)][static_cast<std::size_t>(point)], 1};
+      }
+      ++depth;
+      continue;
+    }
+    --depth;
+    for (int point = 0; point < kPoints; ++point) {
+      stack[depth - 1].point[point] = ApplyFraction(-1 - token, stack[depth - 1].point[point], stack[depth].point[point]);
+    }
+  }
+  return AddValues(&stack[0]);
+}
+
 bool DistinctSolutions::Add(int ordering, int tree) {
   const auto& order = kOrderings[static_cast<std::size_t>(ordering)];
-  Fraction values[kPoints];
-  std::uint64_t denominators = 1;
+  Value value;
   for (int point = 0; point < kPoints; ++point) {
     const auto leaf = [&](int position) {
       return Fraction{cards_[order[static_cast<std::size_t>(position)]][static_cast<std::size_t>(point)], 1};
     };
     // The tree's three operations, as the search performs them.
-    values[point] = ComputeTree(tree, leaf(0), leaf(1), leaf(2), leaf(3), ApplyFraction);
-    denominators = Mul(denominators, values[point].den);
+    value.point[point] = ComputeTree(tree, leaf(0), leaf(1), leaf(2), leaf(3), ApplyFraction);
   }
+  return AddValues(&value);
+}
+
+bool DistinctSolutions::AddValues(const Value* value) {
+  const Fraction* values = value->point;
+  std::uint64_t denominators = 1;
+  for (int point = 0; point < kPoints; ++point) denominators = Mul(denominators, values[point].den);
   if (denominators == 0) {
     // The function has no value at these points (its denominator vanishes
     // there): it is kept apart rather than merged on a guess.

@@ -30,28 +30,6 @@ constexpr RootSplits BuildRootSplits() {
 }
 constexpr RootSplits kRootSplits = BuildRootSplits();
 
-// The leaves of a canonical tree from left to right, and the operations in
-// the order the evaluator performs them (by gap).
-struct TreeLayout {
-  int leaves[kMaxLeaves] = {};
-  int leafCount = 0;
-  int ops[kMaxLeaves - 1] = {};
-  int order[kMaxLeaves - 1] = {};
-  int done = 0;
-};
-void LayOutTree(unsigned mask, std::int64_t tree, TreeLayout& layout) noexcept {
-  if (std::popcount(mask) == 1) {
-    layout.leaves[layout.leafCount++] = std::countr_zero(mask);
-    return;
-  }
-  const TreeSplit split = SplitOfTree(mask, tree);
-  LayOutTree(split.left, split.leftTree, layout);
-  const int gap = layout.leafCount - 1;
-  LayOutTree(split.right, split.rightTree, layout);
-  layout.ops[gap] = split.op;
-  layout.order[layout.done++] = gap;
-}
-
 // Canonical root tree of four leaves -> ordering * 320 + tree.
 struct RootTable {
   std::array<std::uint16_t, 7680> candidate{};
@@ -138,6 +116,19 @@ MatchWindow FindMatchWindow(Single target) noexcept {
 
 std::int64_t SubsetValues::TreesOf(unsigned mask) const noexcept {
   return TreeCount(std::popcount(mask));
+}
+
+void LayOutTree(unsigned mask, std::int64_t tree, TreeLayout& layout) noexcept {
+  if (std::popcount(mask) == 1) {
+    layout.leaves[layout.leafCount++] = std::countr_zero(mask);
+    return;
+  }
+  const TreeSplit split = SplitOfTree(mask, tree);
+  LayOutTree(split.left, split.leftTree, layout);
+  const int gap = layout.leafCount - 1;
+  LayOutTree(split.right, split.rightTree, layout);
+  layout.ops[gap] = split.op;
+  layout.order[layout.done++] = gap;
 }
 
 TreeSplit SplitOfTree(unsigned mask, std::int64_t tree) noexcept {

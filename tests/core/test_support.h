@@ -30,6 +30,8 @@ inline void PrintTo(InputFailureKind kind, std::ostream* out) {
     case InputFailureKind::Number3: *out << "Number3"; return;
     case InputFailureKind::Number4: *out << "Number4"; return;
     case InputFailureKind::Target: *out << "Target"; return;
+    case InputFailureKind::Number5: *out << "Number5"; return;
+    case InputFailureKind::Number6: *out << "Number6"; return;
   }
   *out << "InputFailureKind(" << static_cast<int>(kind) << ")";
 }

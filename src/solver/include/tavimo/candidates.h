@@ -25,7 +25,8 @@ struct PuzzleInput {
 
 // Which of the five texts failed the input check. The user is never told;
 // tests and the command line use it.
-enum class InputFailureKind { Number1, Number2, Number3, Number4, Target };
+// Hands of more than four cards name their fifth and sixth number too.
+enum class InputFailureKind { Number1, Number2, Number3, Number4, Target, Number5, Number6 };
 
 class InputFailure : public std::runtime_error {
  public:

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <unordered_set>
 
 #include "tavimo/extended.h"
@@ -25,11 +26,17 @@ class DistinctSolutions {
   // The four card values, as the candidates use them (PuzzleInput's
   // NumberValues), in input order.
   explicit DistinctSolutions(const std::array<Extended, 4>& cardValues);
+  // Any number of cards up to six, for the postfix form below.
+  explicit DistinctSolutions(std::span<const Extended> cardValues);
 
   // The solution that is tree `tree` (TreeIndex) of ordering `ordering`
   // (0..23, walking order). True when it opens a new class, so that the
   // first solution of each class in walking order is its representative.
   bool Add(int ordering, int tree);
+
+  // The solution written in postfix: a token of 0 or more is a card (its
+  // index), -1 - op an operation on the two values before it.
+  bool AddPostfix(std::span<const std::int8_t> tokens);
 
   // Classes opened so far.
   std::size_t size() const noexcept { return classes_ + undefined_; }
@@ -44,7 +51,10 @@ class DistinctSolutions {
   };
 
   // Residues of each card (input order) at each point.
-  std::array<std::array<std::uint64_t, kPoints>, 4> cards_{};
+  static constexpr int kMaxCards = 6;
+  std::array<std::array<std::uint64_t, kPoints>, kMaxCards> cards_{};
+  struct Value;
+  bool AddValues(const Value* values);
   std::unordered_set<Key, KeyHash> seen_;
   std::size_t classes_ = 0;
   std::size_t undefined_ = 0;

@@ -89,6 +89,18 @@ struct TreeSplit {
 };
 TreeSplit SplitOfTree(unsigned mask, std::int64_t tree) noexcept;
 
+// A canonical tree laid out: its leaves from left to right, the operator at
+// each gap between two neighbouring leaves, and the gaps in the order the
+// evaluator performs their operations.
+struct TreeLayout {
+  int leaves[kMaxLeaves] = {};
+  int leafCount = 0;
+  int ops[kMaxLeaves - 1] = {};
+  int order[kMaxLeaves - 1] = {};
+  int done = 0;
+};
+void LayOutTree(unsigned mask, std::int64_t tree, TreeLayout& layout) noexcept;
+
 // A matching candidate tree of a four-card hand.
 struct HandMatch {
   std::uint8_t ordering = 0;  // index into kOrderings
