@@ -267,10 +267,29 @@ void TForm1::ShowProgressIfDue() {
 }
 
 void TForm1::ProcessPendingEvents() {
+  // Lines reach the lists in blocks, once per showing: a list takes a
+  // block of lines for little more than one line, and shows it once.
+  if (!linesShown_.isValid() || linesShown_.hasExpired(kShowEveryMs)) FlushPending();
   // Handlers that run now (another run, the user typing in a list) must
-  // find the window as the run has left it so far.
-  FlushPending();
+  // find the window as the run has left it so far: the first event that
+  // is not drawing gets everything held back handed over before it.
+  if (handlerGateDepth_++ == 0) QCoreApplication::instance()->installEventFilter(this);
   QCoreApplication::processEvents();
+  if (--handlerGateDepth_ == 0) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Paint:
+    case QEvent::UpdateRequest:
+    case QEvent::UpdateLater:
+      break;
+    default:
+      if (trace_.active || solutions_.active || captionPending_ || pendingPosition_ >= 0) {
+        FlushPending();
+      }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::ShowMessage(const std::string& text) {
@@ -323,26 +342,29 @@ void TForm1::AddLine(QPlainTextEdit* memo, PendingLines& pending, const std::str
     pending.active = true;
   }
   if (pending.endsWithBreak) {
-    pending.text += QString::fromStdString(line);
-    pending.text += QLatin1Char('\n');
+    pending.text += line;
+    pending.text += '\n';
   } else {
-    pending.text += QLatin1Char('\n');
-    pending.text += QString::fromStdString(line);
+    pending.text += '\n';
+    pending.text += line;
   }
 }
 
 void TForm1::FlushLines(QPlainTextEdit* memo, PendingLines& pending) {
-  if (!pending.text.isEmpty()) {
+  if (!pending.text.empty()) {
     QTextCursor end(memo->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(pending.text);
+    end.insertText(QString::fromStdString(pending.text));
     memo->moveCursor(QTextCursor::End);
   }
-  pending = PendingLines{};
+  pending.text.clear();  // keeps its memory for the next block
+  pending.active = false;
+  pending.endsWithBreak = true;
 }
 
 void TForm1::FlushPending() {
   sinceShown_.start();
+  linesShown_.start();
   FlushLines(Memo1, trace_);
   FlushLines(Memo2, solutions_);
   ApplyCaptionAndBar();

@@ -86,6 +86,7 @@ class TForm1 : public QWidget, public tavimo::SearchHost {
   void ShowMessage(const std::string& text) override;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
@@ -94,7 +95,7 @@ class TForm1 : public QWidget, public tavimo::SearchHost {
   // break goes: after the new line, or before it when the list's text (as
   // the user may have typed it) does not end in one.
   struct PendingLines {
-    QString text;
+    std::string text;  // UTF-8, turned into a QString once, when shown
     bool active = false;
     bool endsWithBreak = true;
   };
@@ -129,6 +130,10 @@ class TForm1 : public QWidget, public tavimo::SearchHost {
   int runDepth_ = 0;
   bool focusShown_ = false;  // the focus mark was switched on at the first activation
   QElapsedTimer sinceShown_;
+  QElapsedTimer linesShown_;  // since the held-back lines last reached the lists
+  // Nesting of ProcessPendingEvents calls; the application's events pass
+  // through eventFilter while it is above zero.
+  int handlerGateDepth_ = 0;
 };
 
 extern TForm1* Form1;

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QMenu>
@@ -309,6 +310,23 @@ class MainWindowTest : public QObject {
     QCOMPARE(caption, QStringLiteral("请稍候...正在计算第 1408 个！共16896个!现有解0个"));
     QCOMPARE(traceLines, 1408);
     QCOMPARE(position, 1408);
+  }
+
+  // A slow run's 16896 trace lines reach the list in blocks, one per
+  // showing (every 50 ms or so), not one per ordering; the list ends as
+  // it always did.
+  void slowRunHandsLinesOverInBlocks() {
+    Form1->CheckBox2->setChecked(false);
+    int insertions = 0;
+    connect(Form1->Memo1->document(), &QTextDocument::contentsChange, Form1,
+            [&](int, int, int added) { insertions += added > 0 ? 1 : 0; });
+    QElapsedTimer clock;
+    clock.start();
+    Form1->Button1->click();
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(Lines(Form1->Memo1).size(), 16896);
+    QVERIFY2(insertions <= elapsed / 50 + 3,
+             qPrintable(QStringLiteral("%1 insertions in %2 ms").arg(insertions).arg(elapsed)));
   }
 
   void inputFailureLeavesTheWindowAlone() {
