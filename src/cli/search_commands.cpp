@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "arguments.h"
+#include "card_command.h"
 #include "commands.h"
 #include "line_writer.h"
 #include "tavimo/search_run.h"
@@ -60,28 +61,47 @@ class StreamHost final : public SearchHost {
   bool statusWritten_ = false;
 };
 
+int RunFourCards(std::span<const std::string_view> texts, std::string_view target, bool first, bool fastMode,
+                 bool distinct);
+
 int SearchCommand(std::string_view command, std::span<const std::string_view> arguments,
                   bool fastMode) {
   // trace lists every candidate anyway: --distinct is solve's alone.
-  static constexpr std::array<KnownOption, 2> kOptions{{{"--first", false}, {"--distinct", false}}};
+  static constexpr std::array<KnownOption, 3> kOptions{
+      {{"--first", false}, {"--target", true}, {"--distinct", false}}};
   const ParsedArguments parsed =
-      ParseArguments(arguments, std::span(kOptions).first(fastMode ? 2 : 1));
+      ParseArguments(arguments, std::span(kOptions).first(fastMode ? 3 : 2));
   if (parsed.help) {
     Out().Raw(HelpText(command));
     return 0;
   }
   const auto& texts = parsed.positionals;
-  if (texts.size() < 4) throw UsageError("four numbers are needed");
-  if (texts.size() > 5) throw UsageError("too many arguments: four numbers and a target at most");
-
   const bool distinct = parsed.Has("--distinct");
   // The first solution of a run is always the first of its class.
   if (distinct && parsed.Has("--first")) throw UsageError("--first and --distinct exclude each other");
 
-  const std::string_view target = texts.size() == 5 ? texts[4] : std::string_view("24");
+  // With --target every argument is a card; four cards take the fixed walk.
+  if (const std::optional<std::string_view> given = parsed.Value("--target")) {
+    if (texts.empty()) throw UsageError("one to six cards are needed");
+    if (texts.size() > 6) throw UsageError("too many cards: six at most");
+    if (texts.size() != 4) {
+      return CardCommand({texts, *given, parsed.Has("--first"), distinct, !fastMode});
+    }
+    return RunFourCards(texts, *given, parsed.Has("--first"), fastMode, distinct);
+  }
+  if (texts.size() < 4) throw UsageError("four numbers are needed");
+  if (texts.size() > 5) {
+    throw UsageError("too many arguments: four numbers and a target at most; "
+                     "for more cards give the target with --target");
+  }
+  return RunFourCards(std::span(texts).first(4), texts.size() == 5 ? texts[4] : std::string_view("24"),
+                      parsed.Has("--first"), fastMode, distinct);
+}
+
+int RunFourCards(std::span<const std::string_view> texts, std::string_view target, bool first, bool fastMode,
+                 bool distinct) {
   StreamHost host(!fastMode, distinct);
-  const SearchResult result =
-      RunSearch(texts[0], texts[1], texts[2], texts[3], target, parsed.Has("--first"), fastMode, host);
+  const SearchResult result = RunSearch(texts[0], texts[1], texts[2], texts[3], target, first, fastMode, host);
   host.WriteStatus();
   if (distinct && result.end == SearchEnd::Finished) {
     Err().Line("distinct solutions: " + std::to_string(result.distinctCount) + " of " +

@@ -14,8 +14,10 @@ arithmetic expressions, with the same engine as the Tavimo window.
 
 Commands:
   solve [--first | --distinct] A B C D [TARGET]
+  solve [--first | --distinct] --target T CARD...
                                      list the solutions of one hand
-  trace [--first] A B C D [TARGET]   list every candidate with its value
+  trace [--first] A B C D [TARGET]
+  trace [--first] --target T CARD... list every candidate with its value
   calc EXPR                          compute an expression
   batch [--target T] [--jobs N] [--distinct] [--rate]
                                      solve hands read from standard input
@@ -38,13 +40,24 @@ Run 'tavimo-cli COMMAND --help' for the details of one command.
 
 constexpr std::string_view kSolveHelp =
     R"txt(Usage: tavimo-cli solve [--first | --distinct] A B C D [TARGET]
+   or: tavimo-cli solve [--first | --distinct] --target T CARD...
 
 Tries all 16896 candidate expressions of the four numbers A B C D and lists
 every one that hits TARGET (24 when left out), one line each, on standard
 output. The closing status and message go to standard error.
 
+With --target, every argument is a card, one to six of them. Four cards
+take the same 16896 candidates. Other counts try every way of combining
+all the cards with + - * / and brackets (a+b and b+a are two candidates;
+exchanging cards of the same text gives no new one), written with the
+fewest brackets, in a fixed order: by the cards on the left of the last
+operation, then that operation, then the left side, then the right side.
+Six cards have 30965760 candidates; a long run stops at SIGINT or SIGTERM
+with whole lines (exit status 130 or 143).
+
 Options:
   --first     stop at the first solution
+  --target T  the target; every argument is then a card
   --distinct  list one solution per class of solutions that are the same
               rational function of the card values (the first of each, as
               the full list shows it); standard error then also says
@@ -58,14 +71,18 @@ did not finish), 74 standard output could not be written.
 
 constexpr std::string_view kTraceHelp =
     R"txt(Usage: tavimo-cli trace [--first] A B C D [TARGET]
+   or: tavimo-cli trace [--first] --target T CARD...
 
 Like solve, but lists every candidate expression in order on standard
 output, with its value or "=error". The closing status and message go to
-standard error.
+standard error. With --target, one to six cards, as for solve; a long run
+shows how far it has come on a terminal and stops at SIGINT or SIGTERM
+with whole lines (exit status 130 or 143).
 
 Options:
   --first     stop at the first solution (the candidate that solves gets
               no line)
+  --target T  the target; every argument is then a card
   -h, --help  show this help
 
 Exit status: 0 a solution was found, 1 none, 2 the input is not valid,
