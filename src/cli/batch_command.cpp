@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "line_writer.h"
 #include "tavimo/candidates.h"
+#include "tavimo/card_search.h"
 #include "wake_pipe.h"
 
 namespace tavimo::cli {
@@ -37,11 +38,20 @@ void CheckTarget(std::string_view text) {
   }
 }
 
+int ParseCards(std::string_view text) {
+  int cards = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), cards);
+  if (error != std::errc() || end != text.data() + text.size() || cards < 1 || cards > kMaxCards) {
+    throw UsageError("--cards needs a whole number from 1 to " + std::to_string(kMaxCards));
+  }
+  return cards;
+}
+
 }  // namespace
 
 int BatchCommand(std::span<const std::string_view> arguments) {
-  static constexpr std::array<KnownOption, 4> kOptions{
-      {{"--target", true}, {"--jobs", true}, {"--distinct", false}, {"--rate", false}}};
+  static constexpr std::array<KnownOption, 5> kOptions{
+      {{"--target", true}, {"--jobs", true}, {"--distinct", false}, {"--rate", false}, {"--cards", true}}};
   const ParsedArguments parsed = ParseArguments(arguments, kOptions);
   if (parsed.help) {
     Out().Raw(HelpText("batch"));
@@ -58,7 +68,9 @@ int BatchCommand(std::span<const std::string_view> arguments) {
 
   const WakePipe wake;
   const StopSignals signals(wake.WriteEnd());
-  const BatchColumns columns{parsed.Has("--distinct"), parsed.Has("--rate")};
+  int cards = 4;
+  if (const auto text = parsed.Value("--cards")) cards = ParseCards(*text);
+  const BatchColumns columns{parsed.Has("--distinct"), parsed.Has("--rate"), cards};
   return RunStreamingBatch(defaultTarget, columns, jobs, wake);
 }
 

@@ -5,15 +5,41 @@
 
 #include "rating_text.h"
 #include "tavimo/candidates.h"
+#include "tavimo/card_search.h"
 #include "tavimo/solution_list.h"
 
 namespace tavimo::cli {
 
+namespace {
+
+// A hand of other than four cards; its rating is not known ("-").
+Outcome SolveCards(const Hand& hand, std::string_view target, const BatchColumns& columns) {
+  Outcome outcome;
+  std::string_view texts[kMaxCards];
+  for (int n = 0; n < columns.cards; ++n) texts[n] = hand.Text(static_cast<std::size_t>(n));
+  CardHand cards;
+  try {
+    cards = ReadCardHand(std::span(texts, static_cast<std::size_t>(columns.cards)), target);
+  } catch (const InputFailure&) {
+    return outcome;
+  }
+  HandSummary summary = SummariseCards(cards, columns.distinct);
+  outcome.kind = Outcome::Kind::Solved;
+  outcome.solutionCount = summary.solutionCount;
+  outcome.distinctCount = summary.distinctCount;
+  outcome.firstSolution = std::move(summary.firstSolution);
+  return outcome;
+}
+
+}  // namespace
+
 Outcome SolveHand(const Hand& hand, std::string_view defaultTarget, const BatchColumns& columns) noexcept {
   Outcome outcome;
-  if (hand.overlong || (hand.count != 4 && hand.count != 5)) return outcome;
+  const std::size_t cards = static_cast<std::size_t>(columns.cards);
+  if (hand.overlong || (hand.count != cards && hand.count != cards + 1)) return outcome;
   try {
-    const std::string_view target = hand.count == 5 ? hand.Text(4) : defaultTarget;
+    const std::string_view target = hand.count == cards + 1 ? hand.Text(cards) : defaultTarget;
+    if (cards != 4) return SolveCards(hand, target, columns);
     PuzzleInput input;
     try {
       input = ReadPuzzleInput(hand.Text(0), hand.Text(1), hand.Text(2), hand.Text(3), target);

@@ -10,10 +10,12 @@
 
 namespace tavimo::cli {
 
-// The columns a batch adds on request after the number of solutions.
+// What a batch line holds, and the columns a batch adds on request after
+// the number of solutions.
 struct BatchColumns {
   bool distinct = false;  // the number of distinct solutions
   bool rate = false;      // the predicted seconds and the level
+  int cards = 4;          // cards of each hand, before its optional target
 };
 
 // What solving one hand of a batch gave.
@@ -26,7 +28,7 @@ struct Outcome {
   std::optional<HandRating> rating;  // asked for and the hand has a solution
 };
 
-// Solves one hand: four numbers, or four and a target of its own.
+// Solves one hand: its cards, or its cards and a target of its own.
 // Never throws; a failure is in the outcome.
 Outcome SolveHand(const Hand& hand, std::string_view defaultTarget, const BatchColumns& columns) noexcept;
 

@@ -50,11 +50,12 @@ class LineSplitter {
 };
 
 // The texts of one hand, joined by single blanks as the result line
-// repeats them, with where each of the first five starts and ends.
+// repeats them, with where each of the first seven (six cards and a
+// target) starts and ends.
 struct Hand {
   std::string texts;
-  std::array<std::uint32_t, 5> begin{};
-  std::array<std::uint32_t, 5> end{};
+  std::array<std::uint32_t, 7> begin{};
+  std::array<std::uint32_t, 7> end{};
   std::size_t count = 0;  // every text, also beyond the fifth
   std::size_t lineNumber = 0;
   std::uint64_t endOffset = 0;  // where its line ends in the input, for progress

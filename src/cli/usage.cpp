@@ -19,7 +19,7 @@ Commands:
   trace [--first] A B C D [TARGET]
   trace [--first] --target T CARD... list every candidate with its value
   calc EXPR                          compute an expression
-  batch [--target T] [--jobs N] [--distinct] [--rate]
+  batch [--target T] [--jobs N] [--distinct] [--rate] [--cards N]
                                      solve hands read from standard input
   rate A B C D [TARGET]              how hard one hand is for a player
 
@@ -106,7 +106,7 @@ Exit status: 0 computed, 2 the expression is malformed or divides by zero,
 )txt";
 
 constexpr std::string_view kBatchHelp =
-    R"txt(Usage: tavimo-cli batch [--target T] [--jobs N] [--distinct] [--rate] < HANDS
+    R"txt(Usage: tavimo-cli batch [--target T] [--jobs N] [--distinct] [--rate] [--cards N] < HANDS
 
 Reads hands from standard input, one per line: four numbers separated by
 blanks or tabs and optionally a fifth text, the target. Blank lines and
@@ -129,6 +129,9 @@ summary says that the batch was interrupted.
 Options:
   --target T  target of hands that give none (default 24)
   --jobs N    number of searches run at once (default: one per processor)
+  --cards N   each line holds N cards (1 to 6) and optionally a target;
+              four cards take the 16896 candidates of solve, other counts
+              those of solve --target; without it, four
   --distinct  add a column after the number of solutions: the number of
               distinct solutions (classes of solutions that are the same
               rational function of the card values)

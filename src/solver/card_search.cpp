@@ -8,6 +8,7 @@
 
 #include "hand_roots.h"
 #include "tavimo/candidates.h"
+#include "tavimo/distinct.h"
 #include "tavimo/evaluator.h"
 #include "tavimo/number_text.h"
 #include "tavimo/search_run.h"
@@ -308,6 +309,23 @@ std::vector<std::int8_t> CardSearch::Postfix(std::int64_t tree) const {
   };
   walk(walk, FullMask(), tree);
   return tokens;
+}
+
+HandSummary SummariseCards(const CardHand& hand, bool withClasses) {
+  const CardSearch search(hand);
+  const std::vector<CardSolution> found = search.Solutions();
+  HandSummary summary;
+  summary.solutionCount = static_cast<std::int64_t>(found.size());
+  if (found.empty()) return summary;
+  summary.firstSolution = search.Text(found.front().tree);
+  summary.firstSolution.push_back('=');
+  summary.firstSolution.append(FormatGeneral(found.front().value, 7, 3));
+  if (withClasses) {
+    DistinctSolutions classes{std::span<const Extended>(hand.values)};
+    for (const CardSolution& solution : found) classes.AddPostfix(search.Postfix(solution.tree));
+    summary.distinctCount = static_cast<std::int64_t>(classes.size());
+  }
+  return summary;
 }
 
 }  // namespace tavimo

@@ -25,6 +25,7 @@
 
 #include "tavimo/extended.h"
 #include "tavimo/hand_engine.h"
+#include "tavimo/solution_list.h"
 
 namespace tavimo {
 
@@ -93,6 +94,10 @@ class CardSearch {
   std::vector<std::uint8_t> splitInOrder_;  // by left mask: equal-text cards of the left stand before the right's
   std::vector<std::int64_t> rootBase_;      // by left mask: where its trees start among the full mask's
 };
+
+// What a search of the hand ends with, as for four cards: the number of
+// solutions, the first one's line and, when asked, the number of classes.
+HandSummary SummariseCards(const CardHand& hand, bool withClasses);
 
 template <typename Visit>
 void CardSearch::ForEachCandidate(Visit&& visit) const {
