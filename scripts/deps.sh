@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-qpa-plugins qt6-translations-l10n libxcb1-dev pkgconf
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth openbox x11-utils
+  at-spi2-core python3-pyatspi dbus
   help2man appstream file dpkg-dev
   locales
 )

@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+"""What a screen reader hears: the program's windows read through AT-SPI.
+
+Starts tavimo with Qt's accessibility bridge on, finds it on the AT-SPI
+desktop, and checks that every text box and progress bar has its name and
+the boxes beside their label are labelled by it; then opens the calculator
+through its button's action and checks its boxes too.
+
+Run on a display with a window manager; without a D-Bus session bus it
+starts one with dbus-run-session:
+  with-window-manager.sh atspi_names.py TAVIMO
+Exits 77 (a skip) with the reason when AT-SPI cannot run here.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+SKIP = 77
+
+
+def skip(why):
+    print(f"SKIPPED: {why}", file=sys.stderr)
+    sys.exit(SKIP)
+
+
+try:
+    import pyatspi
+except ImportError:
+    skip("pyatspi is not installed (Debian python3-pyatspi)")
+
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+# Main window: (role, name, label that names it or None).
+MAIN = [
+    ("text", "第一个数", None),
+    ("text", "第二个数", None),
+    ("text", "第三个数", None),
+    ("text", "第四个数", None),
+    ("text", "所要求的解", "输入所要求的解"),
+    ("text", "找解过程", None),
+    ("text", "所有可能解", None),
+    ("progress bar", "找解进度", None),
+]
+CALCULATOR = [
+    ("text", "表达式", None),
+    ("text", "结果", None),
+]
+
+
+def nodes(root):
+    """Every accessible below root, depth first."""
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        yield node
+        try:
+            count = node.childCount
+        except Exception:
+            continue
+        for i in reversed(range(count)):
+            child = node.getChildAtIndex(i)
+            if child is not None:
+                stack.append(child)
+
+
+def labels_of(node):
+    names = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names.extend(relation.getTarget(i).name for i in range(relation.getNTargets()))
+    return names
+
+
+def wait_for(find, what, seconds=20):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = find()
+        if found is not None:
+            return found
+        time.sleep(0.2)
+    raise AssertionError(f"no {what} on the AT-SPI desktop within {seconds} s")
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == "Tavimo" and app.childCount > 0:
+            return app
+    return None
+
+
+def window(app, title):
+    for node in nodes(app):
+        if node.getRoleName() in ("frame", "filler", "dialog", "window") and node.name == title:
+            return node
+    return None
+
+
+def check(root, expected, where):
+    failures = []
+    present = {(n.getRoleName(), n.name): n for n in nodes(root)}
+    for role, name, label in expected:
+        node = present.get((role, name))
+        if node is None:
+            failures.append(f"{where}: no {role} named {name!r}")
+            continue
+        if label is not None and label not in labels_of(node):
+            failures.append(f"{where}: {name!r} is not labelled by {label!r}")
+    # Nothing a screen reader would call only "text".
+    for node in nodes(root):
+        if node.getRoleName() in ("text", "progress bar") and not node.name.strip():
+            failures.append(f"{where}: a {node.getRoleName()} without a name")
+    return failures
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    if not os.access(LAUNCHER, os.X_OK):
+        skip(f"{LAUNCHER} is missing (Debian at-spi2-core)")
+    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+        runner = shutil.which("dbus-run-session")
+        if runner is None:
+            skip("no D-Bus session bus, and no dbus-run-session to start one (Debian dbus)")
+        os.execv(runner, [runner, "--", sys.executable, os.path.abspath(__file__), sys.argv[1]])
+    bus = subprocess.Popen([LAUNCHER, "--launch-immediately"],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    program = subprocess.Popen([sys.argv[1]], env=env)
+    try:
+        try:
+            app = wait_for(application, "Tavimo")
+        except AssertionError as error:
+            skip(f"the AT-SPI registry shows no application here ({error})")
+        main_window = wait_for(lambda: window(app, "Tavimo1.0"), "main window")
+        failures = check(main_window, MAIN, "main window")
+
+        button = next((n for n in nodes(main_window)
+                       if n.getRoleName() == "push button" and n.name == "附：自制小计算器"), None)
+        if button is None:
+            failures.append("main window: no calculator button")
+        else:
+            button.queryAction().doAction(0)
+            calculator = wait_for(lambda: window(app, "Form2"), "calculator")
+            failures += check(calculator, CALCULATOR, "calculator")
+
+        for failure in failures:
+            print(f"FAIL: {failure}", file=sys.stderr)
+        if not failures:
+            print("every box and bar has its name")
+        return 1 if failures else 0
+    finally:
+        program.terminate()
+        program.wait(timeout=10)
+        bus.terminate()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
