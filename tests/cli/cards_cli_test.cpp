@@ -1,0 +1,136 @@
+// Hands of one to six cards on the command line: solve and trace with
+// --target, batch --cards, the usage errors, and a long run stopped by a
+// signal.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "run_cli.h"
+#include "tavimo/texts.h"
+
+namespace tavimo::cli_test {
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string Closing(long long tried, long long solutions, const std::string& first) {
+  const std::string status = "找解结束!找了" + std::to_string(tried) + "种可能。有可能解" +
+                             std::to_string(solutions) + "个!";
+  return status + "\n" + status + "如文本框所示!第一个解为" + first + "\n";
+}
+
+struct CardCase {
+  const char* name;
+  Args args;
+  std::size_t lineCount;
+  std::string firstLine;
+  std::string err;
+  int status;
+};
+
+void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
+
+class CardRun : public testing::TestWithParam<CardCase> {};
+
+TEST_P(CardRun, ListsStatusAndExitStatus) {
+  const CardCase& c = GetParam();
+  const CliResult r = RunCli(c.args);
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(c.status, r.status);
+  EXPECT_EQ(c.err, r.err);
+  const auto lines = Lines(r.out);
+  EXPECT_EQ(c.lineCount, lines.size());
+  if (!lines.empty()) EXPECT_EQ(c.firstLine, lines.front());
+}
+
+const std::string kUsageSolve =
+    "Usage: tavimo-cli solve [--first | --distinct] A B C D [TARGET]\n"
+    "Try 'tavimo-cli solve --help' for more information.\n";
+
+const CardCase kCardCases[] = {
+    {"FiveCards", {"solve", "--target", "24", "1", "2", "3", "4", "5"}, 2258, "1+(2*4+3*5)=24",
+     Closing(430080, 2258, "1+(2*4+3*5)=24"), 0},
+    {"FiveCardsFirst", {"solve", "--first", "--target", "24", "1", "2", "3", "4", "5"}, 1, "1+(2*4+3*5)=24",
+     "找解结束!找了2579种可能。\n找到一个解1+(2*4+3*5)=24\n", 0},
+    {"FiveCardsDistinct", {"solve", "--distinct", "--target", "24", "1", "2", "3", "4", "5"}, 77,
+     "1+(2*4+3*5)=24", Closing(430080, 2258, "1+(2*4+3*5)=24") + "distinct solutions: 77 of 2258\n", 0},
+    {"TwoCards", {"solve", "--target", "24", "3", "8"}, 2, "3*8=24", Closing(8, 2, "3*8=24"), 0},
+    {"TwoEqualCardsOneCandidateEach", {"solve", "--target", "16", "8", "8"}, 1, "8+8=16", Closing(4, 1, "8+8=16"), 0},
+    {"OneCard", {"solve", "--target", "24", "24"}, 1, "24=24", Closing(1, 1, "24=24"), 0},
+    // Cards of one text exchanged give no new candidate: 192 / 2.
+    {"NegativeCardsInBrackets", {"solve", "--target", "-1", "--", "-7", "3", "3"}, 6, "(-7)+(3+3)=-1",
+     Closing(96, 6, "(-7)+(3+3)=-1"), 0},
+    {"NoSolution", {"solve", "--target", "24", "1", "1", "1", "1", "1"}, 0, "",
+     "找解结束!找了3584种可能。有可能解0个!\n找解结束!无解！！！！！\n", 1},
+    {"TraceEveryCandidate", {"trace", "--target", "5", "0", "5"}, 8, "0+5=5", Closing(8, 3, "0+5=5"), 0},
+    // Four cards with --target are the fixed walk of 16896 candidates.
+    {"FourCardsKeepTheirWalk", {"solve", "--target", "24", "1", "1", "4", "6"}, 984, "1-1+4*6=24",
+     Closing(16896, 984, "1-1+4*6=24"), 0},
+    {"BadCard", {"solve", "--target", "24", "1", "2", "x", "4", "5"}, 0, "",
+     std::string(texts::kInputFailure) + "\n", 2},
+    {"SixArgumentsWithoutTarget", {"solve", "1", "2", "3", "4", "5", "6"}, 0, "",
+     "tavimo-cli: too many arguments: four numbers and a target at most; for more cards give the target "
+     "with --target\n" + kUsageSolve, 64},
+    {"SevenCards", {"solve", "--target", "24", "1", "2", "3", "4", "5", "6", "7"}, 0, "",
+     "tavimo-cli: too many cards: six at most\n" + kUsageSolve, 64},
+    {"NoCards", {"solve", "--target", "24"}, 0, "", "tavimo-cli: one to six cards are needed\n" + kUsageSolve, 64},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CardRun, testing::ValuesIn(kCardCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every listed line is the candidate's value as calc computes it (with a
+// negative card written back as a subtraction from zero).
+TEST(CardLines, ReadBackThroughCalc) {
+  const CliResult r = RunCli({"solve", "--target", "10", "--", "-2", "3", "4", "0.5", "6"});
+  ASSERT_EQ(0, r.status) << r.err;
+  const auto lines = Lines(r.out);
+  ASSERT_GT(lines.size(), 20u);
+  for (std::size_t n = 0; n < lines.size(); n += lines.size() / 20) {
+    std::string expression = lines[n].substr(0, lines[n].rfind('='));
+    for (std::size_t at = expression.find("(-"); at != std::string::npos; at = expression.find("(-", at)) {
+      expression.insert(at + 1, "0");
+    }
+    const CliResult calc = RunCli({"calc", expression});
+    EXPECT_EQ("10\n", calc.out) << lines[n];
+  }
+}
+
+TEST(BatchCards, HandsOfFiveWithTheirOwnTargets) {
+  const CliResult r = RunCli({"batch", "--cards", "5", "--distinct", "--jobs", "2"},
+                             "1 2 3 4 5\n2 3 4 5 6 100\n1 1 1 1 1\n1 2 3 4\nx 1 2 3 4\n");
+  EXPECT_EQ(2, r.status);
+  EXPECT_EQ("1 2 3 4 5\t2258\t77\t1+(2*4+3*5)=24\n"
+            "2 3 4 5 6 100\t464\t18\t4+2*((3+5)*6)=100\n"
+            "1 1 1 1 1\t0\t0\t\n"
+            "1 2 3 4\tinvalid\n"
+            "x 1 2 3 4\tinvalid\n",
+            r.out);
+}
+
+TEST(BatchCards, CountOutsideOneToSixIsAUsageError) {
+  for (const char* cards : {"0", "7", "five"}) {
+    const CliResult r = RunCli({"batch", "--cards", cards}, "1 2 3 4\n");
+    EXPECT_EQ(64, r.status) << cards;
+  }
+}
+
+// Six cards traced: 30965760 lines, far more than a test waits for. SIGINT
+// ends the run with whole lines and 130.
+TEST(CardSignals, InterruptedTraceEndsWithWholeLines) {
+  CliProcess process({"trace", "--target", "24", "1", "2", "3", "4", "5", "6"});
+  ASSERT_TRUE(process.PumpUntil([&] { return process.Out().size() > 100000; }, std::chrono::seconds(30)));
+  process.Signal(SIGINT);
+  const CliResult r = process.Finish();
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(130, r.status);
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ('\n', r.out.back());
+  EXPECT_NE(std::string::npos, r.err.find("interrupted by SIGINT")) << r.err;
+}
+
+}  // namespace
+}  // namespace tavimo::cli_test
