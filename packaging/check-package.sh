@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the .deb from a build directory, unpacks it into a scratch root
 # with dpkg -x and checks what a Debian system would get: the programs, the
-# desktop entry, the icons, valid AppStream data, the manual page, and the
-# dependencies that bring in Qt and a Chinese font.
+# desktop entries, the icons, valid AppStream data, the manual page, the
+# copyright and changelog, the dependencies that bring in Qt, its Chinese
+# texts and a Chinese font; and lintian's verdict on the whole.
 # Usage: check-package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 
-for tool in cpack dpkg-deb appstreamcli; do
+for tool in cpack dpkg-deb appstreamcli desktop-file-validate lintian file; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed (scripts/deps.sh installs it)" >&2
     exit 77
@@ -44,20 +45,36 @@ for file in usr/share/applications/tavimo.desktop \
     usr/share/applications/tavimo-practice.desktop \
     usr/share/icons/hicolor/16x16/apps/tavimo.png \
     usr/share/icons/hicolor/32x32/apps/tavimo.png \
-    usr/share/metainfo/io.github.tavimo.Tavimo.metainfo.xml \
-    usr/share/man/man1/tavimo-cli.1.gz; do
+    usr/share/icons/hicolor/scalable/apps/tavimo.svg \
+    usr/share/doc/tavimo/copyright \
+    usr/share/doc/tavimo/changelog.gz \
+    usr/share/metainfo/io.github.tavimo.tavimo.metainfo.xml \
+    usr/share/man/man1/tavimo-cli.1.gz \
+    usr/share/man/man1/tavimo.1.gz; do
   [[ -s $root/$file ]] || fail "$file is missing or empty"
 done
+# The icons drawn from the scalable picture, each of its own size.
+for size in 48 64 128 256; do
+  png=$root/usr/share/icons/hicolor/${size}x${size}/apps/tavimo.png
+  file "$png" | grep -q "PNG image data, $size x $size," || fail "no $size pixel icon: $(file "$png")"
+done
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$root/usr/share/doc/tavimo/copyright" || fail "copyright not in the machine-readable format"
 # Nothing of the build, the tests or the benchmarks.
-unexpected=$(cd "$root" && find . -type f | grep -v -E '^\./usr/(bin/tavimo(-cli)?|share/(applications|icons|metainfo|man)/)' || true)
+unexpected=$(cd "$root" && find . -type f | grep -v -E '^\./usr/(bin/tavimo(-cli)?|share/(applications|icons|metainfo|man|doc/tavimo)/)' || true)
 [[ -z $unexpected ]] || fail "unexpected files: $unexpected"
 
 grep -q '^Exec=tavimo$' "$root/usr/share/applications/tavimo.desktop" || fail "desktop entry starts no tavimo"
 grep -q '^Icon=tavimo$' "$root/usr/share/applications/tavimo.desktop" || fail "desktop entry names no icon"
 grep -q '^Exec=tavimo --practice$' "$root/usr/share/applications/tavimo-practice.desktop" ||
   fail "practice desktop entry starts no practice window"
-appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.tavimo.Tavimo.metainfo.xml" ||
+for entry in "$root"/usr/share/applications/*.desktop; do
+  desktop-file-validate "$entry" || fail "$(basename "$entry") not valid"
+done
+appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.tavimo.tavimo.metainfo.xml" ||
   fail "AppStream data not valid"
+# Debian's own checks: no errors. Warnings are shown, not failed on.
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 zcat "$root/usr/share/man/man1/tavimo-cli.1.gz" | grep -q '^\.TH TAVIMO-CLI "1"' || fail "no manual page header"
 zcat "$root/usr/share/man/man1/tavimo-cli.1.gz" | grep -q '^\.SS calc' || fail "manual page lacks the calc command"
 

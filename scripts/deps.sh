@@ -10,7 +10,7 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth openbox x11-utils
   at-spi2-core python3-pyatspi dbus
-  help2man appstream file dpkg-dev
+  help2man appstream file dpkg-dev librsvg2-bin lintian desktop-file-utils
   locales
 )
 
