@@ -6,13 +6,18 @@
 // must give the same outcome bit for bit: the same value, or the same
 // failure.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 #include <cstring>
 #include <string>
 #include <utility>
 
 #include "tavimo/candidates.h"
 #include "tavimo/engine.h"
+#include "tavimo/hand_engine.h"
+#include "tavimo/search_run.h"
 #include "tavimo/evaluator.h"
 
 namespace tavimo::engine_check {
@@ -72,6 +77,47 @@ inline std::string FirstDifference(const PuzzleInput& input) {
                  " engine " + Describe(forms[form]);
         }
       }
+    }
+  }
+  return {};
+}
+
+// The hand-level engine against the per-ordering one: every outcome, and
+// the matching trees found with the filter and without, for the target.
+inline std::string HandDifference(const PuzzleInput& input, Single target) {
+  static HandOutcomes hand;
+  EvaluateHand(input.NumberValues, hand);
+  OrderingOutcomes reference;
+  std::vector<std::uint32_t> want;
+  for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
+    std::array<Extended, 4> leaves;
+    for (std::size_t n = 0; n < 4; ++n) leaves[n] = input.NumberValues[kOrderings[static_cast<std::size_t>(ordering)][n]];
+    EvaluateOrdering(leaves, reference);
+    for (int tree = 0; tree < kTreesPerOrdering; ++tree) {
+      const Operand& expected = reference[static_cast<std::size_t>(tree)];
+      const Operand& got = hand[static_cast<std::size_t>(ordering)][static_cast<std::size_t>(tree)];
+      if (expected.failure != got.failure || (expected.ok() && std::memcmp(&expected.value, &got.value, 10) != 0)) {
+        return "ordering " + std::to_string(ordering) + " tree " + std::to_string(tree) + ": per ordering " +
+               Describe(expected) + ", per hand " + Describe(got);
+      }
+      if (!expected.ok()) continue;
+      const Single value = static_cast<Single>(expected.value);
+      if (!std::isinf(value) && MatchesTarget(value, target)) {
+        want.push_back(static_cast<std::uint32_t>(ordering * kTreesPerOrdering + tree));
+      }
+    }
+  }
+  const MatchWindow window = MatchWindowOf(target);
+  std::vector<HandMatch> filtered, exact;
+  FindHandMatches(input.NumberValues, window, filtered);
+  FindHandMatchesExactly(input.NumberValues, window, exact);
+  for (auto* found : {&filtered, &exact}) {
+    std::vector<std::uint32_t> got;
+    for (const HandMatch& match : *found) got.push_back(static_cast<std::uint32_t>(match.ordering * kTreesPerOrdering + match.tree));
+    std::sort(got.begin(), got.end());
+    if (got != want) {
+      return std::string(found == &filtered ? "filtered" : "exact") + " matches: " + std::to_string(got.size()) +
+             " found, " + std::to_string(want.size()) + " expected";
     }
   }
   return {};

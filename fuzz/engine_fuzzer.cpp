@@ -1,9 +1,12 @@
 // The search engine against the text evaluator on arbitrary hands: the
 // bytes are split at blanks into four number texts (and a point or a comma
 // as the separator, by the first byte); every hand that is accepted must
-// give the same outcome for all 16896 candidates either way.
+// give the same outcome for all 16896 candidates either way. Then the
+// hand-level engine against the per-ordering one, for a target that one of
+// the candidates reaches (chosen by the first byte) and for 24.
 
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,5 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string difference = tavimo::engine_check::FirstDifference(input);
   if (!difference.empty()) std::fprintf(stderr, "%s\n", difference.c_str());
   FUZZ_CHECK(difference.empty());
+
+  static tavimo::HandOutcomes outcomes;
+  tavimo::EvaluateHand(input.NumberValues, outcomes);
+  const tavimo::Operand& pick = outcomes[data[0] % tavimo::kOrderingCount][(data[0] * 7u) % tavimo::kTreesPerOrdering];
+  const float reached = pick.ok() ? static_cast<float>(pick.value) : 24.0f;
+  for (const float target : {reached, 24.0f}) {
+    if (std::isinf(target)) continue;
+    const std::string handDifference = tavimo::engine_check::HandDifference(input, target);
+    if (!handDifference.empty()) std::fprintf(stderr, "%s\n", handDifference.c_str());
+    FUZZ_CHECK(handDifference.empty());
+  }
   return 0;
 }
