@@ -11,7 +11,7 @@ packages=(
   xvfb xauth openbox x11-utils
   at-spi2-core python3-pyatspi dbus
   help2man appstream file dpkg-dev librsvg2-bin lintian desktop-file-utils
-  locales
+  locales parallel
 )
 
 missing=()
