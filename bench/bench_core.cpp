@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tavimo/candidates.h"
+#include "tavimo/card_search.h"
 #include "tavimo/engine.h"
 #include "tavimo/evaluator.h"
 #include "tavimo/hand_engine.h"
@@ -161,6 +162,19 @@ void BM_DeckPerOrdering(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(DeckLeaves().size()));
 }
 BENCHMARK(BM_DeckPerOrdering)->Unit(benchmark::kMillisecond);
+
+// Five cards, every solution found and written.
+void BM_FiveCardsAllSolutions(benchmark::State& state) {
+  const std::vector<std::string_view> cards = {"1", "2", "3", "4", "5"};
+  const tavimo::CardHand hand = tavimo::ReadCardHand(cards, "24");
+  for (auto _ : state) {
+    const tavimo::CardSearch search(hand);
+    std::size_t bytes = 0;
+    for (const tavimo::CardSolution& solution : search.Solutions()) bytes += search.Text(solution.tree).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK(BM_FiveCardsAllSolutions)->Unit(benchmark::kMillisecond);
 
 // For comparison: the straightforward solver, which concatenates each
 // candidate from temporaries and parses it with std::stold and exceptions.
