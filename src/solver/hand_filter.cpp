@@ -224,58 +224,103 @@ void MatchTriplesAgainstLeaves(const Subtrees& s, const MatchWindow& window, std
   }
 }
 
-// Two leaves against the other two, computed exactly. Each pair list holds
-// its sum and product twice (trees 0 and 4, 2 and 6), and a split's sums and
-// products serve both its orientations, so each distinct operation is done
-// once and its match recorded for every tree it stands for.
+// Two leaves against the other two. Each pair list holds its sum and
+// product twice (trees 0 and 4, 2 and 6), and a split's sums and products
+// serve both its orientations, so each distinct operation is tested once
+// and its match recorded for every tree it stands for.
 constexpr int kDistinctPairTrees[6] = {0, 1, 2, 3, 5, 7};
 constexpr int kTwin[8] = {4, -1, 6, -1, -1, -1, -1, -1};
 
-void MatchPairsAgainstPairs(const Subtrees& s, const MatchWindow& window, std::vector<HandMatch>& out) {
+// The six operations of two pair trees a (left) and b (right), by bit.
+enum PairForm { kPairSum, kPairProduct, kPairDifference, kPairReverse, kPairQuotient, kPairInverse };
+
+// Tests the forms whose bits are set exactly and records their matches.
+void MatchPairForms(const Subtrees& s, unsigned left, int i0, int j0, unsigned forms, const MatchWindow& window,
+                    std::vector<HandMatch>& out) {
+  const unsigned right = kFullMask ^ left;
+  const Extended a = s.pairs[left][i0], b = s.pairs[right][j0];
+  // Every (i, j) that the distinct pair trees i0 and j0 stand for.
+  const auto each = [&](auto&& record) {
+    for (int i = i0; i >= 0; i = i == i0 ? kTwin[i0] : -1)
+      for (int j = j0; j >= 0; j = j == j0 ? kTwin[j0] : -1) record(i, j);
+  };
+  const auto both = [&](int op, Extended value) {
+    if (!window.Contains(value)) return;
+    each([&](int i, int j) {
+      EmitRoot(RootIndex(left, op, i, j), value, out);
+      EmitRoot(RootIndex(right, op, j, i), value, out);
+    });
+  };
+  const auto leftFirst = [&](int op, Extended value) {
+    if (window.Contains(value)) each([&](int i, int j) { EmitRoot(RootIndex(left, op, i, j), value, out); });
+  };
+  const auto rightFirst = [&](int op, Extended value) {
+    if (window.Contains(value)) each([&](int i, int j) { EmitRoot(RootIndex(right, op, j, i), value, out); });
+  };
+  if (forms >> kPairSum & 1) both(0, a + b);
+  if (forms >> kPairProduct & 1) both(2, a * b);
+  if (forms >> kPairDifference & 1) leftFirst(1, a - b);
+  if (forms >> kPairReverse & 1) rightFirst(1, b - a);
+  if (forms >> kPairQuotient & 1) leftFirst(3, a / b);
+  if (forms >> kPairInverse & 1) rightFirst(3, b / a);
+}
+
+// Every pair value is zero, NaN or of a magnitude that double precision
+// holds with room to spare: then sums, differences, products and quotients
+// of two of them neither overflow nor underflow in double.
+bool PairsFitDouble(const Subtrees& s) noexcept {
+  for (unsigned mask = 3; mask < kFullMask; ++mask) {
+    if (std::popcount(mask) != 2) continue;
+    for (const Extended v : s.pairs[mask]) {
+      const Extended magnitude = std::fabs(v);
+      if (v != 0 && !std::isnan(v) && !(magnitude >= 0x1p-400L && magnitude <= 0x1p400L)) return false;
+    }
+  }
+  return true;
+}
+
+// The filter for two against two: each operation done in double on the
+// pair values rounded to double. Its error against the exact operation on
+// the long double values is below 2^-50 of the operands' and the result's
+// magnitudes; the window is widened by 2^-48 of them, and whatever passes
+// is tested exactly.
+void FilterPairsAgainstPairs(const Subtrees& s, const MatchWindow& window, std::vector<HandMatch>& out) {
+  const double low = static_cast<double>(window.low), high = static_cast<double>(window.high);
+  const double middle = (low + high) / 2;
+  const double half = (high - low) / 2 + std::fabs(middle) * 0x1p-48;
   for (const unsigned left : {3u, 5u, 6u}) {
     const unsigned right = kFullMask ^ left;
-    const Extended* l = s.pairs[left];
-    const Extended* r = s.pairs[right];
-    // Every (i, j) that the distinct pair trees i0 and j0 stand for.
-    const auto each = [](int i0, int j0, auto&& record) {
-      for (int i = i0; i >= 0; i = i == i0 ? kTwin[i0] : -1)
-        for (int j = j0; j >= 0; j = j == j0 ? kTwin[j0] : -1) record(i, j);
-    };
-    for (const int i0 : kDistinctPairTrees)
-      for (const int j0 : kDistinctPairTrees) {
-        const Extended a = l[i0], b = r[j0];
-        const Extended sum = a + b;
-        if (window.Contains(sum)) {
-          each(i0, j0, [&](int i, int j) {
-            EmitRoot(RootIndex(left, 0, i, j), sum, out);
-            EmitRoot(RootIndex(right, 0, j, i), sum, out);
-          });
-        }
-        const Extended product = a * b;
-        if (window.Contains(product)) {
-          each(i0, j0, [&](int i, int j) {
-            EmitRoot(RootIndex(left, 2, i, j), product, out);
-            EmitRoot(RootIndex(right, 2, j, i), product, out);
-          });
-        }
-        const Extended difference = a - b;
-        if (window.Contains(difference)) {
-          each(i0, j0, [&](int i, int j) { EmitRoot(RootIndex(left, 1, i, j), difference, out); });
-        }
-        const Extended reverse = b - a;
-        if (window.Contains(reverse)) {
-          each(i0, j0, [&](int i, int j) { EmitRoot(RootIndex(right, 1, j, i), reverse, out); });
-        }
-        const Extended quotient = a / b;
-        if (window.Contains(quotient)) {
-          each(i0, j0, [&](int i, int j) { EmitRoot(RootIndex(left, 3, i, j), quotient, out); });
-        }
-        const Extended inverse = b / a;
-        if (window.Contains(inverse)) {
-          each(i0, j0, [&](int i, int j) { EmitRoot(RootIndex(right, 3, j, i), inverse, out); });
-        }
+    double l[6], r[6];
+    for (int n = 0; n < 6; ++n) {
+      l[n] = static_cast<double>(s.pairs[left][kDistinctPairTrees[n]]);
+      r[n] = static_cast<double>(s.pairs[right][kDistinctPairTrees[n]]);
+    }
+    for (int i = 0; i < 6; ++i) {
+      unsigned hits[6];
+      for (int j = 0; j < 6; ++j) {
+        const double a = l[i], b = r[j];
+        const double size = (std::fabs(a) + std::fabs(b)) * 0x1p-48;
+        const auto near = [&](double value) {
+          return std::fabs(value - middle) <= half + size + std::fabs(value) * 0x1p-48;
+        };
+        hits[j] = static_cast<unsigned>(near(a + b)) << kPairSum | static_cast<unsigned>(near(a * b)) << kPairProduct |
+                  static_cast<unsigned>(near(a - b)) << kPairDifference |
+                  static_cast<unsigned>(near(b - a)) << kPairReverse |
+                  static_cast<unsigned>(near(a / b)) << kPairQuotient |
+                  static_cast<unsigned>(near(b / a)) << kPairInverse;
       }
+      for (int j = 0; j < 6; ++j) {
+        if (hits[j] != 0) MatchPairForms(s, left, kDistinctPairTrees[i], kDistinctPairTrees[j], hits[j], window, out);
+      }
+    }
   }
+}
+
+// The same, every operation tested exactly.
+void MatchPairsAgainstPairs(const Subtrees& s, const MatchWindow& window, std::vector<HandMatch>& out) {
+  for (const unsigned left : {3u, 5u, 6u})
+    for (const int i0 : kDistinctPairTrees)
+      for (const int j0 : kDistinctPairTrees) MatchPairForms(s, left, i0, j0, 0x3f, window, out);
 }
 
 }  // namespace
@@ -292,7 +337,11 @@ void FindHandMatches(const std::array<Extended, 4>& leaves, const MatchWindow& w
   ComputePairs(s);
   ComputeTriples(s);
   MatchTriplesAgainstLeaves(s, window, out);
-  MatchPairsAgainstPairs(s, window, out);
+  if (PairsFitDouble(s)) {
+    FilterPairsAgainstPairs(s, window, out);
+  } else {
+    MatchPairsAgainstPairs(s, window, out);
+  }
 }
 
 }  // namespace tavimo

@@ -155,7 +155,9 @@ TEST(CardSearch, EveryTextReadsBackAsItsValue) {
     const EvaluationOutcome outcome = TryEvaluate(text);
     const bool evaluatorFails = !outcome.ok || std::isinf(static_cast<Single>(outcome.value));
     EXPECT_EQ(!value.has_value(), evaluatorFails) << text;
-    if (value && outcome.ok) EXPECT_EQ(*value, static_cast<Single>(outcome.value)) << text;
+    if (value && outcome.ok) {
+      EXPECT_EQ(*value, static_cast<Single>(outcome.value)) << text;
+    }
     failed += !value;
     return true;
   });
