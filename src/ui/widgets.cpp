@@ -256,7 +256,11 @@ void FitFirstLine(QPlainTextEdit& memo) {
   line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
   QTextCharFormat smaller;
   smaller.setProperty(QTextFormat::FontPixelSize, font.pixelSize());
+  // Part of the list's first text, not an edit the user could undo.
+  const bool undo = memo.document()->isUndoRedoEnabled();
+  memo.document()->setUndoRedoEnabled(false);
   line.mergeCharFormat(smaller);
+  memo.document()->setUndoRedoEnabled(undo);
 }
 
 namespace {

@@ -497,6 +497,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(greeting.text(), Text(texts::kMainMemo2));
     QTRY_VERIFY(greeting.layout() && greeting.layout()->lineCount() > 0);
     QCOMPARE(greeting.layout()->lineCount(), 1);
+    // The fitting is no edit: the list's Undo has nothing to take back.
+    QVERIFY(!Form1->Memo2->document()->isUndoAvailable());
     QFont font = Form1->Memo2->font();
     const int given = font.pixelSize();
     const QVariant fitted = greeting.charFormat().property(QTextFormat::FontPixelSize);
