@@ -75,8 +75,9 @@ class StreamingBatch {
 
   void ReadLoop() noexcept;
   void WorkLoop() noexcept;
-  // Takes a hand from the reader into the window; false when the batch stops.
-  bool Admit(Hand&& hand);
+  // Takes hands from the reader into the window, in order, and empties the
+  // vector; false when the batch stops.
+  bool Admit(std::vector<Hand>& hands);
   void EndInput(InputEnd failure, int error, std::size_t line);
   // Called with the mutex held.
   void StopAll(Stop why);
@@ -113,25 +114,36 @@ class StreamingBatch {
   std::vector<std::thread> workers_;
 };
 
-bool StreamingBatch::Admit(Hand&& hand) {
+bool StreamingBatch::Admit(std::vector<Hand>& hands) {
   std::unique_lock lock(mutex_);
   // The reader polls for a signal only between reads; a read can hold
   // thousands of hands.
   if (CaughtStopSignal() != 0) StopAll(Stop::Signal);
-  const std::size_t bytes = hand.texts.size();
-  spaceFree_.wait(lock, [&] {
-    const std::size_t inWindow = admitted_ - written_;
-    return stop_ != Stop::None ||
-           (inWindow < slots_.size() && (inWindow == 0 || bytesInWindow_ + bytes <= kWindowBytes));
-  });
-  if (stop_ != Stop::None) return false;
-  Slot& slot = SlotOf(admitted_);
-  slot.hand = std::move(hand);
-  slot.outcome = Outcome();
-  slot.done = false;
-  bytesInWindow_ += bytes;
-  ++admitted_;
-  handReady_.notify_one();
+  bool unannounced = false;
+  for (Hand& hand : hands) {
+    const std::size_t bytes = hand.texts.size();
+    const auto room = [&] {
+      const std::size_t inWindow = admitted_ - written_;
+      return stop_ != Stop::None ||
+             (inWindow < slots_.size() && (inWindow == 0 || bytesInWindow_ + bytes <= kWindowBytes));
+    };
+    if (!room()) {
+      // The workers must know of the hands before the reader waits.
+      if (unannounced) handReady_.notify_all();
+      unannounced = false;
+      spaceFree_.wait(lock, room);
+    }
+    if (stop_ != Stop::None) return false;
+    Slot& slot = SlotOf(admitted_);
+    slot.hand = std::move(hand);
+    slot.outcome = Outcome();
+    slot.done = false;
+    bytesInWindow_ += bytes;
+    ++admitted_;
+    unannounced = true;
+  }
+  hands.clear();
+  if (unannounced) handReady_.notify_all();
   return true;
 }
 
@@ -154,12 +166,18 @@ void StreamingBatch::StopAll(Stop why) {
 
 void StreamingBatch::ReadLoop() noexcept {
   std::size_t lineCount = 0;
+  // The hands of one read go into the window together, a few at a time,
+  // so that each hand does not cost a lock and a wake-up.
+  std::vector<Hand> pending;
   try {
     LineSplitter splitter;
     std::vector<char> buffer(65536);
+    pending.reserve(kHandsPerTake);
     const auto take = [&](const RawLine& line) {
       lineCount = line.lineNumber;
-      return line.skipped || Admit(MakeHand(line));
+      if (line.skipped) return true;
+      pending.push_back(MakeHand(line));
+      return pending.size() < kHandsPerTake || Admit(pending);
     };
     for (;;) {
       pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_.ReadEnd(), POLLIN, 0}};
@@ -175,17 +193,24 @@ void StreamingBatch::ReadLoop() noexcept {
       const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
       if (n < 0) {
         if (errno == EINTR || errno == EAGAIN) continue;
+        if (!Admit(pending)) return;
         EndInput(InputEnd::ReadError, errno, 0);
         return;
       }
       const bool goOn = n == 0 ? splitter.Finish(take)
                                : splitter.Feed({buffer.data(), static_cast<std::size_t>(n)}, take);
-      if (!goOn) return;  // the batch stopped
+      if (!goOn || !Admit(pending)) return;  // the batch stopped
       if (n == 0) break;
     }
     EndInput(InputEnd::None, 0, 0);
   } catch (...) {
     // Only allocation can fail here: a line or a hand that did not fit.
+    // The hands before it are solved and written; moving them takes no
+    // memory.
+    try {
+      if (!Admit(pending)) return;
+    } catch (...) {
+    }
     EndInput(InputEnd::OutOfMemory, 0, lineCount + 1);
   }
 }
@@ -246,42 +271,72 @@ void StreamingBatch::WriteResults(BatchProgress& progress) {
     }
     if (!nextReady()) return;
 
-    Slot& slot = SlotOf(written_);
+    // The run of hands done from here on is written without the lock.
+    const std::size_t from = written_;
+    std::size_t end = from;
+    while (end < admitted_ && SlotOf(end).done && end - from < kHandsPerTake) ++end;
     lock.unlock();
-    const Outcome& outcome = slot.outcome;
-    if (outcome.kind == Outcome::Kind::OutOfMemory || outcome.kind == Outcome::Kind::Failed) {
-      lock.lock();
-      failedHandLine_ = slot.hand.lineNumber;
-      handOutOfMemory_ = outcome.kind == Outcome::Kind::OutOfMemory;
-      StopAll(Stop::HandFailed);
-      return;
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    std::uint64_t inputDone = 0;
+    const Slot* failed = nullptr;
+    // The lines written count as written even when writing the next one
+    // runs out of memory.
+    struct Written {
+      std::unique_lock<std::mutex>& lock;
+      std::size_t& count;
+      std::size_t& bytes;
+      StreamingBatch& batch;
+      ~Written() {
+        if (lock.owns_lock()) return;
+        lock.lock();
+        batch.bytesInWindow_ -= bytes;
+        batch.written_ += count;
+        batch.spaceFree_.notify_one();
+      }
+    } written{lock, count, bytes, *this};
+    for (std::size_t index = from; index < end; ++index) {
+      Slot& slot = SlotOf(index);
+      const Outcome& outcome = slot.outcome;
+      if (outcome.kind == Outcome::Kind::OutOfMemory || outcome.kind == Outcome::Kind::Failed) {
+        failed = &slot;
+        break;
+      }
+      line.clear();
+      AppendResultLine(line, slot.hand, outcome, columns_);
+      Out().Line(line);
+      const Clock::time_point now = Clock::now();
+      if (stdoutIsTerminal_ || (unflushedSince != kNothingUnflushed &&
+                                now >= unflushedSince + kFlushInterval)) {
+        Out().Flush();
+        unflushedSince = kNothingUnflushed;
+      } else if (unflushedSince == kNothingUnflushed) {
+        unflushedSince = now;
+      }
+      if (outcome.kind != Outcome::Kind::Solved) {
+        ++invalid_;
+      } else if (outcome.solutionCount > 0) {
+        ++solved_;
+      }
+      // A long line's texts go back now rather than when the slot is reused.
+      bytes += slot.hand.texts.size();
+      inputDone = slot.hand.endOffset;
+      slot.hand = Hand();
+      slot.outcome = Outcome();
+      ++count;
     }
-    line.clear();
-    AppendResultLine(line, slot.hand, outcome, columns_);
-    Out().Line(line);
-    const Clock::time_point now = Clock::now();
-    if (stdoutIsTerminal_ || (unflushedSince != kNothingUnflushed &&
-                              now >= unflushedSince + kFlushInterval)) {
-      Out().Flush();
-      unflushedSince = kNothingUnflushed;
-    } else if (unflushedSince == kNothingUnflushed) {
-      unflushedSince = now;
-    }
-    if (outcome.kind != Outcome::Kind::Solved) {
-      ++invalid_;
-    } else if (outcome.solutionCount > 0) {
-      ++solved_;
-    }
-    // A long line's texts go back now rather than when the slot is reused.
-    const std::size_t bytes = slot.hand.texts.size();
-    const std::uint64_t inputDone = slot.hand.endOffset;
-    slot.hand = Hand();
-    slot.outcome = Outcome();
 
     lock.lock();
     bytesInWindow_ -= bytes;
-    ++written_;
+    written_ += count;
     spaceFree_.notify_one();
+    count = bytes = 0;
+    if (failed != nullptr) {
+      failedHandLine_ = failed->hand.lineNumber;
+      handOutOfMemory_ = failed->outcome.kind == Outcome::Kind::OutOfMemory;
+      StopAll(Stop::HandFailed);
+      return;
+    }
     // Noticed here too, when results keep coming and nothing waits.
     if (CaughtStopSignal() != 0) StopAll(Stop::Signal);
     if (Out().Failed()) {
