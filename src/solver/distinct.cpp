@@ -134,7 +134,7 @@ bool DistinctSolutions::AddPostfix(std::span<const std::int8_t> tokens) {
   return AddValues(&stack[0]);
 }
 
-bool DistinctSolutions::Add(int ordering, int tree) {
+DistinctSolutions::Value DistinctSolutions::TreeValue(int ordering, int tree) const {
   const auto& order = kOrderings[static_cast<std::size_t>(ordering)];
   Value value;
   for (int point = 0; point < kPoints; ++point) {
@@ -144,7 +144,76 @@ bool DistinctSolutions::Add(int ordering, int tree) {
     // The tree's three operations, as the search performs them.
     value.point[point] = ComputeTree(tree, leaf(0), leaf(1), leaf(2), leaf(3), ApplyFraction);
   }
+  return value;
+}
+
+bool DistinctSolutions::Add(int ordering, int tree) {
+  const Value value = TreeValue(ordering, tree);
   return AddValues(&value);
+}
+
+void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
+  // Batch inversion: the inverse of each denominator from one inversion of
+  // their product and the products before and after it.
+  std::vector<Value> values;
+  values.reserve(trees.size());
+  std::vector<std::uint64_t> before;
+  before.reserve(trees.size() * kPoints + 1);
+  before.push_back(1);
+  for (const TreeOfOrdering& t : trees) {
+    values.push_back(TreeValue(t.ordering, t.tree));
+    for (const Fraction& f : values.back().point) {
+      // A vanishing denominator is left out of the product; its class is
+      // kept apart below.
+      before.push_back(f.den == 0 ? before.back() : Mul(before.back(), f.den));
+    }
+  }
+  std::vector<std::uint64_t> inverses(trees.size() * kPoints, 0);
+  std::uint64_t inverseOfRest = Inverse(before.back());
+  for (std::size_t n = inverses.size(); n-- > 0;) {
+    const std::uint64_t den = values[n / kPoints].point[n % kPoints].den;
+    if (den == 0) continue;
+    inverses[n] = Mul(inverseOfRest, before[n]);
+    inverseOfRest = Mul(inverseOfRest, den);
+  }
+  // Keys sorted and made unique first: a repeated key changes nothing, and
+  // each new class is inserted once.
+  std::vector<Key> keys;
+  keys.reserve(trees.size());
+  for (std::size_t n = 0; n < trees.size(); ++n) {
+    const Value& value = values[n];
+    Key key{};
+    bool defined = true;
+    for (int point = 0; point < kPoints && defined; ++point) {
+      defined = value.point[point].den != 0;
+      key.residues[static_cast<std::size_t>(point)] = Mul(value.point[point].num, inverses[n * kPoints + point]);
+    }
+    if (defined) {
+      keys.push_back(key);
+    } else {
+      // No value at the residues' points: a class of its own each time.
+      undefined_ += trees[n].times;
+    }
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.residues < b.residues; });
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  for (const Key& key : keys) classes_ += seen_.insert(key).second ? 1 : 0;
+}
+
+bool DistinctSolutions::AddKey(const Value& value, const std::uint64_t* inverses) {
+  Key key{};
+  for (int point = 0; point < kPoints; ++point) {
+    if (value.point[point].den == 0) {
+      // The function has no value at this point (its denominator vanishes
+      // there): it is kept apart rather than merged on a guess.
+      ++undefined_;
+      return true;
+    }
+    key.residues[static_cast<std::size_t>(point)] = Mul(value.point[point].num, inverses[point]);
+  }
+  if (!seen_.insert(key).second) return false;
+  ++classes_;
+  return true;
 }
 
 bool DistinctSolutions::AddValues(const Value* value) {
@@ -159,17 +228,15 @@ bool DistinctSolutions::AddValues(const Value* value) {
   }
   // One inversion for all points: 1/d_i = (product of the others) / (product of all).
   const std::uint64_t inverseAll = Inverse(denominators);
-  Key key{};
+  std::uint64_t inverses[kPoints];
   for (int point = 0; point < kPoints; ++point) {
     std::uint64_t others = inverseAll;
     for (int other = 0; other < kPoints; ++other) {
       if (other != point) others = Mul(others, values[other].den);
     }
-    key.residues[static_cast<std::size_t>(point)] = Mul(values[point].num, others);
+    inverses[point] = others;
   }
-  if (!seen_.insert(key).second) return false;
-  ++classes_;
-  return true;
+  return AddKey(*value, inverses);
 }
 
 }  // namespace tavimo

@@ -75,10 +75,13 @@ HandSummary SummariseHand(const PuzzleInput& input, bool withClasses) {
     // at the residues' points is a class of its own each time.
     DistinctSolutions classes(input.NumberValues);
     const auto repeats = FirstOrderingsWithSameLeaves(input.NumberValues);
+    std::vector<DistinctSolutions::TreeOfOrdering> trees;
+    trees.reserve(matches.size());
     for (const HandMatch& match : matches) {
       if (repeats[match.ordering] != match.ordering) continue;
-      for (int n = 0; n < kTreeShapes[match.tree].count; ++n) classes.Add(match.ordering, match.tree);
+      trees.push_back({match.ordering, match.tree, kTreeShapes[match.tree].count});
     }
+    classes.AddAll(trees);
     summary.distinctCount = static_cast<std::int64_t>(classes.size());
   }
   return summary;

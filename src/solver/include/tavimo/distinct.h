@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <span>
 #include <unordered_set>
+#include <vector>
 
 #include "tavimo/extended.h"
 
@@ -33,6 +34,16 @@ class DistinctSolutions {
   // (0..23, walking order). True when it opens a new class, so that the
   // first solution of each class in walking order is its representative.
   bool Add(int ordering, int tree);
+
+  // Many solutions at once, when only the number of classes matters: each
+  // tree of an ordering, added `times` times (once for each of its
+  // candidates). One inversion serves them all.
+  struct TreeOfOrdering {
+    std::uint8_t ordering = 0;
+    std::uint16_t tree = 0;
+    std::uint8_t times = 1;
+  };
+  void AddAll(std::span<const TreeOfOrdering> trees);
 
   // The solution written in postfix: a token of 0 or more is a card (its
   // index), -1 - op an operation on the two values before it.
@@ -54,7 +65,9 @@ class DistinctSolutions {
   static constexpr int kMaxCards = 6;
   std::array<std::array<std::uint64_t, kPoints>, kMaxCards> cards_{};
   struct Value;
+  Value TreeValue(int ordering, int tree) const;
   bool AddValues(const Value* values);
+  bool AddKey(const Value& value, const std::uint64_t* inverses);
   std::unordered_set<Key, KeyHash> seen_;
   std::size_t classes_ = 0;
   std::size_t undefined_ = 0;
