@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -58,6 +60,11 @@ int main(int argc, char** argv) {
   // the failed write is noticed and the command ends quietly.
   std::signal(SIGPIPE, SIG_IGN);
   tavimo::InitDecimalSeparatorFromEnvironment();
+  // A hand of five or six cards fills tens of megabytes of tables. Kept in
+  // the heap when it is done, they serve the next hand without the kernel
+  // handing out (and zeroing) fresh pages each time.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
 
   int status = 70;
   try {

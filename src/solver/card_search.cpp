@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <memory>
 
 #include "hand_roots.h"
 #include "tavimo/candidates.h"
@@ -122,14 +123,15 @@ CardSearch::CardSearch(const CardHand& hand) : hand_(hand), cards_(static_cast<i
     splitInOrder_[left] = inOrder;
   }
 
+  for (const unsigned before : sameTextBefore) allCanonical_ = allCanonical_ && before == 0;
   offsets_.assign(masks, 0);
   std::size_t total = 0;
   for (unsigned mask = 1; mask < full || (mask == full && cards_ == 1); ++mask) {
     offsets_[mask] = total;
     total += static_cast<std::size_t>(values_.TreesOf(mask));
   }
-  canonical_.assign(total, 0);
-  for (unsigned mask = 1; mask < full || (mask == full && cards_ == 1); ++mask) {
+  if (!allCanonical_) canonical_.assign(total, 0);
+  for (unsigned mask = 1; !allCanonical_ && (mask < full || (mask == full && cards_ == 1)); ++mask) {
     std::uint8_t* flag = canonical_.data() + offsets_[mask];
     if (std::popcount(mask) == 1) {
       *flag = 1;
@@ -207,7 +209,8 @@ std::vector<CardSolution> CardSearch::Solutions() const {
     constexpr Extended kRounding = 0x1p-58L;
     const Extended low = window.low - std::fabs(window.low) * kRounding;
     const Extended high = window.high + std::fabs(window.high) * kRounding;
-    std::vector<float> filter;
+    std::unique_ptr<float[]> filter;
+    std::size_t filterSize = 0;
     // Each unordered split once: T runs over the larger side, x over the
     // smaller, and the six forms cover both orientations.
     for (unsigned big = 1; big < full; ++big) {
@@ -218,8 +221,12 @@ std::vector<CardSolution> CardSearch::Solutions() const {
       const Extended* xs = values_.Trees(small);
       const std::int64_t bigCount = values_.TreesOf(big), smallCount = values_.TreesOf(small);
       const std::size_t padded = static_cast<std::size_t>((bigCount + 3) / 4 * 4);
-      filter.assign(padded, NAN);
+      if (filterSize < padded) {
+        filter.reset(new float[padded]);
+        filterSize = padded;
+      }
       for (std::int64_t i = 0; i < bigCount; ++i) filter[static_cast<std::size_t>(i)] = static_cast<float>(t[i]);
+      for (std::size_t i = static_cast<std::size_t>(bigCount); i < padded; ++i) filter[i] = NAN;
       for (std::int64_t j = 0; j < smallCount; ++j) {
         const Extended x = xs[j];
         if (std::isnan(x)) continue;
@@ -230,7 +237,7 @@ std::vector<CardSolution> CardSearch::Solutions() const {
           highs[form] = _mm_set1_ps(interval.high);
         }
         for (std::size_t i = 0; i < padded; i += 4) {
-          const __m128 v = _mm_loadu_ps(filter.data() + i);
+          const __m128 v = _mm_loadu_ps(filter.get() + i);
           __m128 any = _mm_setzero_ps();
           for (int form = 0; form < kRootForms; ++form) {
             any = _mm_or_ps(any, _mm_and_ps(_mm_cmpge_ps(v, lows[form]), _mm_cmple_ps(v, highs[form])));

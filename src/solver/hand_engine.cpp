@@ -153,6 +153,21 @@ TreeSplit SplitOfTree(unsigned mask, std::int64_t tree) noexcept {
   return split;
 }
 
+namespace {
+
+// Every tree "left op right" of two lists, left trees outer.
+template <int Op>
+Extended* Combine(const Extended* l, std::int64_t leftCount, const Extended* r, std::int64_t rightCount,
+                  Extended* out) noexcept {
+  for (std::int64_t i = 0; i < leftCount; ++i) {
+    const Extended left = l[i];
+    for (std::int64_t j = 0; j < rightCount; ++j) *out++ = Quiet(Perform(Op, left, r[j]));
+  }
+  return out;
+}
+
+}  // namespace
+
 void SubsetValues::Compute(const Extended* leaves, int leafCount, int maxSize) {
   leafCount_ = leafCount;
   const unsigned masks = 1u << leafCount;
@@ -164,8 +179,11 @@ void SubsetValues::Compute(const Extended* leaves, int leafCount, int maxSize) {
   if (total <= kInPlace) {
     values_ = inPlace_;
   } else {
-    large_.resize(total);
-    values_ = large_.data();
+    if (largeSize_ < total) {
+      large_.reset(new Extended[total]);
+      largeSize_ = total;
+    }
+    values_ = large_.get();
   }
   // Submasks are smaller numbers, so increasing order meets them first.
   for (unsigned mask = 1; mask < masks; ++mask) {
@@ -183,9 +201,10 @@ void SubsetValues::Compute(const Extended* leaves, int leafCount, int maxSize) {
       const Extended* r = Trees(right);
       const std::int64_t leftCount = TreesOf(left);
       const std::int64_t rightCount = TreesOf(right);
-      for (int op = 0; op < 4; ++op)
-        for (std::int64_t i = 0; i < leftCount; ++i)
-          for (std::int64_t j = 0; j < rightCount; ++j) *out++ = Quiet(Perform(op, l[i], r[j]));
+      out = Combine<0>(l, leftCount, r, rightCount, out);
+      out = Combine<1>(l, leftCount, r, rightCount, out);
+      out = Combine<2>(l, leftCount, r, rightCount, out);
+      out = Combine<3>(l, leftCount, r, rightCount, out);
     }
   }
 }

@@ -76,7 +76,7 @@ class CardSearch {
  private:
   unsigned FullMask() const noexcept { return (1u << cards_) - 1; }
   bool Canonical(unsigned mask, std::int64_t tree) const noexcept {
-    return canonical_[offsets_[mask] + static_cast<std::size_t>(tree)] != 0;
+    return allCanonical_ || canonical_[offsets_[mask] + static_cast<std::size_t>(tree)] != 0;
   }
   // The value of a tree of the full mask, NaN when it fails.
   Extended RootValue(unsigned left, int op, std::int64_t leftTree, std::int64_t rightTree) const noexcept;
@@ -90,6 +90,7 @@ class CardSearch {
   // For every tree of every mask below the full one: whether it is the one
   // tree written so (cards of equal text from left to right in input order).
   std::vector<std::uint8_t> canonical_;
+  bool allCanonical_ = true;  // no two cards of one text: every tree is a candidate
   std::vector<std::size_t> offsets_;
   std::vector<std::uint8_t> splitInOrder_;  // by left mask: equal-text cards of the left stand before the right's
   std::vector<std::int64_t> rootBase_;      // by left mask: where its trees start among the full mask's

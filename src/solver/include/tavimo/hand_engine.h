@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "tavimo/engine.h"
@@ -74,7 +75,8 @@ class SubsetValues {
   // Four leaves need 820 values: they stay in place, without allocation.
   static constexpr std::size_t kInPlace = 1024;
   Extended inPlace_[kInPlace];
-  std::vector<Extended> large_;
+  std::unique_ptr<Extended[]> large_;  // every value is written before it is read
+  std::size_t largeSize_ = 0;
   Extended* values_ = inPlace_;
 };
 
