@@ -79,7 +79,8 @@ BENCHMARK(BM_WalkAndEvaluate)->Unit(benchmark::kMicrosecond);
 void BM_RunSearch(benchmark::State& state) {
   const bool fast = state.range(0) != 0;
   NullHost host;
-  for (auto _ : state) tavimo::RunSearch("7", "-7", "3", "-3", "24", false, fast, host);
+  for (auto _ : state) tavimo::RunSearch("7", "-7", "3", "-3", "24",
+                                         {.FirstSolutionOnly = false, .FastMode = fast}, host);
   state.SetItemsProcessed(state.iterations() * tavimo::kCandidateCount);
 }
 BENCHMARK(BM_RunSearch)->Arg(1)->Arg(0)->ArgName("fast")->Unit(benchmark::kMicrosecond);
@@ -103,7 +104,8 @@ void BM_RunSearchLongNumbers(benchmark::State& state) {
   NullHost host;
   for (auto _ : state) {
     const tavimo::SearchResult result =
-        tavimo::RunSearch(numbers[0], numbers[1], numbers[2], numbers[3], "24", false, true, host);
+        tavimo::RunSearch(numbers[0], numbers[1], numbers[2], numbers[3], "24",
+                          {.FirstSolutionOnly = false, .FastMode = true}, host);
     if (result.end != tavimo::SearchEnd::Finished) state.SkipWithError("run did not finish");
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(4 * digits));

@@ -116,7 +116,7 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
 
 void CheckRun(const std::vector<std::string_view>& f, bool firstOnly, bool fast) {
   CheckingHost host;
-  RunSearch(f[0], f[1], f[2], f[3], f[4], firstOnly, fast, host);
+  RunSearch(f[0], f[1], f[2], f[3], f[4], {.FirstSolutionOnly = firstOnly, .FastMode = fast}, host);
 
   std::optional<PuzzleInput> input;
   try {

@@ -101,7 +101,8 @@ int SearchCommand(std::string_view command, std::span<const std::string_view> ar
 int RunFourCards(std::span<const std::string_view> texts, std::string_view target, bool first, bool fastMode,
                  bool distinct) {
   StreamHost host(!fastMode, distinct);
-  const SearchResult result = RunSearch(texts[0], texts[1], texts[2], texts[3], target, first, fastMode, host);
+  const SearchResult result = RunSearch(texts[0], texts[1], texts[2], texts[3], target,
+                                        {.FirstSolutionOnly = first, .FastMode = fastMode}, host);
   host.WriteStatus();
   if (distinct && result.end == SearchEnd::Finished) {
     Err().Line("distinct solutions: " + std::to_string(result.distinctCount) + " of " +

@@ -294,8 +294,9 @@ void DisplayRewrite(std::string& text) {
 
 SearchResult RunSearch(std::string_view number1, std::string_view number2,
                        std::string_view number3, std::string_view number4,
-                       std::string_view target, bool FirstSolutionOnly, bool FastMode,
-                       SearchHost& host) noexcept {
+                       std::string_view target, SearchOptions options, SearchHost& host) noexcept {
+  const bool FirstSolutionOnly = options.FirstSolutionOnly;
+  const bool FastMode = options.FastMode;
   SearchResult result;
   // Both outlive the try block, so that a failure can still tell how far
   // the run came.

@@ -174,8 +174,9 @@ void TForm1::Button1Click() {
   const QByteArray target = Edit5->text().toUtf8();
   ++runDepth_;
   tavimo::RunSearch(number1.toStdString(), number2.toStdString(), number3.toStdString(),
-                    number4.toStdString(), target.toStdString(), CheckBox1->isChecked(),
-                    CheckBox2->isChecked(), *this);
+                    number4.toStdString(), target.toStdString(),
+                    {.FirstSolutionOnly = CheckBox1->isChecked(), .FastMode = CheckBox2->isChecked()},
+                    *this);
   --runDepth_;
   FlushPending();
   // A close request that came while a run was on the stack ends the

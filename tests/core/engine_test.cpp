@@ -114,7 +114,8 @@ TEST_P(DistinctSolutionsRun, CountsClassesAndKeepsTheFullList) {
   const DistinctCase& c = GetParam();
   ClassifyingHost host;
   const SearchResult result =
-      RunSearch(c.numbers[0], c.numbers[1], c.numbers[2], c.numbers[3], c.target, false, true, host);
+      RunSearch(c.numbers[0], c.numbers[1], c.numbers[2], c.numbers[3], c.target,
+                {.FirstSolutionOnly = false, .FastMode = true}, host);
   ASSERT_EQ(result.end, SearchEnd::Finished);
   if (c.solutions >= 0) {
     EXPECT_EQ(result.solutionCount, c.solutions);
@@ -135,7 +136,8 @@ TEST_P(DistinctSolutionsRun, CountsClassesAndKeepsTheFullList) {
 
   // The same input always gives the same classes.
   ClassifyingHost again;
-  RunSearch(c.numbers[0], c.numbers[1], c.numbers[2], c.numbers[3], c.target, false, true, again);
+  RunSearch(c.numbers[0], c.numbers[1], c.numbers[2], c.numbers[3], c.target,
+            {.FirstSolutionOnly = false, .FastMode = true}, again);
   EXPECT_EQ(again.representatives, host.representatives);
 }
 
@@ -145,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Hands, DistinctSolutionsRun, ::testing::ValuesIn(kDisti
 // 1 + 2 + 3 + 4 = 10 in every order is one formula; 1*2*3+4 is another.
 TEST(DistinctSolutions, ReorderingsAndBracketsAreOneFormulaOthersAreNot) {
   ClassifyingHost host;
-  const SearchResult result = RunSearch("1", "2", "3", "4", "10", false, true, host);
+  const SearchResult result = RunSearch("1", "2", "3", "4", "10",
+                                        {.FirstSolutionOnly = false, .FastMode = true}, host);
   ASSERT_GE(result.distinctCount, 2);
   EXPECT_EQ(host.representatives[0], "1+2+3+4=10");
   EXPECT_NE(std::find(host.representatives.begin(), host.representatives.end(), "1*2*3+4=10"),
@@ -178,9 +181,11 @@ TEST(DistinctSolutions, NestedRunHasItsOwnClasses) {
   ClassifyingHost inner;
   SearchResult innerResult;
   outer.onPendingEvents = [&](int call) {
-    if (call == 1) innerResult = RunSearch("2", "4", "8", "10", "24", false, true, inner);
+    if (call == 1) innerResult = RunSearch("2", "4", "8", "10", "24",
+                                           {.FirstSolutionOnly = false, .FastMode = true}, inner);
   };
-  const SearchResult outerResult = RunSearch("3", "3", "8", "8", "24", false, true, outer);
+  const SearchResult outerResult = RunSearch("3", "3", "8", "8", "24",
+                                             {.FirstSolutionOnly = false, .FastMode = true}, outer);
   EXPECT_EQ(innerResult.distinctCount, 11);
   EXPECT_EQ(outerResult.distinctCount, 1);
   EXPECT_EQ(outer.representatives, std::vector<std::string>{"8/(3-8/3)=24"});
@@ -189,7 +194,8 @@ TEST(DistinctSolutions, NestedRunHasItsOwnClasses) {
 // A host that asks for no classes gets plain solution lines and no count.
 TEST(DistinctSolutions, OnlyForHostsThatAsk) {
   RecordingHost host;
-  const SearchResult result = RunSearch("3", "3", "8", "8", "24", false, true, host);
+  const SearchResult result = RunSearch("3", "3", "8", "8", "24",
+                                        {.FirstSolutionOnly = false, .FastMode = true}, host);
   EXPECT_EQ(result.solutionCount, 8);
   EXPECT_EQ(result.distinctCount, 0);
   EXPECT_EQ(host.solutions.size(), 8u);

@@ -41,7 +41,8 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line) {
 
 std::unique_ptr<RecordingHost> RunPuzzle(std::array<const char*, 5> texts, bool firstSolutionOnly, bool fastMode) {
   auto host = std::make_unique<RecordingHost>();
-  RunSearch(texts[0], texts[1], texts[2], texts[3], texts[4], firstSolutionOnly, fastMode, *host);
+  RunSearch(texts[0], texts[1], texts[2], texts[3], texts[4],
+            {.FirstSolutionOnly = firstSolutionOnly, .FastMode = fastMode}, *host);
   return host;
 }
 
@@ -217,7 +218,8 @@ class SearchRunBadInput : public ::testing::TestWithParam<BadInputCase> {};
 TEST_P(SearchRunBadInput, OnlyShowsTheInputMessage) {
   const auto& t = GetParam().texts;
   RecordingHost host;
-  RunSearch(t[0], t[1], t[2], t[3], t[4], false, GetParam().fastMode, host);
+  RunSearch(t[0], t[1], t[2], t[3], t[4],
+            {.FirstSolutionOnly = false, .FastMode = GetParam().fastMode}, host);
   EXPECT_EQ(host.calls, (std::vector<HostCall>{{HostOp::ShowMessage,
                                                "你的输入的四个数或要求的解不合法！可能原因是没有关闭中文输入法，小数点不正确等"}}));
 }
@@ -352,7 +354,7 @@ TEST(SearchRunOutcome, HostStateBeforeTheRunIsReplaced) {
   host.trace = {"old trace line"};
   host.solutions = {"old solution"};
   host.progressPosition = 12345;
-  RunSearch("3", "3", "8", "8", "24", false, true, host);
+  RunSearch("3", "3", "8", "8", "24", {.FirstSolutionOnly = false, .FastMode = true}, host);
   EXPECT_EQ(host.trace, std::vector<std::string>{kFastTrace});
   EXPECT_EQ(host.solutions.size(), 8u);
   // The bar keeps the previous position until the first candidate moves it.
@@ -387,7 +389,8 @@ class FailingHost : public RecordingHost {
 TEST(SearchRunHostFailure, FailureInsideACandidateEndsTheRun) {
   FailingHost host;
   host.failSolutionLine = true;
-  const SearchResult result = RunSearch("7", "-7", "3", "-3", "24", false, false, host);
+  const SearchResult result = RunSearch("7", "-7", "3", "-3", "24",
+                                        {.FirstSolutionOnly = false, .FastMode = false}, host);
   EXPECT_EQ(result.end, SearchEnd::Failed);
   EXPECT_EQ(result.triedCount, 2503);
   EXPECT_EQ(result.solutionCount, 0);
@@ -401,7 +404,8 @@ TEST(SearchRunHostFailure, FailureBetweenCandidatesNeverReachesTheCaller) {
   FailingHost host;
   host.failPendingEvents = true;
   // Must return, not end the program.
-  const SearchResult result = RunSearch("7", "-7", "3", "-3", "24", false, false, host);
+  const SearchResult result = RunSearch("7", "-7", "3", "-3", "24",
+                                        {.FirstSolutionOnly = false, .FastMode = false}, host);
   EXPECT_EQ(result.end, SearchEnd::Failed);
   EXPECT_EQ(host.pendingEventsCalls, 3);
   EXPECT_TRUE(host.messages.empty());

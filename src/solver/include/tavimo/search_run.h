@@ -66,14 +66,20 @@ struct SearchResult {
 // Two single-precision values closer than this (in Extended) match.
 inline constexpr Extended MatchTolerance = 0.00001L;
 
+// How a run goes: the window's two check boxes.
+struct SearchOptions {
+  bool FirstSolutionOnly = false;  // stop at the first solution
+  bool FastMode = true;            // show the solutions only, no trace of every candidate
+};
+
 // One search run over the 16896 candidates, reported through the host.
 // No failure leaves it: how it ended is in the result. A candidate's own
 // arithmetic or syntax failure costs that candidate only; any other
 // failure (out of memory, a failing host) ends the run, never counted as a
 // candidate that evaluated to "=error".
 SearchResult RunSearch(std::string_view number1, std::string_view number2, std::string_view number3,
-               std::string_view number4, std::string_view target, bool FirstSolutionOnly,
-               bool FastMode, SearchHost& host) noexcept;
+                       std::string_view number4, std::string_view target, SearchOptions options,
+                       SearchHost& host) noexcept;
 
 // The pieces a run is made of, for the command line and tests. Two values
 // match when equal or closer than MatchTolerance.
