@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tavimo/candidate_walk.h"
 #include "tavimo/candidates.h"
 #include "tavimo/card_search.h"
 #include "tavimo/engine.h"

@@ -18,6 +18,7 @@
 
 #include "tavimo/candidates.h"
 #include "tavimo/engine.h"
+#include "tavimo/engine_forms.h"
 #include "tavimo/search_run.h"
 #include "tavimo/shapes.h"
 

@@ -16,6 +16,7 @@
 
 #include "tavimo/candidates.h"
 #include "tavimo/engine.h"
+#include "tavimo/engine_forms.h"
 #include "tavimo/hand_engine.h"
 #include "tavimo/search_run.h"
 #include "tavimo/evaluator.h"

@@ -81,18 +81,4 @@ void OrderingTexts::Build(int shape, std::string& out) const {
   out[layout.operatorAt[2]] = kOperatorTexts[choice & 3];
 }
 
-void WalkCandidates(const std::array<std::string, 4>& numberTexts, CandidateConsumer& consumer) {
-  OrderingTexts texts;
-  std::string candidate;
-  for (const auto& ordering : kOrderings) {
-    texts.LayOut(numberTexts, ordering);
-    consumer.OrderingStarted();
-    for (int shape = 0; shape < kShapesPerOrdering; ++shape) {
-      // Built afresh each time: the consumer may have changed it.
-      texts.Build(shape, candidate);
-      if (consumer.CandidateReady(candidate) == WalkAnswer::Stop) return;
-    }
-  }
-}
-
 }  // namespace tavimo

@@ -13,11 +13,6 @@ inline void ApplyAll(const Operand& left, const Operand& right, Operand (&out)[4
 
 }  // namespace
 
-Operand EvaluateTreeAt(int tree, const std::array<Extended, 4>& leaves) noexcept {
-  return ComputeTree(tree, Operand{leaves[0]}, Operand{leaves[1]}, Operand{leaves[2]},
-                     Operand{leaves[3]}, Apply);
-}
-
 void EvaluateOrdering(const std::array<Extended, 4>& leaves, OrderingOutcomes& out) noexcept {
   const Operand a{leaves[0]}, b{leaves[1]}, c{leaves[2]}, d{leaves[3]};
 

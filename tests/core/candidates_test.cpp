@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tavimo/candidate_walk.h"
 #include "tavimo/candidates.h"
 #include "test_support.h"
 

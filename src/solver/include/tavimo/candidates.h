@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "tavimo/extended.h"
+#include "tavimo/shapes.h"
 
 namespace tavimo {
 
-inline constexpr int kOrderingCount = 24;
 inline constexpr int kCandidateCount = 16896;  // 24 orderings x 64 operator choices x 11 patterns
 
 // The prepared input of one search run.
@@ -50,17 +50,6 @@ PuzzleInput ReadPuzzleInput(std::string_view number1, std::string_view number2,
                             std::string_view number3, std::string_view number4,
                             std::string_view target);
 
-enum class WalkAnswer { GoOn, Stop };
-
-class CandidateConsumer {
- public:
-  virtual ~CandidateConsumer() = default;
-  // Before the first candidate of each of the 24 orderings.
-  virtual void OrderingStarted() = 0;
-  // Each candidate in turn; the text is the consumer's to change.
-  virtual WalkAnswer CandidateReady(std::string& candidate) = 0;
-};
-
 // The candidate texts of one ordering: the eleven bracket patterns laid out
 // once with the ordering's number texts, so that each candidate is a copy
 // with its three operator characters set.
@@ -80,9 +69,5 @@ class OrderingTexts {
   };
   std::array<Pattern, 11> patterns_;
 };
-
-// Hands all 16896 candidates to the consumer in their fixed order, built one
-// at a time, until the consumer answers Stop.
-void WalkCandidates(const std::array<std::string, 4>& numberTexts, CandidateConsumer& consumer);
 
 }  // namespace tavimo

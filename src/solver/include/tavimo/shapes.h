@@ -15,6 +15,7 @@
 
 namespace tavimo {
 
+inline constexpr int kOrderingCount = 24;  // orderings of the four numbers
 inline constexpr int kOperatorCount = 4;
 inline constexpr int kOperatorChoices = 64;  // 4 x 4 x 4
 inline constexpr int kPatternCount = 11;
