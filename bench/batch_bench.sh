@@ -19,10 +19,6 @@ trap 'rm -rf "$work"' EXIT
 write_deck "$work/hands"
 echo "hands: $(wc -l < "$work/hands"), cli: $cli, cores: $(nproc)"
 
-median() {
-  sort -n | awk '{ v[NR] = $1 }
-    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 
 # Runs one batch and prints its wall time in seconds.
 timed_batch() {

@@ -18,10 +18,6 @@ trap 'rm -rf "$work"' EXIT
 write_deck "$work/hands"
 echo "hands: $(wc -l < "$work/hands"), cli: $cli, jobs: $jobs, cores: $(nproc)"
 
-median() {
-  sort -n | awk '{ v[NR] = $1 }
-    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 
 timed_batch() {
   local out=$1

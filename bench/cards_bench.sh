@@ -17,10 +17,6 @@ awk 'BEGIN { for (a = 1; a <= 13; a++) for (b = a; b <= 13; b++) for (c = b; c <
                for (d = c; d <= 13; d++) for (e = d; e <= 13; e++) print a, b, c, d, e }' > "$work/five"
 echo "five-card hands: $(wc -l < "$work/five"), cli: $cli, cores: $(nproc)"
 
-median() {
-  sort -n | awk '{ v[NR] = $1 }
-    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 
 # Runs the command (stdin from $1) and prints "wall-seconds peak-KiB".
 measure() {

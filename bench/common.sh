@@ -26,3 +26,9 @@ write_deck() {
                  for (c = b; c <= 13; c++) for (d = c; d <= 13; d++)
                    print a, b, c, d }' > "$1"
 }
+
+# The median of the numbers on standard input, one a line.
+median() {
+  sort -n | awk '{ v[NR] = $1 }
+    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}

@@ -20,53 +20,6 @@ namespace {
 int Precedence(int op) noexcept { return op < 2 ? 1 : 2; }
 constexpr int kLeafPrecedence = 3;
 
-// ---- The filter on the last operation ----------------------------------------
-//
-// As for four cards: for a root "T op x" with x fixed, the T whose result can
-// land in the window form an interval; its bounds, widened, and the T are
-// rounded to single precision, which keeps every T inside its interval. A
-// window with zero in it has no such interval for x/T: such targets take
-// the exact path.
-
-enum RootForm { kSum, kProduct, kTMinusX, kXMinusT, kTOverX, kXOverT, kRootForms };
-
-struct Interval {
-  float low = 1;
-  float high = 0;  // empty
-};
-
-Interval Widened(Extended low, Extended high) noexcept {
-  constexpr Extended kRelative = 0x1p-50L;
-  low = low - std::fabs(low) * kRelative - LDBL_TRUE_MIN;
-  high = high + std::fabs(high) * kRelative + LDBL_TRUE_MIN;
-  if (!(low > -kInfinity && low < kInfinity)) low = -kInfinity;
-  if (!(high > -kInfinity && high < kInfinity)) high = kInfinity;
-  return {static_cast<float>(low), static_cast<float>(high)};
-}
-
-Interval RootInterval(RootForm form, Extended x, Extended low, Extended high) noexcept {
-  switch (form) {
-    case kSum: return Widened(low - x, high - x);
-    case kTMinusX: return Widened(low + x, high + x);
-    case kXMinusT: return Widened(x - high, x - low);
-    case kProduct:
-      if (x > 0) return Widened(low / x, high / x);
-      if (x < 0) return Widened(high / x, low / x);
-      return {};
-    case kTOverX:
-      if (x > 0) return Widened(low * x, high * x);
-      if (x < 0) return Widened(high * x, low * x);
-      return {};
-    case kXOverT: {
-      if (x == 0) return {};
-      const Extended a = x / low, b = x / high;
-      return a < b ? Widened(a, b) : Widened(b, a);
-    }
-    case kRootForms: break;
-  }
-  return {};
-}
-
 InputFailureKind CardFailure(std::size_t card) noexcept {
   return card < 4 ? static_cast<InputFailureKind>(card) : static_cast<InputFailureKind>(card + 1);
 }
@@ -206,6 +159,7 @@ std::vector<CardSolution> CardSearch::Solutions() const {
           for (std::int64_t j = 0; j < rightCount; ++j) record(left, op, i, j, Perform(op, l[i], r[j]));
     }
   } else {
+    // The filter of four cards on the last operation (hand_roots.h).
     constexpr Extended kRounding = 0x1p-58L;
     const Extended low = window.low - std::fabs(window.low) * kRounding;
     const Extended high = window.high + std::fabs(window.high) * kRounding;
