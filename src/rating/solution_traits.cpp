@@ -1,11 +1,12 @@
 #include "tavimo/solution_traits.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 #include "tavimo/engine.h"
+#include "tavimo/hand_engine.h"
 #include "tavimo/search_run.h"
 #include "tavimo/shapes.h"
 
@@ -72,53 +73,6 @@ std::optional<SolutionWalk> WalkTree(const PuzzleInput& input, const std::array<
   return walk;
 }
 
-// One operation; a failure (division by zero, overflow) is NaN, which
-// every later operation keeps, so that nothing built on it matches.
-Extended Operate(int op, Extended left, Extended right) {
-  Extended result = 0;
-  switch (op) {
-    case 0: result = left + right; break;
-    case 1: result = left - right; break;
-    case 2: result = left * right; break;
-    default:
-      if (right == 0) return std::numeric_limits<Extended>::quiet_NaN();
-      result = left / right;
-      break;
-  }
-  return std::isinf(result) ? std::numeric_limits<Extended>::quiet_NaN() : result;
-}
-
-// The value of every tree of one ordering (TreeIndex), the sub-results
-// that trees share computed once: most trees are not solutions, and only
-// those are walked step by step.
-void TreeValues(const std::array<Extended, 4>& leaves, std::array<Extended, kTreesPerOrdering>& out) {
-  const auto [a, b, c, d] = leaves;
-  Extended ab[4], bc[4], cd[4];
-  for (int o = 0; o < 4; ++o) {
-    ab[o] = Operate(o, a, b);
-    bc[o] = Operate(o, b, c);
-    cd[o] = Operate(o, c, d);
-  }
-  const auto at = [&](TreeKind kind, int o1, int o2, int o3) -> Extended& {
-    return out[static_cast<std::size_t>(TreeIndex(kind, OperatorChoice(o1, o2, o3)))];
-  };
-  for (int x = 0; x < 4; ++x) {
-    for (int y = 0; y < 4; ++y) {
-      const Extended leftLeft = Operate(y, ab[x], c);    // (a x b) y c
-      const Extended leftRight = Operate(x, a, bc[y]);   // a x (b y c)
-      const Extended rightLeft = Operate(y, bc[x], d);   // (b x c) y d
-      const Extended rightRight = Operate(x, b, cd[y]);  // b x (c y d)
-      for (int z = 0; z < 4; ++z) {
-        at(TreeKind::LeftLeft, x, y, z) = Operate(z, leftLeft, d);
-        at(TreeKind::LeftRight, x, y, z) = Operate(z, leftRight, d);
-        at(TreeKind::Balanced, x, z, y) = Operate(z, ab[x], cd[y]);
-        at(TreeKind::RightLeft, z, x, y) = Operate(z, a, rightLeft);
-        at(TreeKind::RightRight, z, x, y) = Operate(z, a, rightRight);
-      }
-    }
-  }
-}
-
 }  // namespace
 
 std::array<double, kHandTraitCount> HandTraits(const PuzzleInput& input) {
@@ -141,16 +95,29 @@ SolutionWalk WalkSolution(const PuzzleInput& input, const DistinctSolution& solu
 }
 
 std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input) {
+  // The search's own matches, by ordering and tree.
+  std::vector<HandMatch> matches;
+  FindHandMatches(input.NumberValues, MatchWindowOf(input.TargetValue), matches);
+  std::array<std::bitset<kTreesPerOrdering>, kOrderingCount> hits{};
+  for (const HandMatch& match : matches) hits[match.ordering].set(match.tree);
+
   std::vector<SolutionWalk> walks;
   std::array<Extended, 4> leaves = input.NumberValues;
   // Sorted, next_permutation visits each ordering of equal cards once.
   std::sort(leaves.begin(), leaves.end());
-  std::array<Extended, kTreesPerOrdering> values;
   do {
-    TreeValues(leaves, values);
+    // The first ordering of the hand that lays these leaves out.
+    int ordering = 0;
+    while (ordering < kOrderingCount - 1) {
+      const auto& order = kOrderings[static_cast<std::size_t>(ordering)];
+      bool same = true;
+      for (std::size_t n = 0; n < 4; ++n) same = same && input.NumberValues[order[n]] == leaves[n];
+      if (same) break;
+      ++ordering;
+    }
+    const auto& trees = hits[static_cast<std::size_t>(ordering)];
     for (int tree = 0; tree < kTreesPerOrdering; ++tree) {
-      const Extended value = values[static_cast<std::size_t>(tree)];
-      if (std::isnan(value) || !MatchesTarget(static_cast<Single>(value), input.TargetValue)) continue;
+      if (!trees.test(static_cast<std::size_t>(tree))) continue;
       if (auto walk = WalkTree(input, leaves, tree)) walks.push_back(*walk);
     }
   } while (std::next_permutation(leaves.begin(), leaves.end()));
