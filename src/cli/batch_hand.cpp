@@ -12,6 +12,15 @@ namespace tavimo::cli {
 
 namespace {
 
+Outcome Solved(HandSummary&& summary) {
+  Outcome outcome;
+  outcome.kind = Outcome::Kind::Solved;
+  outcome.solutionCount = summary.solutionCount;
+  outcome.distinctCount = summary.distinctCount;
+  outcome.firstSolution = std::move(summary.firstSolution);
+  return outcome;
+}
+
 // A hand of other than four cards; its rating is not known ("-").
 Outcome SolveCards(const Hand& hand, std::string_view target, const BatchColumns& columns) {
   Outcome outcome;
@@ -23,12 +32,7 @@ Outcome SolveCards(const Hand& hand, std::string_view target, const BatchColumns
   } catch (const InputFailure&) {
     return outcome;
   }
-  HandSummary summary = SummariseCards(cards, columns.distinct);
-  outcome.kind = Outcome::Kind::Solved;
-  outcome.solutionCount = summary.solutionCount;
-  outcome.distinctCount = summary.distinctCount;
-  outcome.firstSolution = std::move(summary.firstSolution);
-  return outcome;
+  return Solved(SummariseCards(cards, columns.distinct));
 }
 
 }  // namespace
@@ -46,11 +50,7 @@ Outcome SolveHand(const Hand& hand, std::string_view defaultTarget, const BatchC
     } catch (const InputFailure&) {
       return outcome;
     }
-    HandSummary summary = SummariseHand(input, columns.distinct);
-    outcome.kind = Outcome::Kind::Solved;
-    outcome.solutionCount = summary.solutionCount;
-    outcome.distinctCount = summary.distinctCount;
-    outcome.firstSolution = std::move(summary.firstSolution);
+    outcome = Solved(SummariseHand(input, columns.distinct));
     if (columns.rate && outcome.solutionCount > 0) outcome.rating = RateHand(input);
   } catch (const std::bad_alloc&) {
     outcome.kind = Outcome::Kind::OutOfMemory;
