@@ -2,7 +2,9 @@
 // evaluating them, and whole search runs with a host that does nothing.
 #include <benchmark/benchmark.h>
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -142,6 +144,24 @@ void BM_DeckHandMatches(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(DeckLeaves().size()));
 }
 BENCHMARK(BM_DeckHandMatches)->Unit(benchmark::kMillisecond);
+
+// What one x87 operation costs with a normal and with a subnormal operand:
+// the deck above does a few thousand of them a hand, so a subnormal
+// constant in the filter shows there as a large multiple of this loop's
+// normal figure (on Intel cores an assist costs about seventy operations).
+void BM_X87Additions(benchmark::State& state) {
+  const Extended step = state.range(0) != 0 ? std::numeric_limits<Extended>::denorm_min() : LDBL_MIN;
+  Extended sum = 1;
+  for (auto _ : state) {
+    for (int n = 0; n < 1000; ++n) {
+      benchmark::DoNotOptimize(step);
+      sum = sum + step;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_X87Additions)->Arg(0)->Arg(1)->ArgName("subnormal")->Unit(benchmark::kMicrosecond);
 
 // The same with the per-ordering engine, every tree of every ordering.
 void BM_DeckPerOrdering(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include <vector>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "tavimo/candidates.h"
@@ -19,6 +20,7 @@
 #include "tavimo/engine_forms.h"
 #include "tavimo/hand_engine.h"
 #include "tavimo/search_run.h"
+#include "tavimo/simd_path.h"
 #include "tavimo/evaluator.h"
 
 namespace tavimo::engine_check {
@@ -84,7 +86,8 @@ inline std::string FirstDifference(const PuzzleInput& input) {
 }
 
 // The hand-level engine against the per-ordering one: every outcome, and
-// the matching trees found with the filter and without, for the target.
+// the matching trees found with the filter, on every vector path, and
+// without it, for the target.
 inline std::string HandDifference(const PuzzleInput& input, Single target) {
   static HandOutcomes hand;
   EvaluateHand(input.NumberValues, hand);
@@ -109,19 +112,29 @@ inline std::string HandDifference(const PuzzleInput& input, Single target) {
     }
   }
   const MatchWindow window = MatchWindowOf(target);
-  std::vector<HandMatch> filtered, exact;
-  FindHandMatches(input.NumberValues, window, filtered);
-  FindHandMatchesExactly(input.NumberValues, window, exact);
-  for (auto* found : {&filtered, &exact}) {
+  const auto differs = [&](const std::vector<HandMatch>& found, std::string_view how) -> std::string {
     std::vector<std::uint32_t> got;
-    for (const HandMatch& match : *found) got.push_back(static_cast<std::uint32_t>(match.ordering * kTreesPerOrdering + match.tree));
+    for (const HandMatch& match : found) got.push_back(static_cast<std::uint32_t>(match.ordering * kTreesPerOrdering + match.tree));
     std::sort(got.begin(), got.end());
-    if (got != want) {
-      return std::string(found == &filtered ? "filtered" : "exact") + " matches: " + std::to_string(got.size()) +
-             " found, " + std::to_string(want.size()) + " expected";
-    }
+    if (got == want) return {};
+    return std::string(how) + " matches: " + std::to_string(got.size()) + " found, " + std::to_string(want.size()) +
+           " expected";
+  };
+  std::vector<HandMatch> exact;
+  FindHandMatchesExactly(input.NumberValues, window, exact);
+  if (std::string difference = differs(exact, "exact"); !difference.empty()) return difference;
+  // The filter on each vector path the processor has.
+  const SimdPath before = CurrentSimdPath();
+  std::string difference;
+  for (const SimdPath path : AvailableSimdPaths()) {
+    UseSimdPath(path);
+    std::vector<HandMatch> filtered;
+    FindHandMatches(input.NumberValues, window, filtered);
+    difference = differs(filtered, "filtered (" + std::string(SimdPathName(path)) + ")");
+    if (!difference.empty()) break;
   }
-  return {};
+  UseSimdPath(before);
+  return difference;
 }
 
 }  // namespace tavimo::engine_check

@@ -2,8 +2,9 @@
 // bytes are split at blanks into four number texts (and a point or a comma
 // as the separator, by the first byte); every hand that is accepted must
 // give the same outcome for all 16896 candidates either way. Then the
-// hand-level engine against the per-ordering one, for a target that one of
-// the candidates reaches (chosen by the first byte) and for 24.
+// hand-level engine against the per-ordering one, its filter on every
+// vector path the processor has, for a target that one of the candidates
+// reaches (chosen by the first byte) and for 24.
 
 #include <cstddef>
 #include <cmath>

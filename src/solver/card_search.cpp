@@ -1,10 +1,10 @@
 #include "tavimo/card_search.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 #include "hand_roots.h"
@@ -86,7 +86,7 @@ CardSearch::CardSearch(const CardHand& hand) : hand_(hand), cards_(static_cast<i
   if (!allCanonical_) canonical_.assign(total, 0);
   for (unsigned mask = 1; !allCanonical_ && (mask < full || (mask == full && cards_ == 1)); ++mask) {
     std::uint8_t* flag = canonical_.data() + offsets_[mask];
-    if (std::popcount(mask) == 1) {
+    if (LeafCount(mask) == 1) {
       *flag = 1;
       continue;
     }
@@ -118,7 +118,7 @@ CardSearch::CardSearch(const CardHand& hand) : hand_(hand), cards_(static_cast<i
   // Trees that exchange equal-text cards are one candidate.
   candidates_ = TreeCount(cards_);
   for (int card = 0; card < cards_; ++card) {
-    candidates_ /= std::popcount(sameTextBefore[static_cast<std::size_t>(card)]) + 1;
+    candidates_ /= LeafCount(sameTextBefore[static_cast<std::size_t>(card)]) + 1;
   }
 }
 
@@ -160,23 +160,23 @@ std::vector<CardSolution> CardSearch::Solutions() const {
     }
   } else {
     // The filter of four cards on the last operation (hand_roots.h).
-    constexpr Extended kRounding = 0x1p-58L;
-    const Extended low = window.low - std::fabs(window.low) * kRounding;
-    const Extended high = window.high + std::fabs(window.high) * kRounding;
+    const RootBounds bounds = RealResultsOf(window);
     std::unique_ptr<float[]> filter;
+    std::unique_ptr<std::uint32_t[]> hits;
     std::size_t filterSize = 0;
     // Each unordered split once: T runs over the larger side, x over the
     // smaller, and the six forms cover both orientations.
     for (unsigned big = 1; big < full; ++big) {
       const unsigned small = full ^ big;
-      const int bigSize = std::popcount(big), smallSize = std::popcount(small);
+      const int bigSize = LeafCount(big), smallSize = LeafCount(small);
       if (bigSize < smallSize || (bigSize == smallSize && big > small)) continue;
       const Extended* t = values_.Trees(big);
       const Extended* xs = values_.Trees(small);
       const std::int64_t bigCount = values_.TreesOf(big), smallCount = values_.TreesOf(small);
-      const std::size_t padded = static_cast<std::size_t>((bigCount + 3) / 4 * 4);
+      const std::size_t padded = (static_cast<std::size_t>(bigCount) + kScanBlock - 1) / kScanBlock * kScanBlock;
       if (filterSize < padded) {
         filter.reset(new float[padded]);
+        hits.reset(new std::uint32_t[padded]);
         filterSize = padded;
       }
       for (std::int64_t i = 0; i < bigCount; ++i) filter[static_cast<std::size_t>(i)] = static_cast<float>(t[i]);
@@ -184,32 +184,19 @@ std::vector<CardSolution> CardSearch::Solutions() const {
       for (std::int64_t j = 0; j < smallCount; ++j) {
         const Extended x = xs[j];
         if (std::isnan(x)) continue;
-        __m128 lows[kRootForms], highs[kRootForms];
-        for (int form = 0; form < kRootForms; ++form) {
-          const Interval interval = RootInterval(static_cast<RootForm>(form), x, low, high);
-          lows[form] = _mm_set1_ps(interval.low);
-          highs[form] = _mm_set1_ps(interval.high);
-        }
-        for (std::size_t i = 0; i < padded; i += 4) {
-          const __m128 v = _mm_loadu_ps(filter.get() + i);
-          __m128 any = _mm_setzero_ps();
-          for (int form = 0; form < kRootForms; ++form) {
-            any = _mm_or_ps(any, _mm_and_ps(_mm_cmpge_ps(v, lows[form]), _mm_cmple_ps(v, highs[form])));
-          }
-          if (_mm_movemask_ps(any) == 0) continue;
-          for (std::size_t k = i; k < i + 4 && k < static_cast<std::size_t>(bigCount); ++k) {
-            const std::int64_t i0 = static_cast<std::int64_t>(k);
-            const Extended tv = t[k];
-            // Exact, both orientations where the form has two.
-            record(big, 0, i0, j, tv + x);
-            record(small, 0, j, i0, tv + x);
-            record(big, 2, i0, j, tv * x);
-            record(small, 2, j, i0, tv * x);
-            record(big, 1, i0, j, tv - x);
-            record(small, 1, j, i0, x - tv);
-            record(big, 3, i0, j, tv / x);
-            record(small, 3, j, i0, x / tv);
-          }
+        const std::size_t passed = ScanRoots(filter.get(), padded, RootIntervals(x, bounds), hits.get());
+        for (std::size_t n = 0; n < passed; ++n) {
+          const std::int64_t i0 = hits[n];
+          const Extended tv = t[i0];
+          // Exact, both orientations where the form has two.
+          record(big, 0, i0, j, tv + x);
+          record(small, 0, j, i0, tv + x);
+          record(big, 2, i0, j, tv * x);
+          record(small, 2, j, i0, tv * x);
+          record(big, 1, i0, j, tv - x);
+          record(small, 1, j, i0, x - tv);
+          record(big, 3, i0, j, tv / x);
+          record(small, 3, j, i0, x / tv);
         }
       }
     }
@@ -218,9 +205,11 @@ std::vector<CardSolution> CardSearch::Solutions() const {
   return found;
 }
 
-void CardSearch::WriteText(unsigned mask, std::int64_t tree, std::string& out, int& precedence) const {
-  if (std::popcount(mask) == 1) {
-    out.append(hand_.texts[static_cast<std::size_t>(std::countr_zero(mask))]);
+namespace {
+
+void WriteText(const CardHand& hand, unsigned mask, std::int64_t tree, std::string& out, int& precedence) {
+  if (LeafCount(mask) == 1) {
+    out.append(hand.texts[static_cast<std::size_t>(std::countr_zero(mask))]);
     precedence = kLeafPrecedence;
     return;
   }
@@ -228,8 +217,8 @@ void CardSearch::WriteText(unsigned mask, std::int64_t tree, std::string& out, i
   const int own = Precedence(split.op);
   std::string left, right;
   int leftPrecedence = 0, rightPrecedence = 0;
-  WriteText(split.left, split.leftTree, left, leftPrecedence);
-  WriteText(split.right, split.rightTree, right, rightPrecedence);
+  WriteText(hand, split.left, split.leftTree, left, leftPrecedence);
+  WriteText(hand, split.right, split.rightTree, right, rightPrecedence);
   // Left association: a left operand of the same level reads back as is.
   if (leftPrecedence < own) {
     out.push_back('(');
@@ -249,17 +238,21 @@ void CardSearch::WriteText(unsigned mask, std::int64_t tree, std::string& out, i
   precedence = own;
 }
 
-std::string CardSearch::Text(std::int64_t tree) const {
+}  // namespace
+
+std::string CardText(const CardHand& hand, std::int64_t tree) {
   std::string text;
   int precedence = 0;
-  WriteText(FullMask(), tree, text, precedence);
+  WriteText(hand, (1u << hand.values.size()) - 1, tree, text, precedence);
   return text;
 }
+
+std::string CardSearch::Text(std::int64_t tree) const { return CardText(hand_, tree); }
 
 std::vector<std::int8_t> CardSearch::Postfix(std::int64_t tree) const {
   std::vector<std::int8_t> tokens;
   const auto walk = [&](auto&& self, unsigned mask, std::int64_t index) -> void {
-    if (std::popcount(mask) == 1) {
+    if (LeafCount(mask) == 1) {
       tokens.push_back(static_cast<std::int8_t>(std::countr_zero(mask)));
       return;
     }
@@ -272,20 +265,231 @@ std::vector<std::int8_t> CardSearch::Postfix(std::int64_t tree) const {
   return tokens;
 }
 
+// ---- Counting by value -----------------------------------------------------------
+//
+// A tree's value is its operation on its two parts' values, so the trees of
+// a part that share a value to the bit match or miss together wherever they
+// stand. Each part keeps its values as groups: the value, how many of its
+// candidate trees take it, and the first of them in the candidates' order.
+// A part's groups come from its parts' groups, and the root pairs groups
+// through the same filter as the trees' search; the count is exact and the
+// first solution is the smallest index among the matching pairs.
+
+namespace {
+
+struct ValueGroup {
+  Extended value;
+  std::int64_t count;  // candidate trees with this value
+  std::int64_t first;  // the first of them, by index within the part
+};
+
+// Which cards have an earlier card of the same text: a split keeps the
+// candidates' rule (equal-text cards in input order) when no card of the
+// left part has one on the right.
+class TextOrder {
+ public:
+  explicit TextOrder(const CardHand& hand) {
+    const std::size_t cards = hand.texts.size();
+    for (std::size_t card = 0; card < cards; ++card)
+      for (std::size_t earlier = 0; earlier < card; ++earlier) {
+        if (hand.texts[earlier] == hand.texts[card]) sameTextBefore_[card] |= 1u << earlier;
+      }
+  }
+  bool InOrder(unsigned left, unsigned right) const noexcept {
+    for (unsigned rest = left; rest != 0; rest &= rest - 1) {
+      if ((sameTextBefore_[std::countr_zero(rest)] & right) != 0) return false;
+    }
+    return true;
+  }
+
+ private:
+  unsigned sameTextBefore_[kMaxCards] = {};
+};
+
+// The groups of one part from its parts' groups, one entry per split,
+// operator and pair of groups, failures left out. Entries of equal value
+// may repeat; MergeEqualValues joins them.
+void CombineGroups(unsigned mask, const std::vector<std::vector<ValueGroup>>& groups, const TextOrder& order,
+                   std::vector<ValueGroup>& out) {
+  out.clear();
+  std::int64_t base = 0;
+  for (unsigned left = 1; left < mask; ++left) {
+    if ((left & ~mask) != 0) continue;
+    const unsigned right = mask ^ left;
+    const std::int64_t leftCount = TreeCount(LeafCount(left)), rightCount = TreeCount(LeafCount(right));
+    if (order.InOrder(left, right)) {
+      for (int op = 0; op < 4; ++op) {
+        const std::int64_t opBase = base + op * leftCount * rightCount;
+        for (const ValueGroup& l : groups[left])
+          for (const ValueGroup& r : groups[right]) {
+            const Extended value = Quiet(Perform(op, l.value, r.value));
+            if (std::isnan(value)) continue;
+            out.push_back({value, l.count * r.count, opBase + l.first * rightCount + r.first});
+          }
+      }
+    }
+    base += 4 * leftCount * rightCount;
+  }
+}
+
+// Joins the entries of equal value (the 80 bits, so 0 and -0 stay apart):
+// their counts add up, and the first is the smaller. The order of the
+// groups left does not matter to anything that reads them.
+void MergeEqualValues(std::vector<ValueGroup>& entries, std::vector<std::int32_t>& slots) {
+  std::size_t size = 16;
+  while (size < 2 * entries.size()) size *= 2;
+  slots.assign(size, -1);
+  const auto key = [](Extended value, std::uint64_t& mantissa, std::uint16_t& exponent) {
+    std::memcpy(&mantissa, &value, 8);
+    std::memcpy(&exponent, reinterpret_cast<const char*>(&value) + 8, 2);
+  };
+  std::size_t kept = 0;
+  for (std::size_t n = 0; n < entries.size(); ++n) {
+    std::uint64_t mantissa;
+    std::uint16_t exponent;
+    key(entries[n].value, mantissa, exponent);
+    std::size_t slot = ((mantissa ^ (mantissa >> 29) ^ (std::uint64_t{exponent} << 47)) * 0x9E3779B97F4A7C15ULL) >>
+                       (64 - std::countr_zero(size));
+    for (;; slot = (slot + 1) & (size - 1)) {
+      if (slots[slot] < 0) {
+        slots[slot] = static_cast<std::int32_t>(kept);
+        entries[kept++] = entries[n];
+        break;
+      }
+      ValueGroup& group = entries[static_cast<std::size_t>(slots[slot])];
+      std::uint64_t groupMantissa;
+      std::uint16_t groupExponent;
+      key(group.value, groupMantissa, groupExponent);
+      if (groupMantissa == mantissa && groupExponent == exponent) {
+        group.count += entries[n].count;
+        group.first = std::min(group.first, entries[n].first);
+        break;
+      }
+    }
+  }
+  entries.resize(kept);
+}
+
+}  // namespace
+
+CardCount CountCardSolutions(const CardHand& hand) {
+  const int cards = static_cast<int>(hand.values.size());
+  const unsigned full = (1u << cards) - 1;
+  const MatchWindow window = MatchWindowOf(hand.target);
+  CardCount result;
+  if (cards == 1) {
+    if (window.Contains(hand.values[0])) result = {1, CardSolution{0, static_cast<Single>(hand.values[0])}};
+    return result;
+  }
+  const TextOrder order(hand);
+
+  // Merged groups for the parts that the root's parts are built from; the
+  // largest parts (all cards but one) only meet a single card at the root,
+  // so their entries go there unmerged.
+  const int merged = std::max(1, cards - 2);
+  std::vector<std::vector<ValueGroup>> groups(std::size_t{1} << cards);
+  std::vector<std::int32_t> slots;
+  for (unsigned mask = 1; mask < full; ++mask) {
+    const int size = LeafCount(mask);
+    if (size > merged) continue;
+    if (size == 1) {
+      groups[mask] = {{hand.values[static_cast<std::size_t>(std::countr_zero(mask))], 1, 0}};
+      continue;
+    }
+    CombineGroups(mask, groups, order, groups[mask]);
+    MergeEqualValues(groups[mask], slots);
+  }
+
+  std::int64_t rootBase[1u << kMaxCards] = {};
+  bool rootInOrder[1u << kMaxCards] = {};
+  std::int64_t at = 0;
+  for (unsigned left = 1; left < full; ++left) {
+    rootBase[left] = at;
+    rootInOrder[left] = order.InOrder(left, full ^ left);
+    at += 4 * TreeCount(LeafCount(left)) * TreeCount(LeafCount(full ^ left));
+  }
+  std::int64_t best = std::numeric_limits<std::int64_t>::max();
+  Extended bestValue = 0;
+  // A pair of groups meeting at the root, the left one first.
+  const auto record = [&](unsigned left, int op, const ValueGroup& l, const ValueGroup& r, Extended value) {
+    if (!window.Contains(value) || !rootInOrder[left]) return;
+    result.solutions += l.count * r.count;
+    const std::int64_t rightCount = TreeCount(LeafCount(full ^ left));
+    const std::int64_t index = rootBase[left] + (op * TreeCount(LeafCount(left)) + l.first) * rightCount + r.first;
+    if (index < best) {
+      best = index;
+      bestValue = value;
+    }
+  };
+  const auto both = [&](unsigned big, unsigned small, const ValueGroup& t, const ValueGroup& x) {
+    record(big, 0, t, x, t.value + x.value);
+    record(small, 0, x, t, t.value + x.value);
+    record(big, 2, t, x, t.value * x.value);
+    record(small, 2, x, t, t.value * x.value);
+    record(big, 1, t, x, t.value - x.value);
+    record(small, 1, x, t, x.value - t.value);
+    record(big, 3, t, x, t.value / x.value);
+    record(small, 3, x, t, x.value / t.value);
+  };
+
+  const bool filtered = cards >= 4 && !window.ContainsZero();
+  const RootBounds bounds = RealResultsOf(window);
+  std::vector<ValueGroup> unmerged;
+  std::vector<float> filter;
+  std::vector<std::uint32_t> hits;
+  // Each unordered split once, as the trees' search takes it.
+  for (unsigned big = 1; big < full; ++big) {
+    const unsigned small = full ^ big;
+    const int bigSize = LeafCount(big), smallSize = LeafCount(small);
+    if (bigSize < smallSize || (bigSize == smallSize && big > small)) continue;
+    const std::vector<ValueGroup>* ts = &groups[big];
+    if (bigSize > merged) {
+      CombineGroups(big, groups, order, unmerged);
+      ts = &unmerged;
+    }
+    const std::vector<ValueGroup>& xs = groups[small];
+    if (!filtered) {
+      for (const ValueGroup& t : *ts)
+        for (const ValueGroup& x : xs) both(big, small, t, x);
+      continue;
+    }
+    const std::size_t padded = (ts->size() + kScanBlock - 1) / kScanBlock * kScanBlock;
+    filter.resize(padded);
+    hits.resize(padded);
+    for (std::size_t i = 0; i < ts->size(); ++i) filter[i] = static_cast<float>((*ts)[i].value);
+    for (std::size_t i = ts->size(); i < padded; ++i) filter[i] = NAN;
+    for (const ValueGroup& x : xs) {
+      const std::size_t passed = ScanRoots(filter.data(), padded, RootIntervals(x.value, bounds), hits.data());
+      for (std::size_t n = 0; n < passed; ++n) both(big, small, (*ts)[hits[n]], x);
+    }
+  }
+  if (result.solutions > 0) result.first = CardSolution{best, static_cast<Single>(bestValue)};
+  return result;
+}
+
 HandSummary SummariseCards(const CardHand& hand, bool withClasses) {
+  HandSummary summary;
+  if (!withClasses) {
+    const CardCount count = CountCardSolutions(hand);
+    summary.solutionCount = count.solutions;
+    if (count.first) {
+      summary.firstSolution = CardText(hand, count.first->tree);
+      summary.firstSolution.push_back('=');
+      summary.firstSolution.append(FormatGeneral(count.first->value, 7, 3));
+    }
+    return summary;
+  }
+  // The classes need every solution's tree.
   const CardSearch search(hand);
   const std::vector<CardSolution> found = search.Solutions();
-  HandSummary summary;
   summary.solutionCount = static_cast<std::int64_t>(found.size());
   if (found.empty()) return summary;
   summary.firstSolution = search.Text(found.front().tree);
   summary.firstSolution.push_back('=');
   summary.firstSolution.append(FormatGeneral(found.front().value, 7, 3));
-  if (withClasses) {
-    DistinctSolutions classes{std::span<const Extended>(hand.values)};
-    for (const CardSolution& solution : found) classes.AddPostfix(search.Postfix(solution.tree));
-    summary.distinctCount = static_cast<std::int64_t>(classes.size());
-  }
+  DistinctSolutions classes{std::span<const Extended>(hand.values)};
+  for (const CardSolution& solution : found) classes.AddPostfix(search.Postfix(solution.tree));
+  summary.distinctCount = static_cast<std::int64_t>(classes.size());
   return summary;
 }
 

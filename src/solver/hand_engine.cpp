@@ -24,7 +24,7 @@ constexpr RootSplits BuildRootSplits() {
   std::uint32_t at = 0;
   for (unsigned a = 1; a < kFullMask; ++a) {
     splits.base[a] = at;
-    at += static_cast<std::uint32_t>(4 * TreeCount(std::popcount(a)) * TreeCount(std::popcount(kFullMask ^ a)));
+    at += static_cast<std::uint32_t>(4 * TreeCount(LeafCount(a)) * TreeCount(LeafCount(kFullMask ^ a)));
   }
   return splits;
 }
@@ -115,11 +115,11 @@ MatchWindow FindMatchWindow(Single target) noexcept {
 // ---- Subset tables ----------------------------------------------------------------
 
 std::int64_t SubsetValues::TreesOf(unsigned mask) const noexcept {
-  return TreeCount(std::popcount(mask));
+  return TreeCount(LeafCount(mask));
 }
 
 void LayOutTree(unsigned mask, std::int64_t tree, TreeLayout& layout) noexcept {
-  if (std::popcount(mask) == 1) {
+  if (LeafCount(mask) == 1) {
     layout.leaves[layout.leafCount++] = std::countr_zero(mask);
     return;
   }
@@ -136,8 +136,8 @@ TreeSplit SplitOfTree(unsigned mask, std::int64_t tree) noexcept {
   for (unsigned left = 1; left < mask; ++left) {
     if ((left & ~mask) != 0) continue;
     const unsigned right = mask ^ left;
-    const std::int64_t leftCount = TreeCount(std::popcount(left));
-    const std::int64_t rightCount = TreeCount(std::popcount(right));
+    const std::int64_t leftCount = TreeCount(LeafCount(left));
+    const std::int64_t rightCount = TreeCount(LeafCount(right));
     const std::int64_t block = 4 * leftCount * rightCount;
     if (tree >= block) {
       tree -= block;
@@ -174,7 +174,7 @@ void SubsetValues::Compute(const Extended* leaves, int leafCount, int maxSize) {
   std::size_t total = 0;
   for (unsigned mask = 1; mask < masks; ++mask) {
     offset_[mask] = static_cast<std::uint32_t>(total);
-    if (std::popcount(mask) <= maxSize) total += static_cast<std::size_t>(TreesOf(mask));
+    if (LeafCount(mask) <= maxSize) total += static_cast<std::size_t>(TreesOf(mask));
   }
   if (total <= kInPlace) {
     values_ = inPlace_;
@@ -187,7 +187,7 @@ void SubsetValues::Compute(const Extended* leaves, int leafCount, int maxSize) {
   }
   // Submasks are smaller numbers, so increasing order meets them first.
   for (unsigned mask = 1; mask < masks; ++mask) {
-    const int size = std::popcount(mask);
+    const int size = LeafCount(mask);
     if (size > maxSize) continue;
     Extended* out = values_ + offset_[mask];
     if (size == 1) {
@@ -239,22 +239,22 @@ void EvaluateHand(const std::array<Extended, 4>& leaves, HandOutcomes& out) noex
   Operand pairs[16][8];
   Operand triples[16][192];
   const auto trees = [&](unsigned mask) -> const Operand* {
-    switch (std::popcount(mask)) {
+    switch (LeafCount(mask)) {
       case 1: return &leaf[std::countr_zero(mask)];
       case 2: return pairs[mask];
       default: return triples[mask];
     }
   };
   for (unsigned mask = 3; mask < kFullMask; ++mask) {
-    const int size = std::popcount(mask);
+    const int size = LeafCount(mask);
     if (size < 2) continue;
     Operand* o = size == 2 ? pairs[mask] : triples[mask];
     for (unsigned left = 1; left < mask; ++left) {
       if ((left & ~mask) != 0) continue;
       const Operand* l = trees(left);
       const Operand* r = trees(mask ^ left);
-      const std::int64_t leftCount = TreeCount(std::popcount(left));
-      const std::int64_t rightCount = TreeCount(std::popcount(mask ^ left));
+      const std::int64_t leftCount = TreeCount(LeafCount(left));
+      const std::int64_t rightCount = TreeCount(LeafCount(mask ^ left));
       for (int op = 0; op < 4; ++op)
         for (std::int64_t i = 0; i < leftCount; ++i)
           for (std::int64_t j = 0; j < rightCount; ++j) *o++ = Apply(op, l[i], r[j]);
@@ -265,8 +265,8 @@ void EvaluateHand(const std::array<Extended, 4>& leaves, HandOutcomes& out) noex
   for (unsigned left = 1; left < kFullMask; ++left) {
     const Operand* l = trees(left);
     const Operand* r = trees(kFullMask ^ left);
-    const std::int64_t leftCount = TreeCount(std::popcount(left));
-    const std::int64_t rightCount = TreeCount(std::popcount(kFullMask ^ left));
+    const std::int64_t leftCount = TreeCount(LeafCount(left));
+    const std::int64_t rightCount = TreeCount(LeafCount(kFullMask ^ left));
     for (int op = 0; op < 4; ++op)
       for (std::int64_t i = 0; i < leftCount; ++i)
         for (std::int64_t j = 0; j < rightCount; ++j) {

@@ -2,8 +2,6 @@
 // one, two and three leaves computed once, and each candidate's last
 // operation tested through a single-precision filter before it is performed.
 
-#include <immintrin.h>
-
 #include <bit>
 
 #include "hand_roots.h"
@@ -26,7 +24,7 @@ struct Subtrees {
 // x/0 is infinite and y/x would turn it into a zero.
 void ComputePairs(Subtrees& s) noexcept {
   for (unsigned mask = 3; mask < kFullMask; ++mask) {
-    if (std::popcount(mask) != 2) continue;
+    if (LeafCount(mask) != 2) continue;
     const Extended a = s.leaf[std::countr_zero(mask)];
     const Extended b = s.leaf[31 - std::countl_zero(mask)];
     Extended* p = s.pairs[mask];
@@ -58,7 +56,7 @@ template <int Op>
 // window this path takes.
 void ComputeTriples(Subtrees& s) noexcept {
   for (unsigned mask = 7; mask < kFullMask; ++mask) {
-    if (std::popcount(mask) != 3) continue;
+    if (LeafCount(mask) != 3) continue;
     float* out = s.triples[mask];
     int block[16] = {};  // where each split's 32 trees start
     int at = 0;
@@ -69,7 +67,7 @@ void ComputeTriples(Subtrees& s) noexcept {
       at += 32;
     }
     for (unsigned left = 1; left < mask; ++left) {
-      if ((left & ~mask) != 0 || std::popcount(left) != 1) continue;
+      if ((left & ~mask) != 0 || LeafCount(left) != 1) continue;
       const Extended x = s.leaf[std::countr_zero(left)];
       const Extended* pair = s.pairs[mask ^ left];
       float* o = out + block[left];
@@ -79,7 +77,7 @@ void ComputeTriples(Subtrees& s) noexcept {
       LeafWithPair<3>(x, pair, o + 24);
     }
     for (unsigned left = 1; left < mask; ++left) {
-      if ((left & ~mask) != 0 || std::popcount(left) != 2) continue;
+      if ((left & ~mask) != 0 || LeafCount(left) != 2) continue;
       const Extended x = s.leaf[std::countr_zero(mask ^ left)];
       const Extended* pair = s.pairs[left];
       const float* mirror = out + block[mask ^ left];
@@ -97,7 +95,7 @@ Extended TripleValue(const Subtrees& s, unsigned mask, int tree) noexcept {
   const unsigned left = s.splits[mask][tree / 32];
   const int op = tree % 32 / 8;
   const int pairTree = tree % 8;
-  if (std::popcount(left) == 1) return Perform(op, s.leaf[std::countr_zero(left)], s.pairs[mask ^ left][pairTree]);
+  if (LeafCount(left) == 1) return Perform(op, s.leaf[std::countr_zero(left)], s.pairs[mask ^ left][pairTree]);
   return Perform(op, s.pairs[left][pairTree], s.leaf[std::countr_zero(mask ^ left)]);
 }
 
@@ -137,36 +135,23 @@ void TestRoot(RootForm form, unsigned subtreeMask, unsigned leafMask, int t, Ext
 
 // Three leaves against the fourth, on either side.
 void MatchTriplesAgainstLeaves(const Subtrees& s, const MatchWindow& window, std::vector<HandMatch>& out) {
-  // The window as the real results that can round into it.
-  constexpr Extended kRounding = 0x1p-58L;
-  const Extended low = window.low - std::fabs(window.low) * kRounding;
-  const Extended high = window.high + std::fabs(window.high) * kRounding;
-
+  static_assert(192 % kScanBlock == 0);
+  const RootBounds bounds = RealResultsOf(window);
   for (unsigned leafMask = 1; leafMask < kFullMask; leafMask <<= 1) {
     const unsigned subtreeMask = kFullMask ^ leafMask;
     const Extended x = s.leaf[std::countr_zero(leafMask)];
-    __m128 lows[kRootForms], highs[kRootForms];
-    for (int form = 0; form < kRootForms; ++form) {
-      const Interval interval = RootInterval(static_cast<RootForm>(form), x, low, high);
-      lows[form] = _mm_set1_ps(interval.low);
-      highs[form] = _mm_set1_ps(interval.high);
-    }
+    const RootIntervals intervals(x, bounds);
     const float* filter = s.triples[subtreeMask];
-    for (int i = 0; i < 192; i += 4) {
-      const __m128 t = _mm_load_ps(filter + i);
-      __m128 any = _mm_setzero_ps();
+    std::uint32_t hits[192];
+    const std::size_t found = ScanRoots(filter, 192, intervals, hits);
+    for (std::size_t n = 0; n < found; ++n) {
+      const int k = static_cast<int>(hits[n]);
       for (int form = 0; form < kRootForms; ++form) {
-        any = _mm_or_ps(any, _mm_and_ps(_mm_cmpge_ps(t, lows[form]), _mm_cmple_ps(t, highs[form])));
-      }
-      if (_mm_movemask_ps(any) == 0) continue;
-      for (int k = i; k < i + 4; ++k)
-        for (int form = 0; form < kRootForms; ++form) {
-          const __m128 one = _mm_set_ss(filter[k]);
-          if (_mm_comige_ss(one, lows[form]) && _mm_comile_ss(one, highs[form])) {
-            TestRoot(static_cast<RootForm>(form), subtreeMask, leafMask, k, TripleValue(s, subtreeMask, k), x,
-                     window, out);
-          }
+        if (intervals.Holds(form, filter[k])) {
+          TestRoot(static_cast<RootForm>(form), subtreeMask, leafMask, k, TripleValue(s, subtreeMask, k), x, window,
+                   out);
         }
+      }
     }
   }
 }
@@ -214,10 +199,11 @@ void MatchPairForms(const Subtrees& s, unsigned left, int i0, int j0, unsigned f
 
 // Every pair value is zero, NaN or of a magnitude that double precision
 // holds with room to spare: then sums, differences, products and quotients
-// of two of them neither overflow nor underflow in double.
+// of two of them neither overflow nor underflow in double
+// (docs/engine-error-bounds.md, section 3).
 bool PairsFitDouble(const Subtrees& s) noexcept {
   for (unsigned mask = 3; mask < kFullMask; ++mask) {
-    if (std::popcount(mask) != 2) continue;
+    if (LeafCount(mask) != 2) continue;
     for (const Extended v : s.pairs[mask]) {
       const Extended magnitude = std::fabs(v);
       if (v != 0 && !std::isnan(v) && !(magnitude >= 0x1p-400L && magnitude <= 0x1p400L)) return false;
@@ -230,7 +216,7 @@ bool PairsFitDouble(const Subtrees& s) noexcept {
 // pair values rounded to double. Its error against the exact operation on
 // the long double values is below 2^-50 of the operands' and the result's
 // magnitudes; the window is widened by 2^-48 of them, and whatever passes
-// is tested exactly.
+// is tested exactly (docs/engine-error-bounds.md, section 3).
 void FilterPairsAgainstPairs(const Subtrees& s, const MatchWindow& window, std::vector<HandMatch>& out) {
   const double low = static_cast<double>(window.low), high = static_cast<double>(window.high);
   const double middle = (low + high) / 2;

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cfloat>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -37,8 +38,8 @@ inline constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
 std::uint32_t RootSplitBase(unsigned left) noexcept;
 
 inline std::uint32_t RootIndex(unsigned left, int op, std::int64_t leftTree, std::int64_t rightTree) noexcept {
-  const std::int64_t leftCount = TreeCount(std::popcount(left));
-  const std::int64_t rightCount = TreeCount(std::popcount(kFullMask ^ left));
+  const std::int64_t leftCount = TreeCount(LeafCount(left));
+  const std::int64_t rightCount = TreeCount(LeafCount(kFullMask ^ left));
   return RootSplitBase(left) + static_cast<std::uint32_t>((op * leftCount + leftTree) * rightCount + rightTree);
 }
 
@@ -52,7 +53,8 @@ inline std::uint32_t RootIndex(unsigned left, int op, std::int64_t leftTree, std
 // single precision. Rounding is monotone, so a T inside the bounds stays
 // inside after it: the filter can let a miss through, which the exact test
 // then drops, but never stops a match. Overflow to infinity and underflow
-// to zero are monotone too, so no magnitude escapes it.
+// to zero are monotone too, so no magnitude escapes it. Each margin is
+// derived in docs/engine-error-bounds.md.
 
 // The six ways a subtree T meets a leaf x at the root. + and * are
 // commutative bit for bit, so T+x and x+T (T*x and x*T) are one test.
@@ -63,18 +65,37 @@ struct Interval {
   float high = 0;  // empty
 };
 
+// The real results whose rounding to long double lands in the window
+// (docs/engine-error-bounds.md, section 1).
+struct RootBounds {
+  Extended low = 0;
+  Extended high = 0;
+};
+inline RootBounds RealResultsOf(const MatchWindow& window) noexcept {
+  constexpr Extended kRounding = 0x1p-58L;
+  return {window.low - std::fabs(window.low) * kRounding, window.high + std::fabs(window.high) * kRounding};
+}
+
+// An interval of T computed in long double, widened past its rounding
+// error (section 2). The absolute term covers a bound that underflowed; it
+// is the smallest normal number, not the smallest subnormal one, although
+// the latter would do: an x87 operation with a subnormal operand takes a
+// microcode assist on Intel cores, about seventy times the cost of the
+// operation, and this runs for every x of every hand.
 inline Interval Widened(Extended low, Extended high) noexcept {
   constexpr Extended kRelative = 0x1p-50L;
-  low = low - std::fabs(low) * kRelative - LDBL_TRUE_MIN;
-  high = high + std::fabs(high) * kRelative + LDBL_TRUE_MIN;
+  constexpr Extended kAbsolute = LDBL_MIN;
+  static_assert(kAbsolute >= LDBL_MIN, "a subnormal operand costs an assist each time");
+  low = low - std::fabs(low) * kRelative - kAbsolute;
+  high = high + std::fabs(high) * kRelative + kAbsolute;
   if (!(low > -kInfinity && low < kInfinity)) low = -kInfinity;
   if (!(high > -kInfinity && high < kInfinity)) high = kInfinity;
   return {static_cast<float>(low), static_cast<float>(high)};
 }
 
-// The T for which "T op x" (or "x op T") can round into [low, high], a
-// window away from zero, already widened for the rounding of the root.
-inline Interval RootInterval(RootForm form, Extended x, Extended low, Extended high) noexcept {
+// The T for which "T op x" (or "x op T") can round into the window.
+inline Interval RootInterval(RootForm form, Extended x, const RootBounds& bounds) noexcept {
+  const Extended low = bounds.low, high = bounds.high;
   switch (form) {
     case kSum: return Widened(low - x, high - x);
     case kTMinusX: return Widened(low + x, high + x);
@@ -95,6 +116,43 @@ inline Interval RootInterval(RootForm form, Extended x, Extended low, Extended h
     case kRootForms: break;
   }
   return {};
+}
+
+// The intervals of the six forms for one x.
+struct RootIntervals {
+  float low[kRootForms];
+  float high[kRootForms];
+
+  RootIntervals(Extended x, const RootBounds& bounds) noexcept {
+    for (int form = 0; form < kRootForms; ++form) {
+      const Interval interval = RootInterval(static_cast<RootForm>(form), x, bounds);
+      low[form] = interval.low;
+      high[form] = interval.high;
+    }
+  }
+  // Whether a T rounded to single may meet x in the form.
+  bool Holds(int form, float t) const noexcept { return t >= low[form] && t <= high[form]; }
+};
+
+// The scan of the filter: the positions of `values` (single-precision
+// roundings of the trees T) that some form's interval holds, in increasing
+// order, written to `hits`; returns how many. `count` is a multiple of
+// kScanBlock (pad with NaN, which no interval holds). Dispatched at run
+// time to the widest vector path the processor has (simd_path.h).
+inline constexpr std::size_t kScanBlock = 16;
+std::size_t ScanRoots(const float* values, std::size_t count, const RootIntervals& intervals,
+                      std::uint32_t* hits) noexcept;
+
+// The same, one value at a time: the reference for the vector paths.
+inline std::size_t ScanRootsOneByOne(const float* values, std::size_t count, const RootIntervals& intervals,
+                                     std::uint32_t* hits) noexcept {
+  std::size_t found = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    bool any = false;
+    for (int form = 0; form < kRootForms; ++form) any = any || intervals.Holds(form, values[k]);
+    if (any) hits[found++] = static_cast<std::uint32_t>(k);
+  }
+  return found;
 }
 
 // Records the root tree with its value as a match.

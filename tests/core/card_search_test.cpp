@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <map>
 #include <numeric>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "simd_paths.h"
 #include "tavimo/candidates.h"
 #include "tavimo/card_search.h"
 #include "tavimo/evaluator.h"
@@ -126,14 +128,16 @@ TEST_P(CardSearchAgainstEnumerator, SameCandidatesAndSolutions) {
   EXPECT_EQ(candidates.size(), texts.size());
   EXPECT_EQ(static_cast<std::int64_t>(candidates.size()), search.CandidateCount());
 
-  std::multiset<std::string> found;
-  std::int64_t previous = -1;
-  for (const CardSolution& solution : search.Solutions()) {
-    EXPECT_LT(previous, solution.tree) << "solutions in order";
-    previous = solution.tree;
-    found.insert(search.Text(solution.tree));
-  }
-  EXPECT_EQ(expected, found);
+  OnEverySimdPath([&] {
+    std::multiset<std::string> found;
+    std::int64_t previous = -1;
+    for (const CardSolution& solution : search.Solutions()) {
+      EXPECT_LT(previous, solution.tree) << "solutions in order";
+      previous = solution.tree;
+      found.insert(search.Text(solution.tree));
+    }
+    EXPECT_EQ(expected, found);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, CardSearchAgainstEnumerator, ::testing::ValuesIn(kSmallHands),
@@ -170,6 +174,78 @@ TEST(CardSearch, CountsOfDistinctCards) {
   EXPECT_EQ(30965760, CardSearch(ReadCardHand(six, "24")).CandidateCount());
   const std::vector<std::string_view> repeated = {"3", "3", "3.0", "8", "8"};
   EXPECT_EQ(430080 / 4, CardSearch(ReadCardHand(repeated, "24")).CandidateCount());
+}
+
+// Counting by value against the trees' search: the same number of
+// solutions and the same first one (index and value), for one to six cards,
+// equal texts ("3" and "3.0" are two cards, "8" and "8" one), zeros and
+// windows that hold zero (the unfiltered path), negatives, decimals, huge
+// and tiny cards, on every vector path.
+const std::string kHuge = "1" + std::string(2470, '0');
+const std::string kTiny = "0." + std::string(2469, '0') + "1";
+
+struct CountCase {
+  const char* name;
+  std::vector<std::string> cards;
+  std::vector<std::string> targets;
+};
+const CountCase kCountCases[] = {
+    {"One", {"24"}, {"24", "7"}},
+    {"Two", {"4", "-6"}, {"-24", "10", "-2"}},
+    {"ThreeEqual", {"8", "8", "8"}, {"8", "0", "72"}},
+    {"FourDecimals", {"0.5", "2.5", "-3", "7"}, {"24", "1.75", "0"}},
+    {"FiveDistinct", {"1", "2", "3", "4", "5"}, {"24", "0", "-1", "0.001", "100000000000000000000"}},
+    {"FiveRepeats", {"2", "2", "3", "3", "7"}, {"24", "1", "-12"}},
+    {"FiveSameValueOtherText", {"3", "3.0", "3", "8", "8"}, {"24", "0.375"}},
+    {"FiveZeros", {"0", "0", "1", "5", "9"}, {"10", "0", "-9"}},
+    {"FiveHugeAndTiny", {kHuge, kTiny, "3", "-3", kHuge}, {"1", "9", "0"}},
+    {"FiveNegativeDecimals", {"-0.1", "0.2", "-7.5", "13", "0.3"}, {"24", "-1.3", "97"}},
+    {"SixRepeats", {"1", "1", "2", "2", "13", "13"}, {"24", "0"}},
+    {"SixMixed", {"-4", "0.5", "6", "6", "9", "11"}, {"97", "-3.5"}},
+};
+
+class CountByValue : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(CountByValue, SameCountAndFirstAsTheTrees) {
+  const CountCase& hand = GetParam();
+  const std::vector<std::string_view> cards(hand.cards.begin(), hand.cards.end());
+  for (const std::string& target : hand.targets) {
+    SCOPED_TRACE("target " + target);
+    const CardHand input = ReadCardHand(cards, target);
+    const std::vector<CardSolution> want = CardSearch(input).Solutions();
+    OnEverySimdPath([&] {
+      const CardCount got = CountCardSolutions(input);
+      EXPECT_EQ(static_cast<std::int64_t>(want.size()), got.solutions);
+      ASSERT_EQ(!want.empty(), got.first.has_value());
+      if (!want.empty()) {
+        EXPECT_EQ(want.front().tree, got.first->tree);
+        EXPECT_EQ(want.front().value, got.first->value);
+      }
+    });
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, CountByValue, ::testing::ValuesIn(kCountCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Random five-card hands of a deck, with targets some tree reaches.
+TEST(CountByValue, RandomFiveCardHands) {
+  std::mt19937 random(23);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> texts;
+    for (int n = 0; n < 5; ++n) texts.push_back(std::to_string(1 + random() % 13));
+    const std::vector<std::string_view> cards(texts.begin(), texts.end());
+    const std::string target = std::to_string(static_cast<int>(random() % 60) - 10);
+    const CardHand input = ReadCardHand(cards, target);
+    const std::vector<CardSolution> want = CardSearch(input).Solutions();
+    const CardCount got = CountCardSolutions(input);
+    ASSERT_EQ(static_cast<std::int64_t>(want.size()), got.solutions) << texts[0] << " " << texts[1] << " "
+                                                                     << texts[2] << " " << texts[3] << " "
+                                                                     << texts[4] << " target " << target;
+    if (!want.empty()) {
+      ASSERT_EQ(want.front().tree, got.first->tree);
+    }
+  }
 }
 
 TEST(CardSearch, BadCardOrTargetNamesIt) {

@@ -16,6 +16,8 @@
 #include "tavimo/hand_engine.h"
 #include "tavimo/number_text.h"
 #include "tavimo/search_run.h"
+#include "hand_roots.h"
+#include "simd_paths.h"
 
 namespace tavimo {
 namespace {
@@ -114,12 +116,15 @@ TEST_P(HandEngine, SameMatchesWithAndWithoutTheFilter) {
     SCOPED_TRACE("target " + text);
     const Single target = static_cast<Single>(*ConvertNumberText(text));
     const MatchWindow window = MatchWindowOf(target);
-    std::vector<HandMatch> filtered, exact;
-    FindHandMatches(leaves, window, filtered);
+    std::vector<HandMatch> exact;
     FindHandMatchesExactly(leaves, window, exact);
     const std::vector<Match> want = ReferenceMatches(leaves, target);
-    EXPECT_EQ(want, Sorted(filtered));
     EXPECT_EQ(want, Sorted(exact));
+    OnEverySimdPath([&] {
+      std::vector<HandMatch> filtered;
+      FindHandMatches(leaves, window, filtered);
+      EXPECT_EQ(want, Sorted(filtered));
+    });
   }
 }
 
@@ -142,10 +147,72 @@ TEST(HandEngineRandom, SameMatchesAsThePerOrderingEngine) {
     const Operand& pick = all[random() % kOrderingCount][random() % kTreesPerOrdering];
     const Single target = pick.ok() && std::fabs(pick.value) < 1e30L ? static_cast<Single>(pick.value) : 24.0f;
     const MatchWindow window = MatchWindowOf(target);
-    std::vector<HandMatch> filtered;
-    FindHandMatches(leaves, window, filtered);
-    ASSERT_EQ(ReferenceMatches(leaves, target), Sorted(filtered))
-        << numbers[0] << " " << numbers[1] << " " << numbers[2] << " " << numbers[3] << " target " << target;
+    const std::vector<Match> want = ReferenceMatches(leaves, target);
+    OnEverySimdPath([&] {
+      std::vector<HandMatch> filtered;
+      FindHandMatches(leaves, window, filtered);
+      ASSERT_EQ(want, Sorted(filtered))
+          << numbers[0] << " " << numbers[1] << " " << numbers[2] << " " << numbers[3] << " target " << target;
+    });
+  }
+}
+
+// Each vector path of the scan finds what the scan one value at a time
+// finds: hits in every lane of a block and in the last block, interval ends
+// that are exactly a value, NaN padding, infinite ends and empty intervals.
+TEST(RootScan, EveryPathFindsWhatTheScalarScanFinds) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> spread(-40.0f, 40.0f);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<float> values(kScanBlock * (1 + random() % 12));
+    for (float& v : values) v = round % 5 == 0 ? std::round(spread(random)) : spread(random);
+    for (std::size_t k = values.size() - random() % kScanBlock; k < values.size(); ++k) values[k] = NAN;
+    const Extended x = round % 7 == 0 ? 0 : static_cast<Extended>(spread(random));
+    RootIntervals intervals(x, RealResultsOf(MatchWindowOf(24.0f)));
+    if (round % 3 == 0) {  // ends on values, an infinite end, an empty form
+      intervals.low[0] = values[random() % values.size()];
+      intervals.high[1] = values[random() % values.size()];
+      intervals.high[2] = INFINITY;
+      intervals.low[3] = -INFINITY;
+      intervals.low[4] = 1;
+      intervals.high[4] = 0;
+    }
+    std::vector<std::uint32_t> want(values.size()), got(values.size());
+    want.resize(ScanRootsOneByOne(values.data(), values.size(), intervals, want.data()));
+    ASSERT_FALSE(round % 3 == 0 && want.empty());
+    OnEverySimdPath([&] {
+      got.resize(values.size());
+      got.resize(ScanRoots(values.data(), values.size(), intervals, got.data()));
+      ASSERT_EQ(want, got) << "round " << round;
+    });
+  }
+}
+
+// The x87 status word's flag for a subnormal operand, cleared first. Such an
+// operand costs a microcode assist of about seventy operations' time on
+// Intel cores, so no constant of the filter may be one: a deck of ordinary
+// hands must never raise the flag. (The flag is sticky; it says nothing of
+// time, only that a slow operation happened.)
+bool SubnormalOperandSeen(auto&& work) {
+  std::uint16_t status = 0;
+  asm volatile("fnclex");
+  work();
+  asm volatile("fnstsw %0" : "=am"(status));
+  return (status & 0x2) != 0;
+}
+
+TEST(HandEngine, NoSubnormalOperandOnTheDeck) {
+  for (const Single target : {24.0f, 10.0f, -3.5f}) {
+    const MatchWindow window = MatchWindowOf(target);
+    std::vector<HandMatch> matches;
+    for (int a = 1; a <= 13; ++a)
+      for (int b = a; b <= 13; ++b)
+        for (int c = b; c <= 13; ++c)
+          for (int d = c; d <= 13; ++d) {
+            const std::array<Extended, 4> leaves{Extended(a), Extended(b), Extended(c), Extended(d)};
+            ASSERT_FALSE(SubnormalOperandSeen([&] { FindHandMatches(leaves, window, matches); }))
+                << a << " " << b << " " << c << " " << d << " target " << target;
+          }
   }
 }
 

@@ -81,7 +81,6 @@ class CardSearch {
   // The value of a tree of the full mask, NaN when it fails.
   Extended RootValue(unsigned left, int op, std::int64_t leftTree, std::int64_t rightTree) const noexcept;
   std::int64_t RootIndex(unsigned left, int op, std::int64_t leftTree, std::int64_t rightTree) const noexcept;
-  void WriteText(unsigned mask, std::int64_t tree, std::string& out, int& precedence) const;
 
   const CardHand& hand_;
   int cards_ = 0;
@@ -95,6 +94,20 @@ class CardSearch {
   std::vector<std::uint8_t> splitInOrder_;  // by left mask: equal-text cards of the left stand before the right's
   std::vector<std::int64_t> rootBase_;      // by left mask: where its trees start among the full mask's
 };
+
+// The number of solutions and the first of them, found from the values each
+// part of the cards takes instead of from its trees: many trees of a part
+// share a value to the bit, and they match or miss together. The same
+// answer as Solutions() (its size and its front), at a fraction of the work.
+struct CardCount {
+  std::int64_t solutions = 0;
+  std::optional<CardSolution> first;
+};
+CardCount CountCardSolutions(const CardHand& hand);
+
+// A candidate of the hand written with the fewest brackets, as
+// CardSearch::Text writes it.
+std::string CardText(const CardHand& hand, std::int64_t tree);
 
 // What a search of the hand ends with, as for four cards: the number of
 // solutions, the first one's line and, when asked, the number of classes.

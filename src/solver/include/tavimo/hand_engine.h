@@ -22,6 +22,19 @@ namespace tavimo {
 
 inline constexpr int kMaxLeaves = 6;
 
+// The number of leaves in a subset mask (every mask here is below 64). A
+// table rather than std::popcount: without a -mpopcnt build the latter is a
+// call into libgcc's software count, and the engine counts in its inner
+// loops. The .deb runs on every x86-64, so the instruction cannot be assumed.
+inline constexpr std::array<std::uint8_t, 1u << kMaxLeaves> kLeafCounts = [] {
+  std::array<std::uint8_t, 1u << kMaxLeaves> counts{};
+  for (unsigned mask = 1; mask < counts.size(); ++mask) {
+    counts[mask] = static_cast<std::uint8_t>(counts[mask >> 1] + (mask & 1));
+  }
+  return counts;
+}();
+constexpr int LeafCount(unsigned mask) noexcept { return kLeafCounts[mask & ((1u << kMaxLeaves) - 1)]; }
+
 // Ordered binary trees with operators over k distinct leaves: 1, 8, 192,
 // 7680, 430080, 30965760 for k = 1..6.
 inline constexpr std::array<std::int64_t, kMaxLeaves + 1> kTreeCounts = [] {

@@ -1,0 +1,27 @@
+#pragma once
+
+// Which vector instructions the engine's filter uses. The widest one the
+// processor has is taken at start-up; the environment variable TAVIMO_SIMD
+// (sse2, avx2 or avx512) asks for a narrower one, and a name the processor
+// cannot run gives the widest it can below it. SSE2, which every x86-64
+// has, is the reference the others are held to.
+
+#include <string_view>
+#include <vector>
+
+namespace tavimo {
+
+enum class SimdPath { Sse2, Avx2, Avx512 };
+
+// The paths this processor runs, narrowest first.
+std::vector<SimdPath> AvailableSimdPaths();
+
+SimdPath CurrentSimdPath() noexcept;
+
+// Switches the filter to an available path; returns false and leaves it
+// when the processor lacks it. Not while a search runs on another thread.
+bool UseSimdPath(SimdPath path) noexcept;
+
+std::string_view SimdPathName(SimdPath path) noexcept;
+
+}  // namespace tavimo
