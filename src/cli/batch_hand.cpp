@@ -6,6 +6,7 @@
 #include "rating_text.h"
 #include "tavimo/candidates.h"
 #include "tavimo/card_search.h"
+#include "tavimo/hand_engine.h"
 #include "tavimo/solution_list.h"
 
 namespace tavimo::cli {
@@ -50,8 +51,11 @@ Outcome SolveHand(const Hand& hand, std::string_view defaultTarget, const BatchC
     } catch (const InputFailure&) {
       return outcome;
     }
-    outcome = Solved(SummariseHand(input, columns.distinct));
-    if (columns.rate && outcome.solutionCount > 0) outcome.rating = RateHand(input);
+    // The rating walks the trees the search found.
+    std::vector<HandMatch> matches;
+    FindHandMatches(input.NumberValues, MatchWindowOf(input.TargetValue), matches);
+    outcome = Solved(SummariseMatches(input, matches, columns.distinct));
+    if (columns.rate && outcome.solutionCount > 0) outcome.rating = RateHand(input, matches);
   } catch (const std::bad_alloc&) {
     outcome.kind = Outcome::Kind::OutOfMemory;
   } catch (...) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "model.h"
+#include "tavimo/hand_engine.h"
 #include "tavimo/solution_traits.h"
 #include "tavimo/texts.h"
 
@@ -21,7 +22,13 @@ double Cost(const SolutionWalk& walk) {
 }  // namespace
 
 std::optional<HandRating> RateHand(const PuzzleInput& input) {
-  const std::vector<SolutionWalk> walks = WalkAllSolutions(input);
+  std::vector<HandMatch> matches;
+  FindHandMatches(input.NumberValues, MatchWindowOf(input.TargetValue), matches);
+  return RateHand(input, matches);
+}
+
+std::optional<HandRating> RateHand(const PuzzleInput& input, std::span<const HandMatch> matches) {
+  const std::vector<SolutionWalk> walks = WalkAllSolutions(input, matches);
   if (walks.empty()) return std::nullopt;
   // ln of the sum of exp(-cost), taken around the cheapest so that no
   // term underflows to nothing.

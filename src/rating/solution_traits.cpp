@@ -1,7 +1,8 @@
 #include "tavimo/solution_traits.h"
 
 #include <algorithm>
-#include <bitset>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <optional>
 
@@ -15,8 +16,10 @@ namespace tavimo {
 namespace {
 
 // Whole up to the rounding of the steps before: 8/3*3 counts as 8.
+// (std::rint is one x87 instruction where std::round is a call into libm;
+// both give a nearest whole number, so the distance is the same.)
 bool IsWhole(Extended value) {
-  return std::fabs(value - std::round(value)) <= 1e-9L * std::max<Extended>(1, std::fabs(value));
+  return std::fabs(value - std::rint(value)) <= 1e-9L * std::max<Extended>(1, std::fabs(value));
 }
 
 // The highest card of a deck: values beyond it are no longer read off a card.
@@ -95,11 +98,17 @@ SolutionWalk WalkSolution(const PuzzleInput& input, const DistinctSolution& solu
 }
 
 std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input) {
-  // The search's own matches, by ordering and tree.
+  // The search's own matches.
   std::vector<HandMatch> matches;
   FindHandMatches(input.NumberValues, MatchWindowOf(input.TargetValue), matches);
-  std::array<std::bitset<kTreesPerOrdering>, kOrderingCount> hits{};
-  for (const HandMatch& match : matches) hits[match.ordering].set(match.tree);
+  return WalkAllSolutions(input, matches);
+}
+
+std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matches) {
+  // By ordering and tree, 64 trees a word.
+  constexpr int kWords = (kTreesPerOrdering + 63) / 64;
+  std::array<std::array<std::uint64_t, kWords>, kOrderingCount> hits{};
+  for (const HandMatch& match : matches) hits[match.ordering][match.tree / 64] |= std::uint64_t{1} << (match.tree % 64);
 
   std::vector<SolutionWalk> walks;
   std::array<Extended, 4> leaves = input.NumberValues;
@@ -115,11 +124,13 @@ std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input) {
       if (same) break;
       ++ordering;
     }
-    const auto& trees = hits[static_cast<std::size_t>(ordering)];
-    for (int tree = 0; tree < kTreesPerOrdering; ++tree) {
-      if (!trees.test(static_cast<std::size_t>(tree))) continue;
-      if (auto walk = WalkTree(input, leaves, tree)) walks.push_back(*walk);
-    }
+    // Its matching trees in increasing order.
+    const auto& words = hits[static_cast<std::size_t>(ordering)];
+    for (int word = 0; word < kWords; ++word)
+      for (std::uint64_t bits = words[static_cast<std::size_t>(word)]; bits != 0; bits &= bits - 1) {
+        const int tree = word * 64 + std::countr_zero(bits);
+        if (auto walk = WalkTree(input, leaves, tree)) walks.push_back(*walk);
+      }
   } while (std::next_permutation(leaves.begin(), leaves.end()));
   return walks;
 }

@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "tavimo/candidates.h"
+#include "tavimo/hand_engine.h"
 #include "tavimo/solution_list.h"
 
 namespace tavimo {
@@ -24,6 +26,9 @@ struct HandRating {
 // The rating of a prepared hand; nothing when it has no solution. Throws
 // std::bad_alloc when memory runs out.
 std::optional<HandRating> RateHand(const PuzzleInput& input);
+// The same from the hand's matches for its target, as FindHandMatches gives
+// them: a batch that has solved the hand rates it without a second search.
+std::optional<HandRating> RateHand(const PuzzleInput& input, std::span<const HandMatch> matches);
 
 // Which of the hand's distinct solutions a player would find first, the
 // cheapest by the same costs (the first of equal ones): an index into

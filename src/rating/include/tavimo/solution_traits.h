@@ -4,10 +4,12 @@
 // the order they are done, and the traits the difficulty model weighs.
 
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "tavimo/candidates.h"
+#include "tavimo/hand_engine.h"
 #include "tavimo/solution_list.h"
 
 namespace tavimo {
@@ -58,5 +60,8 @@ SolutionWalk WalkSolution(const PuzzleInput& input, const DistinctSolution& solu
 // Every tree that hits the target, over each ordering of the cards once
 // (orderings that swap equal cards are one): the ways a player can find.
 std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input);
+// The same from the hand's matches, as FindHandMatches gives them for its
+// target (a batch has them already).
+std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matches);
 
 }  // namespace tavimo

@@ -8,10 +8,12 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "tavimo/candidates.h"
+#include "tavimo/hand_engine.h"
 
 namespace tavimo {
 
@@ -39,5 +41,8 @@ struct HandSummary {
   std::string firstSolution;       // empty without a solution
 };
 HandSummary SummariseHand(const PuzzleInput& input, bool withClasses);
+// The same from the hand's matches for its target, as FindHandMatches gives
+// them (for a caller that uses them again).
+HandSummary SummariseMatches(const PuzzleInput& input, std::span<const HandMatch> matches, bool withClasses);
 
 }  // namespace tavimo
