@@ -11,6 +11,7 @@
 #include "ucalculator.h"
 #include "udocalc.h"
 #include "widgets.h"
+#include "window_accessible.h"
 #include "window_system.h"
 
 namespace tavimo::ui {
@@ -25,6 +26,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setDesktopFileName(QStringLiteral("tavimo"));
   setWindowIcon(ProgramIcon());
   InstallQtTranslation(*this);
+  InstallWindowAccessibility();
   // The main window's close ends the program, not the last window's.
   setQuitOnLastWindowClosed(false);
 }

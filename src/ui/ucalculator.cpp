@@ -84,6 +84,7 @@ TForm2::TForm2(QWidget* owner)
 
   resize(OuterSize());
   tavimo::ui::FitCaptions(*this);
+  tavimo::ui::FitEditTexts(*this);
 
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }

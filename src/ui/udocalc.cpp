@@ -92,7 +92,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                                texts::kMainIntroduction);
 
   // What a screen reader announces: the boxes, lists and bar have no
-  // caption of their own, and the labels before the boxes tell what they take.
+  // caption of their own, and the labels before the boxes tell what they
+  // take; the buttons spaced out with blanks are named without them.
   tavimo::ui::SetAccessibleName(*Edit1, texts::kNameNumber1);
   tavimo::ui::SetAccessibleName(*Edit2, texts::kNameNumber2);
   tavimo::ui::SetAccessibleName(*Edit3, texts::kNameNumber3);
@@ -101,6 +102,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   tavimo::ui::SetAccessibleName(*Memo1, texts::kNameTraceList);
   tavimo::ui::SetAccessibleName(*Memo2, texts::kNameSolutionList);
   tavimo::ui::SetAccessibleName(*ProgressBar1, texts::kNameProgress);
+  tavimo::ui::SetAccessibleName(*Button1, texts::kNameStart);
+  tavimo::ui::SetAccessibleName(*Button2, texts::kNameExample);
+  tavimo::ui::SetAccessibleName(*Button4, texts::kNameInstructions);
   Label1->setBuddy(Edit1);
   Label4->setBuddy(Edit5);
 
@@ -116,6 +120,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setFixedSize(s(609), s(521));
   tavimo::ui::FitCaptions(*this);
   tavimo::ui::FitFirstLine(*Memo2);
+  tavimo::ui::FitEditTexts(*this);
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);

@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -79,6 +80,13 @@ void EditBox::focusInEvent(QFocusEvent* event) {
     default:
       selectAll();
   }
+}
+
+int EditBox::TextRoom() const {
+  // Where QLineEdit lays its line out: the contents less the text margins.
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  return style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins()).height();
 }
 
 PushButton::PushButton(QWidget* parent) : QPushButton(parent) {
@@ -204,32 +212,69 @@ int UncoveredWidth(const QWidget& component) {
   return width;
 }
 
+namespace {
+
+bool HasStyleSheet(const QWidget& window) {
+  return !qApp->styleSheet().isEmpty() || !window.styleSheet().isEmpty();
+}
+
+// The font's pixel size, also for a font given in points.
+QFont PixelFont(const QWidget& component) {
+  QFont font = component.font();
+  if (font.pixelSize() <= 0) font.setPixelSize(QFontInfo(font).pixelSize());
+  return font;
+}
+
+// A style sheet sets its fonts at every polish and wins over setFont: a
+// fitted size goes into the component's own style sheet, which wins over
+// the user's.
+void SetFittedSize(QWidget& component, const QFont& font, bool styled) {
+  if (styled) {
+    QString sheet = component.styleSheet().trimmed();
+    if (!sheet.isEmpty() && !sheet.endsWith(QLatin1Char(';'))) sheet += QLatin1Char(';');
+    component.setStyleSheet(sheet + QStringLiteral("font-size: %1px;").arg(font.pixelSize()));
+  } else {
+    component.setFont(font);
+  }
+}
+
+}  // namespace
+
+void FitEditTexts(QWidget& window) {
+  if (!HasStyleSheet(window)) return;
+  window.ensurePolished();
+  for (QLineEdit* line : window.findChildren<QLineEdit*>()) {
+    auto* const edit = dynamic_cast<EditBox*>(line);
+    if (edit == nullptr) continue;
+    edit->ensurePolished();
+    QFont font = PixelFont(*edit);
+    const int room = edit->TextRoom();
+    const auto fits = [&] { return QFontMetrics(font).height() <= room; };
+    if (font.pixelSize() <= 0 || fits()) continue;
+    while (font.pixelSize() > 1 && !fits()) font.setPixelSize(font.pixelSize() - 1);
+    SetFittedSize(*edit, font, true);
+  }
+}
+
 void FitCaptions(QWidget& window) {
   // A user's style sheet (tavimo -stylesheet file.qss) sets its fonts when
   // the components are polished, and sets them again at every new polish:
   // so fit after the polish, and give a fitted size as a style sheet of the
   // component's own, which wins over the user's. Its larger fonts may also
   // be too tall for the fixed heights.
-  const bool styled = !qApp->styleSheet().isEmpty() || !window.styleSheet().isEmpty();
+  const bool styled = HasStyleSheet(window);
   window.ensurePolished();
   for (QWidget* component : window.findChildren<QWidget*>()) {
     if (!qobject_cast<QLabel*>(component) && !qobject_cast<QAbstractButton*>(component)) continue;
     const int room = UncoveredWidth(*component);
-    QFont font = component->font();
-    if (font.pixelSize() <= 0) font.setPixelSize(QFontInfo(font).pixelSize());
+    QFont font = PixelFont(*component);
     const auto fits = [&] {
       return CaptionWidth(*component, font) <= room &&
              (!styled || QFontMetrics(font).height() <= component->contentsRect().height());
     };
     if (font.pixelSize() <= 0 || fits()) continue;
     while (font.pixelSize() > 1 && !fits()) font.setPixelSize(font.pixelSize() - 1);
-    if (styled) {
-      QString sheet = component->styleSheet().trimmed();
-      if (!sheet.isEmpty() && !sheet.endsWith(QLatin1Char(';'))) sheet += QLatin1Char(';');
-      component->setStyleSheet(sheet + QStringLiteral("font-size: %1px;").arg(font.pixelSize()));
-    } else {
-      component->setFont(font);
-    }
+    SetFittedSize(*component, font, styled);
   }
 }
 

@@ -50,6 +50,8 @@ QFont SongFont(int pixelHeight);
 class EditBox : public QLineEdit {
  public:
   explicit EditBox(QWidget* parent);
+  // The height a line of text has inside the frame and margins.
+  int TextRoom() const;
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
@@ -84,6 +86,12 @@ void SetAccessibleName(QWidget& widget, std::string_view name);
 // pixel size of the same font that fits. Under a style sheet the font must
 // also not be taller than the component. Call it once all components exist.
 void FitCaptions(QWidget& window);
+
+// Under a style sheet, makes the text of every edit box of `window` whole
+// at its fixed height: where the style sheet's font is taller than the
+// box's room for a line, the box gets the largest pixel size of the same
+// font that fits. For windows of fixed layout, once all components exist.
+void FitEditTexts(QWidget& window);
 
 // The colour of the start button's caption: dark red where it stands out
 // from `button`, a light red on dark buttons.

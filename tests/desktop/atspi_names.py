@@ -43,6 +43,10 @@ MAIN = [
     ("text", "找解过程", None),
     ("text", "所有可能解", None),
     ("progress bar", "找解进度", None),
+    # Spaced out with blanks on screen, named without them.
+    ("push button", "开始", None),
+    ("push button", "例子", None),
+    ("push button", "说明", None),
 ]
 CALCULATOR = [
     ("text", "表达式", None),
@@ -102,6 +106,9 @@ def window(app, title):
 
 def check(root, expected, where):
     failures = []
+    # A top-level window, not a client area ("filler").
+    if root.getRoleName() != "frame":
+        failures.append(f"{where}: the role is {root.getRoleName()!r}, not a window's ('frame')")
     present = {(n.getRoleName(), n.name): n for n in nodes(root)}
     for role, name, label in expected:
         node = present.get((role, name))

@@ -69,6 +69,11 @@ class AccessibilityTest : public QObject {
     QTest::newRow("solutions list") << "Form1" << "Memo2" << Text(texts::kNameSolutionList)
                                     << "";
     QTest::newRow("progress") << "Form1" << "ProgressBar1" << Text(texts::kNameProgress) << "";
+    // Buttons spaced out with blanks on screen are named without them.
+    QTest::newRow("start") << "Form1" << "Button1" << Text(texts::kNameStart) << "";
+    QTest::newRow("example") << "Form1" << "Button2" << Text(texts::kNameExample) << "";
+    QTest::newRow("instructions") << "Form1" << "Button4" << Text(texts::kNameInstructions) << "";
+    QTest::newRow("calculator button") << "Form1" << "Button3" << Text(texts::kMainButton3) << "";
     QTest::newRow("expression") << "Form2" << "Edit1" << Text(texts::kNameExpression)
                                 << "Label4";
     QTest::newRow("result") << "Form2" << "Edit2" << Text(texts::kNameResult) << "";
@@ -115,6 +120,26 @@ class AccessibilityTest : public QObject {
       QVERIFY2(!AccessibleName(widget).trimmed().isEmpty(), qPrintable(widget->objectName()));
     }
     QVERIFY(checked > 0);
+  }
+
+  // Each window is a window to a screen reader, not a client area, and is
+  // named by the caption its title bar shows; the spaced-out buttons keep
+  // their blanks on screen.
+  void windowsAreWindows_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("main window") << "Form1";
+    QTest::newRow("calculator") << "Form2";
+  }
+
+  void windowsAreWindows() {
+    QFETCH(QString, window);
+    QWidget* const form = WindowNamed(window);
+    form->show();
+    QAccessibleInterface* const face = QAccessible::queryAccessibleInterface(form);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::Window);
+    QCOMPARE(face->text(QAccessible::Name), form->windowTitle());
+    QCOMPARE(Form1->Button1->text(), Text(texts::kMainButton1));
   }
 
   // The calculator button has the focus at start-up, and Enter presses it:

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTest>
@@ -120,6 +121,43 @@ class AppearanceTest : public QObject {
       }
     }
     QVERIFY(checked > 10);
+  }
+
+  // The number boxes, the target box and the calculator's boxes keep their
+  // fixed heights; under a style sheet's larger font their text still
+  // shows whole, not cut at top and bottom.
+  void editTextsWhole_data() {
+    QTest::addColumn<QString>("styleSheet");
+    QTest::newRow("20 pt") << QStringLiteral("* { font-size: 20pt; }");
+    QTest::newRow("32 px with padding") << QStringLiteral("QLineEdit { font-size: 32px; padding: 2px; }");
+  }
+
+  void editTextsWhole() {
+    QFETCH(QString, styleSheet);
+    recorders_.Install();
+    tavimo::ui::testing::OpenWindows();
+    const QRect number1 = Form1->Edit1->geometry();
+    qApp->setStyleSheet(styleSheet);
+    tavimo::ui::testing::CloseWindows();
+    recorders_.Install();
+    tavimo::ui::testing::OpenWindows();
+    QCOMPARE(Form1->Edit1->geometry(), number1);
+    Form1->Button3->click();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    int checked = 0;
+    // The calculator belongs to the main window: its boxes are among these.
+    for (QLineEdit* line : Form1->findChildren<QLineEdit*>()) {
+      const auto* edit = dynamic_cast<const tavimo::ui::EditBox*>(line);
+      if (edit == nullptr) continue;
+      ++checked;
+      const QString name = edit->window()->objectName() + "." + edit->objectName();
+      const int lineHeight = QFontMetrics(edit->font()).height();
+      QVERIFY2(lineHeight <= edit->TextRoom(),
+               qPrintable(QStringLiteral("%1: a line of %2 in %3").arg(name).arg(lineHeight).arg(edit->TextRoom())));
+      // Fitted, not shrunk to nothing.
+      QVERIFY2(QFontInfo(edit->font()).pixelSize() >= 8, qPrintable(name));
+    }
+    QCOMPARE(checked, 7);
   }
 };
 

@@ -78,6 +78,11 @@ inline constexpr std::string_view kNameTarget = "所要求的解";
 inline constexpr std::string_view kNameTraceList = "找解过程";
 inline constexpr std::string_view kNameSolutionList = "所有可能解";
 inline constexpr std::string_view kNameProgress = "找解进度";
+// The buttons' captions without the blanks that space them out on screen,
+// which a screen reader would spell out.
+inline constexpr std::string_view kNameStart = "开始";
+inline constexpr std::string_view kNameExample = "例子";
+inline constexpr std::string_view kNameInstructions = "说明";
 
 // The introduction in Memo1 at start-up: 41 lines, the last five a credit
 // block.
