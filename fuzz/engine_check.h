@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "tavimo/candidates.h"
+#include "tavimo/card_search.h"
 #include "tavimo/engine.h"
 #include "tavimo/engine_forms.h"
 #include "tavimo/hand_engine.h"
@@ -132,6 +133,36 @@ inline std::string HandDifference(const PuzzleInput& input, Single target) {
     FindHandMatches(input.NumberValues, window, filtered);
     difference = differs(filtered, "filtered (" + std::string(SimdPathName(path)) + ")");
     if (!difference.empty()) break;
+  }
+  UseSimdPath(before);
+  return difference;
+}
+
+// Five cards (the hand's four and a fifth) counted by value against the
+// trees' search, on every vector path: the same number of solutions and the
+// same first one.
+inline std::string CountDifference(const std::vector<std::string>& texts, const std::string& target) {
+  std::vector<std::string_view> cards(texts.begin(), texts.end());
+  CardHand hand;
+  try {
+    hand = ReadCardHand(cards, target);
+  } catch (const InputFailure&) {
+    return {};
+  }
+  const std::vector<CardSolution> want = CardSearch(hand).Solutions();
+  const SimdPath before = CurrentSimdPath();
+  std::string difference;
+  for (const SimdPath path : AvailableSimdPaths()) {
+    UseSimdPath(path);
+    const CardCount got = CountCardSolutions(hand);
+    const bool same = got.solutions == static_cast<std::int64_t>(want.size()) &&
+                      got.first.has_value() == !want.empty() &&
+                      (want.empty() || (got.first->tree == want.front().tree && got.first->value == want.front().value));
+    if (!same) {
+      difference = "counted by value (" + std::string(SimdPathName(path)) + "): " + std::to_string(got.solutions) +
+                   " solutions, the trees " + std::to_string(want.size());
+      break;
+    }
   }
   UseSimdPath(before);
   return difference;

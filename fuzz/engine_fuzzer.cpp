@@ -4,7 +4,8 @@
 // give the same outcome for all 16896 candidates either way. Then the
 // hand-level engine against the per-ordering one, its filter on every
 // vector path the processor has, for a target that one of the candidates
-// reaches (chosen by the first byte) and for 24.
+// reaches (chosen by the first byte) and for 24. Last, the four texts and a
+// fifth card, counted by value against the trees' search.
 
 #include <cstddef>
 #include <cmath>
@@ -51,6 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string handDifference = tavimo::engine_check::HandDifference(input, target);
     if (!handDifference.empty()) std::fprintf(stderr, "%s\n", handDifference.c_str());
     FUZZ_CHECK(handDifference.empty());
+  }
+
+  // The same texts and a fifth card, counted by value and by tree.
+  std::vector<std::string> five = texts;
+  five.push_back(std::to_string(data[0] % 13 + 1));
+  for (const char* target : {"24", "0"}) {
+    const std::string countDifference = tavimo::engine_check::CountDifference(five, target);
+    if (!countDifference.empty()) std::fprintf(stderr, "%s\n", countDifference.c_str());
+    FUZZ_CHECK(countDifference.empty());
   }
   return 0;
 }

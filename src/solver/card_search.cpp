@@ -306,6 +306,21 @@ class TextOrder {
   unsigned sameTextBefore_[kMaxCards] = {};
 };
 
+// Every pair of groups under one operator; failures are left out.
+template <int Op>
+ValueGroup* CombineOp(const std::vector<ValueGroup>& left, const std::vector<ValueGroup>& right,
+                      std::int64_t opBase, std::int64_t rightCount, ValueGroup* out) noexcept {
+  for (const ValueGroup& l : left) {
+    const std::int64_t rowBase = opBase + l.first * rightCount;
+    for (const ValueGroup& r : right) {
+      const Extended value = Quiet(Perform(Op, l.value, r.value));
+      *out = {value, l.count * r.count, rowBase + r.first};
+      out += !std::isnan(value);
+    }
+  }
+  return out;
+}
+
 // The groups of one part from its parts' groups, one entry per split,
 // operator and pair of groups, failures left out. Entries of equal value
 // may repeat; MergeEqualValues joins them.
@@ -318,15 +333,17 @@ void CombineGroups(unsigned mask, const std::vector<std::vector<ValueGroup>>& gr
     const unsigned right = mask ^ left;
     const std::int64_t leftCount = TreeCount(LeafCount(left)), rightCount = TreeCount(LeafCount(right));
     if (order.InOrder(left, right)) {
-      for (int op = 0; op < 4; ++op) {
-        const std::int64_t opBase = base + op * leftCount * rightCount;
-        for (const ValueGroup& l : groups[left])
-          for (const ValueGroup& r : groups[right]) {
-            const Extended value = Quiet(Perform(op, l.value, r.value));
-            if (std::isnan(value)) continue;
-            out.push_back({value, l.count * r.count, opBase + l.first * rightCount + r.first});
-          }
-      }
+      const std::vector<ValueGroup>& l = groups[left];
+      const std::vector<ValueGroup>& r = groups[right];
+      const std::size_t at = out.size();
+      out.resize(at + 4 * l.size() * r.size());
+      ValueGroup* o = out.data() + at;
+      const std::int64_t block = leftCount * rightCount;
+      o = CombineOp<0>(l, r, base, rightCount, o);
+      o = CombineOp<1>(l, r, base + block, rightCount, o);
+      o = CombineOp<2>(l, r, base + 2 * block, rightCount, o);
+      o = CombineOp<3>(l, r, base + 3 * block, rightCount, o);
+      out.resize(static_cast<std::size_t>(o - out.data()));
     }
     base += 4 * leftCount * rightCount;
   }
