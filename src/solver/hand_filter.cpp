@@ -3,8 +3,10 @@
 // operation tested through a single-precision filter before it is performed.
 
 #include <bit>
+#include <limits>
 
 #include "hand_roots.h"
+#include "tavimo/simd_path.h"
 
 namespace tavimo {
 namespace {
@@ -217,35 +219,71 @@ bool PairsFitDouble(const Subtrees& s) noexcept {
 // the long double values is below 2^-50 of the operands' and the result's
 // magnitudes; the window is widened by 2^-48 of them, and whatever passes
 // is tested exactly (docs/engine-error-bounds.md, section 3).
+//
+// One left pair tree against the right ones, padded with NaN to eight: the
+// forms each of them passes, by bit. Written as a plain loop for the
+// compiler to vectorise; it is compiled once per vector path, and every
+// lane does the same IEEE operations, so each path gives the same bits.
+[[gnu::always_inline]] inline void PairHits(double a, const double* right, double middle, double half,
+                                            unsigned* hits) noexcept {
+  for (int j = 0; j < 8; ++j) {
+    const double b = right[j];
+    const double size = (std::fabs(a) + std::fabs(b)) * 0x1p-48;
+    const auto near = [&](double value) {
+      return std::fabs(value - middle) <= half + size + std::fabs(value) * 0x1p-48;
+    };
+    hits[j] = static_cast<unsigned>(near(a + b)) << kPairSum | static_cast<unsigned>(near(a * b)) << kPairProduct |
+              static_cast<unsigned>(near(a - b)) << kPairDifference |
+              static_cast<unsigned>(near(b - a)) << kPairReverse |
+              static_cast<unsigned>(near(a / b)) << kPairQuotient |
+              static_cast<unsigned>(near(b / a)) << kPairInverse;
+  }
+}
+
+using PairHitsBlock = void (*)(const double (*left)[8], const double* right, double middle, double half,
+                               unsigned (*hits)[8]) noexcept;
+
+void PairHitsSse2(const double (*left)[8], const double* right, double middle, double half,
+                  unsigned (*hits)[8]) noexcept {
+  for (int i = 0; i < 6; ++i) PairHits((*left)[i], right, middle, half, hits[i]);
+}
+[[gnu::target("avx2")]] void PairHitsAvx2(const double (*left)[8], const double* right, double middle, double half,
+                                          unsigned (*hits)[8]) noexcept {
+  for (int i = 0; i < 6; ++i) PairHits((*left)[i], right, middle, half, hits[i]);
+}
+[[gnu::target("avx512f")]] void PairHitsAvx512(const double (*left)[8], const double* right, double middle,
+                                               double half, unsigned (*hits)[8]) noexcept {
+  for (int i = 0; i < 6; ++i) PairHits((*left)[i], right, middle, half, hits[i]);
+}
+
+PairHitsBlock PairHitsOf(SimdPath path) noexcept {
+  switch (path) {
+    case SimdPath::Avx2: return &PairHitsAvx2;
+    case SimdPath::Avx512: return &PairHitsAvx512;
+    case SimdPath::Sse2: break;
+  }
+  return &PairHitsSse2;
+}
+
 void FilterPairsAgainstPairs(const Subtrees& s, const MatchWindow& window, std::vector<HandMatch>& out) {
   const double low = static_cast<double>(window.low), high = static_cast<double>(window.high);
   const double middle = (low + high) / 2;
   const double half = (high - low) / 2 + std::fabs(middle) * 0x1p-48;
+  const PairHitsBlock pairHits = PairHitsOf(CurrentSimdPath());
   for (const unsigned left : {3u, 5u, 6u}) {
     const unsigned right = kFullMask ^ left;
-    double l[6], r[6];
+    double l[8], r[8];
     for (int n = 0; n < 6; ++n) {
       l[n] = static_cast<double>(s.pairs[left][kDistinctPairTrees[n]]);
       r[n] = static_cast<double>(s.pairs[right][kDistinctPairTrees[n]]);
     }
-    for (int i = 0; i < 6; ++i) {
-      unsigned hits[6];
+    l[6] = l[7] = r[6] = r[7] = std::numeric_limits<double>::quiet_NaN();
+    unsigned hits[6][8];
+    pairHits(&l, r, middle, half, hits);
+    for (int i = 0; i < 6; ++i)
       for (int j = 0; j < 6; ++j) {
-        const double a = l[i], b = r[j];
-        const double size = (std::fabs(a) + std::fabs(b)) * 0x1p-48;
-        const auto near = [&](double value) {
-          return std::fabs(value - middle) <= half + size + std::fabs(value) * 0x1p-48;
-        };
-        hits[j] = static_cast<unsigned>(near(a + b)) << kPairSum | static_cast<unsigned>(near(a * b)) << kPairProduct |
-                  static_cast<unsigned>(near(a - b)) << kPairDifference |
-                  static_cast<unsigned>(near(b - a)) << kPairReverse |
-                  static_cast<unsigned>(near(a / b)) << kPairQuotient |
-                  static_cast<unsigned>(near(b / a)) << kPairInverse;
+        if (hits[i][j] != 0) MatchPairForms(s, left, kDistinctPairTrees[i], kDistinctPairTrees[j], hits[i][j], window, out);
       }
-      for (int j = 0; j < 6; ++j) {
-        if (hits[j] != 0) MatchPairForms(s, left, kDistinctPairTrees[i], kDistinctPairTrees[j], hits[j], window, out);
-      }
-    }
   }
 }
 
