@@ -29,6 +29,18 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # sanitizers stretch; they ran in the build above) nor the package.
 ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'desktop|package'
 
+# The command line's threads (batch's reader, workers and writer, the
+# signal paths) under ThreadSanitizer: its tests (label cli) run the
+# program built with it, and a race reported there fails the test. The
+# windows have no threads of their own, so that build leaves them out.
+unset ASAN_OPTIONS LSAN_OPTIONS
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIMO_SANITIZE_THREAD=ON \
+  -DTAVIMO_BUILD_UI=OFF -DTAVIMO_BUILD_BENCH=OFF
+cmake --build build-tsan -j"$jobs" --target tavimo-cli cli_tests rate_cli_tests cards_cli_tests
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L cli
+unset TSAN_OPTIONS
+
 # The fuzz targets, built with clang, each run for a while on a copy of its
 # seed corpus so that the run does not grow the repository. A failing input
 # is kept in fuzz-out/ (ignored by git) for the corpus and a regression test.

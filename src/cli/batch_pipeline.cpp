@@ -108,6 +108,9 @@ class StreamingBatch {
   std::size_t invalid_ = 0;
   std::size_t failedHandLine_ = 0;
   bool handOutOfMemory_ = false;
+  // How many workers share the hands. The workers read it under the lock,
+  // never workers_ itself, which grows while they already run.
+  std::size_t workerCount_ = 1;
 
   const bool stdoutIsTerminal_;
   std::thread reader_;
@@ -225,8 +228,7 @@ void StreamingBatch::WorkLoop() noexcept {
     // cost a wake-up each; never more than a share, so that the other
     // workers have theirs.
     const std::size_t waiting = admitted_ - taken_;
-    const std::size_t share = std::clamp<std::size_t>(waiting / std::max<std::size_t>(workers_.size(), 1), 1,
-                                                      kHandsPerTake);
+    const std::size_t share = std::clamp<std::size_t>(waiting / workerCount_, 1, kHandsPerTake);
     const std::size_t first = taken_;
     taken_ += share;
     lock.unlock();
@@ -366,6 +368,9 @@ void StreamingBatch::JoinAll() noexcept {
 
 int StreamingBatch::Run(unsigned jobs) {
   BatchProgress progress;
+  // Set before any thread starts, so that the threads see it.
+  workerCount_ = std::max(jobs, 1u);
+  workers_.reserve(workerCount_);
   try {
     reader_ = std::thread([this] { ReadLoop(); });
     for (unsigned i = 0; i < jobs; ++i) workers_.emplace_back([this] { WorkLoop(); });
@@ -374,6 +379,8 @@ int StreamingBatch::Run(unsigned jobs) {
     if (!reader_.joinable() || workers_.empty()) {
       throw std::runtime_error(std::string("cannot start a thread: ") + error.code().message());
     }
+    std::lock_guard lock(mutex_);
+    workerCount_ = workers_.size();
   }
 
   try {

@@ -97,11 +97,13 @@ int CardCommand(const CardRun& run) {
     if (run.trace) {
       const MatchWindow window = MatchWindowOf(hand.target);
       search.ForEachCandidate([&](std::int64_t tree, std::optional<Single> value) {
-        ++tried;
-        if ((tried & 0xffff) == 0) {
+        // A signal is noticed before the candidate is counted, so that the
+        // count said at the end is the count of lines written.
+        if (tried != 0 && (tried & 0xffff) == 0) {
           if (CaughtStopSignal() != 0) return false;
           progress.Update(tried);
         }
+        ++tried;
         std::string line = search.Text(tree);
         if (!value) {
           line.append(texts::kErrorSuffix);
@@ -147,7 +149,8 @@ int CardCommand(const CardRun& run) {
     if (const int signal = CaughtStopSignal(); signal != 0) {
       Out().Flush();
       Err().Line(std::string("tavimo-cli: interrupted by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
-                 " after " + std::to_string(tried) + " candidates; the search did not finish");
+                 " after " + std::to_string(tried) + " candidates (" + std::to_string(solutions) +
+                 " solutions listed); the search did not finish");
       return 128 + signal;
     }
     if (Out().Failed()) return kExitWriteError;

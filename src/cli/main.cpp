@@ -1,4 +1,6 @@
+#include <cxxabi.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -6,6 +8,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "arguments.h"
@@ -52,6 +55,34 @@ int RunCommandLine(std::span<const std::string_view> arguments) {
     return UsageFailure(command, error);
   }
 }
+
+namespace {
+
+// The last resort when an exception cannot be thrown: with no memory left
+// at start-up the runtime's reserve for exceptions is empty, and a throw
+// that cannot allocate its exception ends in std::terminate with none
+// active. Nothing here allocates: the text goes out with write(2).
+[[noreturn]] void TerminateAsOutOfMemory() noexcept {
+  std::string_view text = "tavimo-cli: out of memory\n";
+  // An exception that escaped anyway (a thread's noexcept function) is an
+  // internal failure unless it was itself the want of memory. Its type is
+  // read without rethrowing it, which could need memory.
+  if (const std::type_info* active = abi::__cxa_current_exception_type();
+      active != nullptr && *active != typeid(std::bad_alloc) && *active != typeid(std::bad_array_new_length)) {
+    text = "tavimo-cli: internal failure\n";
+  }
+  while (!text.empty()) {
+    const ssize_t n = write(STDERR_FILENO, text.data(), text.size());
+    if (n <= 0) break;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  _exit(kExitSoftware);
+}
+
+// Before any other initialisation of the program, which may allocate.
+[[gnu::constructor(101)]] void InstallLastResort() { std::set_terminate(TerminateAsOutOfMemory); }
+
+}  // namespace
 
 }  // namespace tavimo::cli
 

@@ -384,6 +384,36 @@ const MemoryCase kMemoryCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, OutOfMemory, testing::ValuesIn(kMemoryCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// No allocation succeeds, not even the runtime's reserve for exceptions at
+// start-up: every command still ends as out of memory, never by abort.
+struct NoMemoryCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+void PrintTo(const NoMemoryCase& c, std::ostream* os) { *os << c.name; }
+
+class NoMemoryAtAll : public testing::TestWithParam<NoMemoryCase> {};
+
+TEST_P(NoMemoryAtAll, EndsAsOutOfMemory) {
+  CliSetup setup;
+  setup.environment = {std::string("LD_PRELOAD=") + TAVIMO_FAILING_MALLOC, "FAIL_AFTER=0"};
+  const CliResult r = RunCli(GetParam().args, "1 2 3 4\n", setup);
+  ASSERT_TRUE(r.exited) << "killed by signal " << r.status;
+  EXPECT_EQ(r.status, 70);
+  EXPECT_EQ(r.err, "tavimo-cli: out of memory\n");
+}
+
+const NoMemoryCase kNoMemoryCases[] = {
+    {"Rate", {"rate", "1", "2", "3", "4"}},
+    {"Help", {"--help"}},
+    {"FiveCards", {"solve", "--target", "24", "1", "2", "3", "4", "5"}},
+    {"Batch", {"batch", "--jobs", "2"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, NoMemoryAtAll, testing::ValuesIn(kNoMemoryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 #else
 
 TEST(OutOfMemory, NeverPassesForSuccess) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,33 @@ TEST(CardSignals, InterruptedTraceEndsWithWholeLines) {
   EXPECT_EQ('\n', r.out.back());
   EXPECT_NE(std::string::npos, r.err.find("interrupted by SIGINT")) << r.err;
 }
+
+// The closing status of an interrupted trace counts the lines written, no
+// more and no fewer, and the solutions among them; stopped early, midway
+// and late in the first million lines.
+class InterruptedTraceCounts : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(InterruptedTraceCounts, StatusCountsTheLinesWritten) {
+  CliProcess process({"trace", "--target", "24", "1", "2", "3", "4", "5", "6"});
+  const std::size_t bytes = GetParam();
+  ASSERT_TRUE(process.PumpUntil([&] { return process.Out().size() > bytes; }, std::chrono::seconds(60)));
+  process.Signal(SIGINT);
+  const CliResult r = process.Finish();
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(130, r.status);
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(
+      r.err, match, std::regex(R"(interrupted by SIGINT after (\d+) candidates \((\d+) solutions listed\))")))
+      << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  const auto solutions = std::count_if(lines.begin(), lines.end(),
+                                       [](const std::string& line) { return line.ends_with("=24"); });
+  EXPECT_EQ(std::to_string(lines.size()), match[1].str());
+  EXPECT_EQ(std::to_string(solutions), match[2].str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, InterruptedTraceCounts,
+                         testing::Values(std::size_t{100000}, std::size_t{4} << 20, std::size_t{24} << 20));
 
 }  // namespace
 }  // namespace tavimo::cli_test

@@ -56,7 +56,7 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments, const CliSetup
   // locale of whoever runs the tests.
   std::vector<std::string> envText{"LC_ALL=C"};
   // The sanitizers' settings of the test run hold for the program too.
-  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) envText.push_back(std::string(name) + "=" + value);
   }
   for (const std::string& entry : setup.environment) {
