@@ -199,6 +199,16 @@ void BM_FiveCardsAllSolutions(benchmark::State& state) {
 }
 BENCHMARK(BM_FiveCardsAllSolutions)->Unit(benchmark::kMillisecond);
 
+// Five and six cards counted by value, as batch --cards does: the number
+// of solutions and the first one.
+void BM_CardsCountByValue(benchmark::State& state) {
+  const std::vector<std::string_view> all = {"1", "2", "3", "4", "5", "6"};
+  const std::vector<std::string_view> cards(all.begin(), all.begin() + state.range(0));
+  const tavimo::CardHand hand = tavimo::ReadCardHand(cards, "24");
+  for (auto _ : state) benchmark::DoNotOptimize(tavimo::CountCardSolutions(hand).solutions);
+}
+BENCHMARK(BM_CardsCountByValue)->Arg(5)->Arg(6)->ArgName("cards")->Unit(benchmark::kMillisecond);
+
 // For comparison: the straightforward solver, which concatenates each
 // candidate from temporaries and parses it with std::stold and exceptions.
 class NaiveParser {
