@@ -1,10 +1,12 @@
 #pragma once
 
-// Which vector instructions the engine's filter uses. The widest one the
-// processor has is taken at start-up; the environment variable TAVIMO_SIMD
-// (sse2, avx2 or avx512) asks for a narrower one, and a name the processor
-// cannot run gives the widest it can below it. SSE2, which every x86-64
-// has, is the reference the others are held to.
+// Which vector instructions the engine's filters use (the scan of single-
+// precision trees and the double-precision test of two pairs against two).
+// The widest one the processor has is taken at start-up; the environment
+// variable TAVIMO_SIMD (sse2, avx2 or avx512) asks for a narrower one: a
+// name the processor cannot run gives the widest it can below it, and any
+// other name is ignored. SSE2, which every x86-64 has, is the reference the
+// others are held to.
 
 #include <string_view>
 #include <vector>
