@@ -133,12 +133,17 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
     if (IsDigit(text[pos])) {
       // Two numbers in a row ("8 3") would run together in the text the
       // evaluator gets.
-      if (numberBefore) return Fail(AnswerKind::Malformed, std::string(texts::kCheckSyntax));
       const DecimalDigits digits = ScanDecimal(text, pos, '.', separator);
       const std::string_view typed(text.data() + pos, digits.end - pos);
       pos = digits.end;
       NumberToken token;
       token.typed = negative ? "-" + std::string(typed) : std::string(typed);
+      if (numberBefore) {
+        std::string message(texts::kCheckOperatorBefore);
+        message.append(numbers.back().typed).append(texts::kCheckOperatorMiddle);
+        message.append(token.typed).append(texts::kCheckOperatorAfter);
+        return Fail(AnswerKind::MissingOperator, std::move(message));
+      }
       const std::string evaluated = negative ? "(0-" + std::string(typed) + ")" : std::string(typed);
       const EvaluationOutcome outcome = digits.point != '\0' && digits.point != separator
                                             ? EvaluationOutcome{}

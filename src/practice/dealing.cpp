@@ -54,23 +54,91 @@ std::uint64_t Random::Below(std::uint64_t bound) noexcept {
   return value % bound;
 }
 
-std::optional<DealtHand> DealHand(int level, CardRange range, std::string_view target,
-                                  Random& random) {
-  // A bad target fails here, before any draw.
+std::vector<RatedHand> RateRange(CardRange range, std::string_view target) {
+  // A bad target fails here, before any rating.
   (void)ReadPuzzleInput("1", "1", "1", "1", target);
   const CardBounds bounds = BoundsOf(range);
-  std::optional<DealtHand> nearest;
-  for (int attempt = 0; attempt < kDealAttempts; ++attempt) {
-    const std::array<std::string, 4> cards = DrawCards(bounds, random);
-    Hand hand = MakeHand(cards[0], cards[1], cards[2], cards[3], target);
-    const std::optional<HandRating> rating = RateHand(hand.input);
-    if (!rating) continue;
-    if (rating->level == level) return DealtHand{std::move(hand), *rating, true};
-    if (!nearest || std::abs(rating->level - level) < std::abs(nearest->rating.level - level)) {
-      nearest = DealtHand{std::move(hand), *rating, false};
+  // Ways to take k of the four cards of one value.
+  constexpr std::uint64_t kChoose[5] = {1, 4, 6, 4, 1};
+  std::vector<RatedHand> rated;
+  const int low = bounds.low, high = bounds.high;
+  for (int a = low; a <= high; ++a) {
+    for (int b = a; b <= high; ++b) {
+      for (int c = b; c <= high; ++c) {
+        for (int d = c; d <= high; ++d) {
+          RatedHand hand;
+          hand.cards = {a, b, c, d};
+          hand.ways = 1;
+          for (int first = 0; first < 4;) {
+            int run = 1;
+            while (first + run < 4 && hand.cards[static_cast<std::size_t>(first + run)] ==
+                                          hand.cards[static_cast<std::size_t>(first)]) {
+              ++run;
+            }
+            hand.ways *= kChoose[run];
+            first += run;
+          }
+          const PuzzleInput input = ReadPuzzleInput(std::to_string(a), std::to_string(b),
+                                                    std::to_string(c), std::to_string(d), target);
+          if (const std::optional<HandRating> rating = RateHand(input)) hand.level = rating->level;
+          rated.push_back(hand);
+        }
+      }
     }
   }
-  return nearest;
+  return rated;
+}
+
+std::optional<int> LevelToDeal(const std::vector<RatedHand>& rated, int level) {
+  std::array<bool, kLevelCount + 1> present{};
+  for (const RatedHand& hand : rated) present[static_cast<std::size_t>(hand.level)] = true;
+  for (int distance = 0; distance < kLevelCount; ++distance) {
+    for (const int candidate : {level - distance, level + distance}) {
+      if (candidate >= 1 && candidate <= kLevelCount && present[static_cast<std::size_t>(candidate)]) {
+        return candidate;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<DealtHand> Dealer::Deal(int level, CardRange range, std::string_view target,
+                                      Random& random) {
+  if (!ratedFor_ || ratedFor_->first != range || ratedFor_->second != target) {
+    rated_ = RateRange(range, target);
+    ratedFor_.emplace(range, std::string(target));
+  }
+  const std::optional<int> dealtLevel = LevelToDeal(rated_, level);
+  if (!dealtLevel) return std::nullopt;
+
+  std::uint64_t total = 0;
+  for (const RatedHand& hand : rated_) total += hand.level == *dealtLevel ? hand.ways : 0;
+  std::uint64_t pick = random.Below(total);
+  const RatedHand* chosen = nullptr;
+  for (const RatedHand& hand : rated_) {
+    if (hand.level != *dealtLevel) continue;
+    if (pick < hand.ways) {
+      chosen = &hand;
+      break;
+    }
+    pick -= hand.ways;
+  }
+  // The cards in the order a deal would show them.
+  std::array<int, 4> cards = chosen->cards;
+  for (std::size_t n = 3; n > 0; --n) {
+    std::swap(cards[n], cards[static_cast<std::size_t>(random.Below(n + 1))]);
+  }
+  Hand hand = MakeHand(std::to_string(cards[0]), std::to_string(cards[1]), std::to_string(cards[2]),
+                       std::to_string(cards[3]), target);
+  const std::optional<HandRating> rating = RateHand(hand.input);
+  DealtHand dealt{std::move(hand), rating.value_or(HandRating{0, *dealtLevel}), *dealtLevel == level};
+  return dealt;
+}
+
+std::optional<DealtHand> DealHand(int level, CardRange range, std::string_view target,
+                                  Random& random) {
+  Dealer dealer;
+  return dealer.Deal(level, range, target, random);
 }
 
 DealtHand DailyHand(int year, unsigned month, unsigned day) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "tavimo/number_text.h"
 #include "tavimo/texts.h"
@@ -55,37 +56,75 @@ std::optional<double> Statistics::MeanSeconds(int level) const {
   return record.seconds / static_cast<double>(record.solved);
 }
 
-void Round::Hint(Statistics& statistics) {
-  ++statistics.hintsUsed;
-  hinted_ = true;
+std::optional<int> Statistics::SuccessPercent() const {
+  const std::int64_t played = Played();
+  if (played <= 0) return std::nullopt;
+  return static_cast<int>(solved * 100 / played);
 }
 
-void Round::ShowAnswer(Statistics& statistics) {
-  if (ended_) return;
-  ended_ = true;
-  ++statistics.answersShown;
-  statistics.currentStreak = 0;
-}
-
-void Round::Solve(Statistics& statistics, double seconds) {
-  if (ended_) return;
-  ended_ = true;
-  ++statistics.solved;
-  LevelRecord& record = statistics.levels[static_cast<std::size_t>(std::clamp(level_, 1, kLevelCount) - 1)];
-  ++record.solved;
-  record.seconds += std::max(0.0, seconds);
-  if (hinted_) {
-    statistics.currentStreak = 0;
-  } else {
-    ++statistics.currentStreak;
-    statistics.bestStreak = std::max(statistics.bestStreak, statistics.currentStreak);
+void Apply(Statistics& statistics, const StatisticsChange& change) {
+  statistics.solved += change.solved;
+  statistics.solvedWithHelp += change.solvedWithHelp;
+  statistics.skipped += change.skipped;
+  statistics.hintsUsed += change.hintsUsed;
+  statistics.answersShown += change.answersShown;
+  if (change.solved > 0) {
+    LevelRecord& record =
+        statistics.levels[static_cast<std::size_t>(std::clamp(change.level, 1, kLevelCount) - 1)];
+    record.solved += change.solved;
+    record.seconds += std::clamp(change.seconds, 0.0, kMaxSeconds);
+  }
+  switch (change.streak) {
+    case StatisticsChange::Streak::Keep: break;
+    case StatisticsChange::Streak::Extend:
+      ++statistics.currentStreak;
+      statistics.bestStreak = std::max(statistics.bestStreak, statistics.currentStreak);
+      break;
+    case StatisticsChange::Streak::End: statistics.currentStreak = 0; break;
   }
 }
 
-void Round::Leave(Statistics& statistics) {
-  if (ended_) return;
+StatisticsChange Round::Hint() {
+  hinted_ = true;
+  ++hints_;
+  StatisticsChange change;
+  change.hintsUsed = 1;
+  return IfCounted(change);
+}
+
+StatisticsChange Round::ShowAnswer() {
+  if (ended_) return {};
   ended_ = true;
-  statistics.currentStreak = 0;
+  answerShown_ = true;
+  StatisticsChange change;
+  change.answersShown = 1;
+  change.streak = StatisticsChange::Streak::End;
+  return IfCounted(change);
+}
+
+StatisticsChange Round::Solve(double seconds) {
+  if (ended_) return {};
+  ended_ = true;
+  StatisticsChange change;
+  if (hinted_) {
+    change.solvedWithHelp = 1;
+    change.streak = StatisticsChange::Streak::End;
+  } else {
+    change.solved = 1;
+    change.level = level_;
+    change.seconds = std::max(0.0, seconds);
+    change.streak = StatisticsChange::Streak::Extend;
+  }
+  return IfCounted(change);
+}
+
+StatisticsChange Round::Leave() {
+  if (ended_) return {};
+  ended_ = true;
+  StatisticsChange change;
+  change.skipped = 1;
+  change.streak = StatisticsChange::Streak::End;
+  return IfCounted(change);
 }
 
 std::string SecondsText(double seconds) {
@@ -104,6 +143,16 @@ std::string SecondsText(double seconds) {
 std::string SummaryText(const Statistics& statistics) {
   std::string text(texts::kPracticeSolved);
   text.append(std::to_string(statistics.solved)).append(texts::kPracticeHands);
+  text.append(texts::kPracticeSolvedWithHelp)
+      .append(std::to_string(statistics.solvedWithHelp))
+      .append(texts::kPracticeHands);
+  text.append(texts::kPracticeSkipped).append(std::to_string(statistics.skipped)).append(texts::kPracticeHands);
+  text.append(texts::kPracticeSuccessRate);
+  if (const std::optional<int> percent = statistics.SuccessPercent()) {
+    text.append(std::to_string(*percent)).append("%");
+  } else {
+    text.append(texts::kPracticeNoTime);
+  }
   text.append(texts::kPracticeStreak).append(std::to_string(statistics.currentStreak));
   text.append(texts::kPracticeBestStreak).append(std::to_string(statistics.bestStreak));
   text.append(texts::kPracticeHintsUsed).append(std::to_string(statistics.hintsUsed));
@@ -132,6 +181,8 @@ SettingsEntries ToEntries(const Statistics& statistics) {
   SettingsEntries entries = {
       {"format", std::to_string(kStatisticsFormat)},
       {"solved", std::to_string(statistics.solved)},
+      {"solvedWithHelp", std::to_string(statistics.solvedWithHelp)},
+      {"skipped", std::to_string(statistics.skipped)},
       {"currentStreak", std::to_string(statistics.currentStreak)},
       {"bestStreak", std::to_string(statistics.bestStreak)},
       {"hintsUsed", std::to_string(statistics.hintsUsed)},
@@ -146,8 +197,18 @@ SettingsEntries ToEntries(const Statistics& statistics) {
 }
 
 std::optional<Statistics> FromEntries(const SettingsLookup& lookup) {
-  if (ReadCount(lookup("format")) != kStatisticsFormat) return std::nullopt;
+  const std::optional<std::int64_t> format = ReadCount(lookup("format"));
+  if (format != kStatisticsFormat && format != 1) return std::nullopt;
   Statistics statistics;
+  if (format == kStatisticsFormat) {
+    const std::pair<const char*, std::int64_t*> added[] = {
+        {"solvedWithHelp", &statistics.solvedWithHelp}, {"skipped", &statistics.skipped}};
+    for (const auto& [name, field] : added) {
+      const std::optional<std::int64_t> value = ReadCount(lookup(name));
+      if (!value) return std::nullopt;
+      *field = *value;
+    }
+  }
   const std::pair<const char*, std::int64_t*> counts[] = {
       {"solved", &statistics.solved},
       {"currentStreak", &statistics.currentStreak},
@@ -174,6 +235,100 @@ std::optional<Statistics> FromEntries(const SettingsLookup& lookup) {
     return std::nullopt;
   }
   return statistics;
+}
+
+}  // namespace tavimo::practice
+
+namespace tavimo::practice {
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::optional<SettingsMap> ParseSettings(std::string_view text) {
+  SettingsMap entries;
+  std::string group;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = Trimmed(text.substr(pos, end - pos));
+    pos = end + 1;
+    for (const char c : line) {
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return std::nullopt;
+    }
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[') {
+      if (line.back() != ']') return std::nullopt;
+      group = std::string(Trimmed(line.substr(1, line.size() - 2)));
+      if (group == "General") group.clear();
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || equals == 0) return std::nullopt;
+    std::string key(Trimmed(line.substr(0, equals)));
+    for (char& c : key) {
+      if (c == '\\') c = '/';
+    }
+    std::string_view value = Trimmed(line.substr(equals + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+      value = value.substr(1, value.size() - 2);
+    }
+    entries[group.empty() ? key : group + "/" + key] = std::string(value);
+  }
+  return entries;
+}
+
+std::string FormatSettings(const SettingsMap& entries) {
+  // Entries by group; a map's order keeps each group's keys together.
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> groups;
+  for (const auto& [name, value] : entries) {
+    const std::size_t slash = name.find('/');
+    std::string group = slash == std::string::npos ? "General" : name.substr(0, slash);
+    std::string key = slash == std::string::npos ? name : name.substr(slash + 1);
+    for (char& c : key) {
+      if (c == '/') c = '\\';
+    }
+    groups[group].emplace_back(std::move(key), value);
+  }
+  std::string text;
+  for (const auto& [group, keys] : groups) {
+    if (!text.empty()) text.push_back('\n');
+    text.append("[").append(group).append("]\n");
+    for (const auto& [key, value] : keys) text.append(key).append("=").append(value).append("\n");
+  }
+  return text;
+}
+
+std::optional<Statistics> StatisticsIn(const SettingsMap& entries) {
+  const std::string prefix(kStatisticsGroup);
+  bool any = false;
+  for (auto it = entries.lower_bound(prefix); it != entries.end() && it->first.starts_with(prefix); ++it) {
+    any = true;
+    break;
+  }
+  if (!any) return Statistics{};
+  return FromEntries([&](const std::string& name) -> std::optional<std::string> {
+    const auto found = entries.find(prefix + name);
+    if (found == entries.end()) return std::nullopt;
+    return found->second;
+  });
+}
+
+bool ApplyTo(SettingsMap& entries, const StatisticsChange& change) {
+  std::optional<Statistics> statistics = StatisticsIn(entries);
+  if (!statistics) return false;
+  // Written even for no change: a file holds its statistics from the start.
+  Apply(*statistics, change);
+  const std::string prefix(kStatisticsGroup);
+  for (const auto& [name, value] : ToEntries(*statistics)) entries[prefix + name] = value;
+  return true;
 }
 
 }  // namespace tavimo::practice

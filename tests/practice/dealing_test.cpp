@@ -59,9 +59,10 @@ TEST(DealHandTest, SameSeedSameHand) {
 
 TEST(DealHandTest, ZeroToNineDealsZeros) {
   Random random(3);
+  Dealer dealer;
   bool zero = false;
   for (int n = 0; n < 40 && !zero; ++n) {
-    const auto dealt = DealHand(1, CardRange::ZeroToNine, "24", random);
+    const auto dealt = dealer.Deal(1, CardRange::ZeroToNine, "24", random);
     ASSERT_TRUE(dealt);
     for (const std::string& card : dealt->hand.cards) zero = zero || card == "0";
   }
@@ -76,6 +77,60 @@ TEST(DealHandTest, OtherTargetAndTargetWithoutHands) {
   // 9*9*9*9 = 6561 is the largest value four cards of 0-9 reach.
   EXPECT_FALSE(DealHand(1, CardRange::ZeroToNine, "100000", random).has_value());
   EXPECT_THROW(DealHand(1, CardRange::OneToThirteen, "abc", random), InputFailure);
+}
+
+// Every hand of the range once, with its chance in a deck: the ways add
+// up to the number of four-card draws from the deck.
+TEST(RateRangeTest, EveryHandOnceWithItsWays) {
+  const std::vector<RatedHand> deck = RateRange(CardRange::OneToThirteen, "24");
+  EXPECT_EQ(deck.size(), 1820u);
+  std::uint64_t ways = 0;
+  for (const RatedHand& hand : deck) ways += hand.ways;
+  EXPECT_EQ(ways, 270725u);  // 52 choose 4
+  const std::vector<RatedHand> small = RateRange(CardRange::ZeroToNine, "24");
+  EXPECT_EQ(small.size(), 715u);
+  ways = 0;
+  for (const RatedHand& hand : small) {
+    ways += hand.ways;
+    if (hand.cards == std::array<int, 4>{0, 0, 0, 0}) {
+      EXPECT_EQ(hand.level, 0);
+    }
+    if (hand.cards == std::array<int, 4>{3, 3, 8, 8}) {
+      EXPECT_EQ(hand.ways, 36u);
+    }
+  }
+  EXPECT_EQ(ways, 91390u);  // 40 choose 4
+}
+
+TEST(LevelToDealTest, TheLevelOrTheTrulyNearest) {
+  const auto hands = [](std::initializer_list<int> levels) {
+    std::vector<RatedHand> rated;
+    for (const int level : levels) rated.push_back(RatedHand{{1, 1, 1, 1}, 1, level});
+    return rated;
+  };
+  EXPECT_EQ(LevelToDeal(hands({0, 2, 4}), 2), 2);
+  EXPECT_EQ(LevelToDeal(hands({0, 2, 4}), 3), 2);  // two as near: the easier
+  EXPECT_EQ(LevelToDeal(hands({0, 2, 4}), 5), 4);
+  EXPECT_EQ(LevelToDeal(hands({5}), 1), 5);
+  EXPECT_EQ(LevelToDeal(hands({0, 0}), 3), std::nullopt);
+}
+
+// A target few hands reach: a hand of the level when the range holds one,
+// found by rating every hand rather than by luck in a number of draws.
+TEST(DealHandTest, RareTargets) {
+  Random random(5);
+  const auto zeroToNine = DealHand(1, CardRange::ZeroToNine, "1000", random);
+  ASSERT_TRUE(zeroToNine);  // 5 5 5 8 reaches it
+  const std::vector<RatedHand> deck = RateRange(CardRange::OneToThirteen, "1000");
+  const std::optional<int> easiest = LevelToDeal(deck, 1);
+  ASSERT_TRUE(easiest);
+  Dealer dealer;
+  for (int n = 0; n < 5; ++n) {
+    const auto dealt = dealer.Deal(1, CardRange::OneToThirteen, "1000", random);
+    ASSERT_TRUE(dealt);
+    EXPECT_EQ(dealt->rating.level, *easiest);
+    EXPECT_EQ(dealt->levelMatched, *easiest == 1);
+  }
 }
 
 TEST(DailyHandTest, TheSameHandForADateEverywhere) {

@@ -13,7 +13,7 @@ namespace {
 struct CourseCase {
   const char* name;
   std::vector<std::pair<int, const char*>> hands;  // level and course
-  std::int64_t solved, current, best, hints, answers;
+  std::int64_t solved, withHelp, skipped, current, best, hints, answers;
 };
 
 void PrintTo(const CourseCase& c, std::ostream* out) { *out << c.name; }
@@ -35,6 +35,8 @@ TEST_P(CourseTest, CountsAndStreaks) {
     }
   }
   EXPECT_EQ(statistics.solved, c.solved);
+  EXPECT_EQ(statistics.solvedWithHelp, c.withHelp);
+  EXPECT_EQ(statistics.skipped, c.skipped);
   EXPECT_EQ(statistics.currentStreak, c.current);
   EXPECT_EQ(statistics.bestStreak, c.best);
   EXPECT_EQ(statistics.hintsUsed, c.hints);
@@ -44,13 +46,15 @@ TEST_P(CourseTest, CountsAndStreaks) {
 INSTANTIATE_TEST_SUITE_P(
     Courses, CourseTest,
     ::testing::Values(
-        CourseCase{"ThreeInARow", {{1, "s"}, {2, "s"}, {3, "s"}}, 3, 3, 3, 0, 0},
-        CourseCase{"AnswerEndsTheStreak", {{1, "s"}, {1, "s"}, {1, "a"}, {1, "s"}}, 3, 1, 2, 0, 1},
-        CourseCase{"HintedSolveCountsButBreaksTheStreak", {{1, "s"}, {2, "hhs"}}, 2, 0, 1, 2, 0},
-        CourseCase{"LeavingEndsTheStreak", {{1, "s"}, {1, "l"}}, 1, 0, 1, 0, 0},
+        CourseCase{"ThreeInARow", {{1, "s"}, {2, "s"}, {3, "s"}}, 3, 0, 0, 3, 3, 0, 0},
+        CourseCase{"AnswerEndsTheStreak", {{1, "s"}, {1, "s"}, {1, "a"}, {1, "s"}}, 3, 0, 0, 1, 2, 0, 1},
+        // Solved after hints: solved with help, outside the streak.
+        CourseCase{"HintedSolveIsSolvedWithHelp", {{1, "s"}, {2, "hhs"}}, 1, 1, 0, 0, 1, 2, 0},
+        CourseCase{"LeavingIsASkipAndEndsTheStreak", {{1, "s"}, {1, "l"}}, 1, 0, 1, 0, 1, 0, 0},
+        CourseCase{"HintThenLeave", {{1, "s"}, {1, "hl"}, {1, "s"}}, 2, 0, 1, 1, 1, 1, 0},
         // Only a hand's first end counts: solving after the answer, or
         // answering after solving, changes nothing.
-        CourseCase{"OnlyTheFirstEndCounts", {{1, "as"}, {1, "sa"}, {1, "sl"}}, 2, 2, 2, 0, 1}),
+        CourseCase{"OnlyTheFirstEndCounts", {{1, "as"}, {1, "sa"}, {1, "sl"}}, 2, 0, 0, 2, 2, 0, 1}),
     [](const ::testing::TestParamInfo<CourseCase>& info) { return info.param.name; });
 
 TEST(StatisticsTest, MeanTimePerLevel) {
@@ -58,6 +62,9 @@ TEST(StatisticsTest, MeanTimePerLevel) {
   Round(2).Solve(statistics, 10);  // a temporary is enough for one call
   Round(2).Solve(statistics, 20);
   Round(5).Solve(statistics, 7.5);
+  Round helped(2);  // a hint's help stays out of the mean
+  helped.Hint(statistics);
+  helped.Solve(statistics, 1000);
   EXPECT_EQ(statistics.MeanSeconds(2), 15.0);
   EXPECT_EQ(statistics.MeanSeconds(5), 7.5);
   EXPECT_FALSE(statistics.MeanSeconds(1).has_value());
@@ -70,8 +77,14 @@ TEST(StatisticsTest, TextsUseTheProgramsSeparator) {
   Round hinted(4);
   hinted.Hint(statistics);
   hinted.Solve(statistics, 3);
-  EXPECT_EQ(SummaryText(statistics), "已解 2 题  当前连对 0  最佳连对 1  提示 1 次  看答案 0 次");
-  EXPECT_EQ(MeanTimesText(statistics), "平均用时 简单 —  一般 12.3秒  较难 —  困难 3.0秒  极难 —");
+  Round(1).Leave(statistics);
+  EXPECT_EQ(SummaryText(statistics),
+            "已解 1 题  提示后解出 1 题  跳过 1 题  成功率 33%  当前连对 0  最佳连对 1  提示 1 次  "
+            "看答案 0 次");
+  EXPECT_EQ(SummaryText(Statistics{}),
+            "已解 0 题  提示后解出 0 题  跳过 0 题  成功率 —  当前连对 0  最佳连对 0  提示 0 次  "
+            "看答案 0 次");
+  EXPECT_EQ(MeanTimesText(statistics), "平均用时 简单 —  一般 12.3秒  较难 —  困难 —  极难 —");
   SetDecimalSeparator(',');
   EXPECT_EQ(SecondsText(12.34), "12,3");
   SetDecimalSeparator('.');
@@ -132,7 +145,8 @@ TEST_P(DamagedEntriesTest, AreRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedEntriesTest,
     ::testing::Values(DamageCase{"NoFormat", "format", nullptr},
-                      DamageCase{"OtherFormat", "format", "2"},
+                      DamageCase{"NewerFormat", "format", "3"},
+                      DamageCase{"MissingSkipped", "skipped", nullptr},
                       DamageCase{"MissingCount", "hintsUsed", nullptr},
                       DamageCase{"MissingLevel", "level5/seconds", nullptr},
                       DamageCase{"NotANumber", "solved", "many"},
@@ -144,6 +158,93 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"LevelsDisagreeWithTotal", "level2/solved", "7"},
                       DamageCase{"StreakAboveBest", "currentStreak", "9"}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+// A file written before hands solved with help and skipped ones were
+// counted is read with those at zero.
+TEST(StatisticsEntriesTest, ReadsTheFirstFormat) {
+  Entries entries = AsMap(ToEntries(Sample()));
+  entries["format"] = "1";
+  entries.erase("solvedWithHelp");
+  entries.erase("skipped");
+  Statistics expected = Sample();
+  expected.solvedWithHelp = expected.skipped = 0;
+  EXPECT_EQ(Read(entries), expected);
+}
+
+// Two windows on one file: each applies its own changes to what the file
+// holds, so the totals add up whatever order they come in.
+TEST(SettingsFileTest, ChangesFromTwoWindowsAddUp) {
+  SettingsMap file;
+  Round first(1), second(3), third(2);
+  const StatisticsChange a = first.Solve(10);
+  second.Hint();
+  const StatisticsChange b = second.Hint();
+  const StatisticsChange c = second.Solve(4);
+  const StatisticsChange d = third.ShowAnswer();
+  for (const StatisticsChange& change : {a, b, c, d}) {
+    ASSERT_TRUE(ApplyTo(file, change));
+    // Each write goes through the file's text and back.
+    file = ParseSettings(FormatSettings(file)).value();
+  }
+  const std::optional<Statistics> statistics = StatisticsIn(file);
+  ASSERT_TRUE(statistics);
+  EXPECT_EQ(statistics->solved, 1);
+  EXPECT_EQ(statistics->solvedWithHelp, 1);
+  EXPECT_EQ(statistics->hintsUsed, 1);
+  EXPECT_EQ(statistics->answersShown, 1);
+  EXPECT_EQ(statistics->bestStreak, 1);
+  EXPECT_EQ(statistics->currentStreak, 0);
+  EXPECT_EQ(statistics->MeanSeconds(1), 10.0);
+}
+
+TEST(SettingsFileTest, DamagedStatisticsAreNotChanged) {
+  SettingsMap file = {{"practice/format", "1"}, {"practice/solved", "many"}};
+  const SettingsMap before = file;
+  EXPECT_FALSE(ApplyTo(file, Round(1).Solve(3)));
+  EXPECT_EQ(file, before);
+  // Other groups alone are no statistics: they start from zero.
+  SettingsMap choices = {{"choices/level", "2"}};
+  EXPECT_EQ(StatisticsIn(choices), Statistics{});
+}
+
+// The file as QSettings wrote it before, and what it reads as.
+struct ParseCase {
+  const char* name;
+  const char* text;
+  std::optional<SettingsMap> entries;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
+
+class ParseSettingsTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseSettingsTest, ReadsWhatQSettingsWrites) {
+  EXPECT_EQ(ParseSettings(GetParam().text), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseSettingsTest,
+    ::testing::Values(
+        ParseCase{"Groups", "[practice]\nformat=1\nlevel1\\seconds=2.5\n\n[choices]\nlevel=3\n",
+                  SettingsMap{{"practice/format", "1"},
+                              {"practice/level1/seconds", "2.5"},
+                              {"choices/level", "3"}}},
+        ParseCase{"GeneralBlanksCommentsQuotes",
+                  "; written by hand\r\n[General]\r\n  colour = \"blue\"  \r\n",
+                  SettingsMap{{"colour", "blue"}}},
+        ParseCase{"Empty", "", SettingsMap{}},
+        ParseCase{"LineWithoutValue", "[practice]\nsolved\n", std::nullopt},
+        ParseCase{"OpenGroup", "[practice\n", std::nullopt},
+        ParseCase{"ControlCharacter", "[practice]\nsolved=1\x01\n", std::nullopt}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
+
+TEST(SettingsFileTest, FormatReadsBack) {
+  const SettingsMap entries = {{"practice/level1/seconds", "2.5"},
+                               {"practice/format", "2"},
+                               {"daily/2026-12-15/state", "solved"},
+                               {"top", "x"}};
+  EXPECT_EQ(ParseSettings(FormatSettings(entries)), entries);
+}
 
 }  // namespace
 }  // namespace tavimo::practice

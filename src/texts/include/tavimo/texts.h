@@ -160,7 +160,30 @@ inline constexpr std::string_view kPracticeTarget = "目标";
 inline constexpr std::string_view kPracticeCards = "这手牌";
 inline constexpr std::string_view kPracticeAnswerLabel = "你的算式";
 inline constexpr std::string_view kPracticeAnswerHelp =
-    "每张牌用一次，只用 + - * / 和括号，负数写成 (-7)，按回车提交";
+    "也可以输入算式：每张牌用一次，只用 + - * / 和括号，按回车提交";
+// Captions with their keyboard mnemonics (Alt and the letter).
+inline constexpr std::string_view kPracticeLevelCaption = "级别(&L)";
+inline constexpr std::string_view kPracticeRangeCaption = "牌面(&R)";
+inline constexpr std::string_view kPracticeTargetCaption = "目标(&T)";
+inline constexpr std::string_view kPracticeAnswerCaption = "你的算式(&E)";
+// Playing by pressing: the operators as shown and as a screen reader names them.
+inline constexpr std::string_view kPracticeOperatorCaptions[] = {"+", "−", "×", "÷"};
+inline constexpr std::string_view kPracticeOperatorNames[] = {"加", "减", "乘", "除"};
+inline constexpr std::string_view kPracticeChosen = "已选";
+inline constexpr std::string_view kPracticeUndo = "撤销";
+inline constexpr std::string_view kPracticeRestart = "重来";
+inline constexpr std::string_view kPracticePlayHelp =
+    "点一张牌、一个运算、再一张牌，两张牌合成一张；键盘：1–4 选牌，+ - * / 选运算，退格撤销";
+inline constexpr std::string_view kPracticeCopy = "复制结果";
+inline constexpr std::string_view kPracticeCopied = "已复制：";
+inline constexpr std::string_view kPracticeNoDailyYet = "今天还没有玩今日一题，按 F5 开始。";
+inline constexpr std::string_view kPracticeDailyReplay = "今日一题今天已经记过成绩，这次练习不计入统计。";
+inline constexpr std::string_view kPracticeNotCounted = "（不计入统计）";
+inline constexpr std::string_view kPracticeDaysBefore = "今日一题连续解出 ";
+inline constexpr std::string_view kPracticeDaysAfter = " 天";
+inline constexpr std::string_view kPracticeDailyName = "今日一题";
+inline constexpr std::string_view kPracticeStoreName = "保存";
+inline constexpr std::string_view kPracticeTargetNext = "新目标从下一手起生效，按 F2 发牌。";
 inline constexpr std::string_view kPracticeSubmit = "提 交";
 inline constexpr std::string_view kPracticeNext = "下一题 F2";
 inline constexpr std::string_view kPracticeHint = "提示 F3";
@@ -198,12 +221,32 @@ inline constexpr std::string_view kPracticeAnswersShown = "  看答案 ";
 inline constexpr std::string_view kPracticeTimes = " 次";
 inline constexpr std::string_view kPracticeMeanTime = "平均用时 ";
 inline constexpr std::string_view kPracticeNoTime = "—";
+inline constexpr std::string_view kPracticeSolvedWithHelp = "  提示后解出 ";
+inline constexpr std::string_view kPracticeSkipped = "  跳过 ";
+inline constexpr std::string_view kPracticeSuccessRate = "  成功率 ";
+// The day's hand as a player shares it:
+// "24点练习 今日一题 2026-12-15：已解，用时 12.3 秒，提示 0 次".
+inline constexpr std::string_view kPracticeShareBefore = "24点练习 今日一题 ";
+inline constexpr std::string_view kPracticeShareColon = "：";
+inline constexpr std::string_view kPracticeShareSolved = "已解，用时 ";
+inline constexpr std::string_view kPracticeShareSeconds = " 秒";
+inline constexpr std::string_view kPracticeShareAnswered = "未解（看了答案）";
+inline constexpr std::string_view kPracticeShareLeft = "未解";
+inline constexpr std::string_view kPracticeSharePlaying = "进行中";
+inline constexpr std::string_view kPracticeShareHints = "，提示 ";
+// Playing by pressing cards.
+inline constexpr std::string_view kPlayDivisionByZero = "不能除以0，请换一张牌或换个运算。";
+inline constexpr std::string_view kPlayTooLarge = "结果太大，请换个运算。";
+inline constexpr std::string_view kPlayPickFirst = "请先选一张牌，再选运算。";
 // The statistics file could not be read: the user is told once, where the
 // old file was kept.
 inline constexpr std::string_view kPracticeSettingsDamaged =
     "练习统计文件已损坏或无法读取，统计已从零开始。原文件保存为：";
 inline constexpr std::string_view kPracticeSettingsNotKept =
     "练习统计文件已损坏或无法读取，统计已从零开始。原文件无法备份：";
+// A change could not be written: the window keeps counting, and says so once.
+inline constexpr std::string_view kPracticeSettingsNotWritten = "统计无法保存，文件或文件夹不可写：";
+inline constexpr std::string_view kPracticeSettingsLocked = "统计暂时无法保存，文件被另一个程序锁住：";
 
 // Answer check: why an answer is not right.
 inline constexpr std::string_view kCheckEmpty = "请先输入算式。";
@@ -219,6 +262,10 @@ inline constexpr std::string_view kCheckTwiceAfter = " 用了不止一次。";
 inline constexpr std::string_view kCheckMissingBefore = "没有用到牌 ";
 inline constexpr std::string_view kCheckMissingAfter = "。";
 inline constexpr std::string_view kCheckSyntax = "算式不完整，或括号不配对。";
+// "“11”和“7”之间少了运算符。"
+inline constexpr std::string_view kCheckOperatorBefore = "“";
+inline constexpr std::string_view kCheckOperatorMiddle = "”和“";
+inline constexpr std::string_view kCheckOperatorAfter = "”之间少了运算符。";
 inline constexpr std::string_view kCheckDivisionByZero = "算式里有除以0。";
 inline constexpr std::string_view kCheckOverflow = "算式的值太大。";
 inline constexpr std::string_view kCheckTooDeep = "括号嵌套太深。";

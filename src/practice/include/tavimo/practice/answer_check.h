@@ -19,6 +19,7 @@ enum class AnswerKind {
   NotACard,          // a number that is none of the cards
   CardTwice,         // a card used more often than the hand holds it
   CardMissing,       // a card not used
+  MissingOperator,   // two numbers with nothing between them ("8 3")
   Malformed,         // the evaluator found no complete expression (brackets, operators)
   ArithmeticFailed,  // division by zero, overflow, brackets nested too deep
   WrongValue,        // a value other than the target

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 #include "tavimo/practice/answer_check.h"
@@ -38,17 +41,43 @@ class Random {
 struct DealtHand {
   Hand hand;
   HandRating rating;
-  // False when no hand of the level asked for turned up: the hand is then
-  // one of the nearest level found.
+  // False when the range holds no hand of the level asked for with a
+  // solution: the hand is then one of the nearest level that it holds.
   bool levelMatched = true;
 };
 
-// Draws four cards from a shuffled deck of the range until a hand with a
-// solution for `target` is rated at `level` (1..kLevelCount); after
-// kDealAttempts draws, the drawn hand whose level came nearest. Nothing
-// when no drawn hand had a solution. Throws InputFailure when the target
-// text is not a valid target.
-inline constexpr int kDealAttempts = 1000;
+// Every hand of a range rated once for a target: the different hands
+// (cards in rising order) with the number of ways a deck of four cards of
+// each value deals them.
+struct RatedHand {
+  std::array<int, 4> cards{};
+  std::uint64_t ways = 0;
+  int level = 0;  // 0: no solution
+};
+std::vector<RatedHand> RateRange(CardRange range, std::string_view target);
+
+// The level dealt for `level` when the range's hands are `rated`: the one
+// asked for when some hand has it, else the nearest that some hand has
+// (the easier of two as near); nothing when no hand has a solution.
+std::optional<int> LevelToDeal(const std::vector<RatedHand>& rated, int level);
+
+// Deals a hand with a solution for `target` at `level` (1..kLevelCount),
+// each hand of the level with its chance in a shuffled deck, the cards in
+// the order drawn; when the range holds none of the level, one of the
+// nearest level. Nothing when no hand of the range has a solution. Throws
+// InputFailure when the target text is not a valid target.
+class Dealer {
+ public:
+  std::optional<DealtHand> Deal(int level, CardRange range, std::string_view target, Random& random);
+
+ private:
+  // The last range and target rated: rating a range takes a few tens of
+  // milliseconds, and a player deals many hands of one choice.
+  std::optional<std::pair<CardRange, std::string>> ratedFor_;
+  std::vector<RatedHand> rated_;
+};
+
+// One deal with a dealer of its own.
 std::optional<DealtHand> DealHand(int level, CardRange range, std::string_view target,
                                   Random& random);
 

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,51 +24,102 @@ struct LevelRecord {
 };
 
 struct Statistics {
-  std::int64_t solved = 0;         // hands solved before their answer was shown
-  std::int64_t currentStreak = 0;  // hands solved in a row without hint or answer
+  std::int64_t solved = 0;          // hands solved alone: no hint, no answer
+  std::int64_t solvedWithHelp = 0;  // hands solved after a hint
+  std::int64_t skipped = 0;         // hands left before they ended
+  std::int64_t currentStreak = 0;   // hands solved alone in a row
   std::int64_t bestStreak = 0;
-  std::int64_t hintsUsed = 0;      // hint presses that showed a step
-  std::int64_t answersShown = 0;   // hands whose answer was shown
+  std::int64_t hintsUsed = 0;       // hint presses that showed a step
+  std::int64_t answersShown = 0;    // hands whose answer was shown
+  // Hands solved alone per level, and their time: a hint's help would
+  // make the mean say nothing of the player.
   std::array<LevelRecord, kLevelCount> levels{};
 
-  // Mean seconds per solved hand of the level (1..kLevelCount); nothing
-  // before the first.
+  // Mean seconds per hand of the level (1..kLevelCount) solved alone;
+  // nothing before the first.
   std::optional<double> MeanSeconds(int level) const;
+  // Every hand that ended: solved (alone or with help), answered or skipped.
+  std::int64_t Played() const { return solved + solvedWithHelp + answersShown + skipped; }
+  // Hands solved alone per hundred played, rounded down; nothing before the first.
+  std::optional<int> SuccessPercent() const;
   bool operator==(const Statistics&) const = default;
 };
 
-// One hand from the deal to its end. Only its first end counts.
+// What one event of a hand does to the statistics, as a change rather
+// than as totals: applied to whatever the file holds when it is written,
+// two windows on one file add up instead of overwriting each other.
+struct StatisticsChange {
+  enum class Streak { Keep, Extend, End };
+  std::int64_t solved = 0;
+  std::int64_t solvedWithHelp = 0;
+  std::int64_t skipped = 0;
+  std::int64_t hintsUsed = 0;
+  std::int64_t answersShown = 0;
+  int level = 0;  // 1..kLevelCount with `solved`: the level whose time grows
+  double seconds = 0;
+  Streak streak = Streak::Keep;
+
+  bool Empty() const {
+    return solved == 0 && solvedWithHelp == 0 && skipped == 0 && hintsUsed == 0 &&
+           answersShown == 0 && streak == Streak::Keep;
+  }
+  bool operator==(const StatisticsChange&) const = default;
+};
+void Apply(Statistics& statistics, const StatisticsChange& change);
+
+// One hand from the deal to its end. Only its first end counts. A hand
+// that does not count (the day's hand played again) changes nothing.
 class Round {
  public:
-  explicit Round(int level) : level_(level) {}
+  explicit Round(int level, bool counted = true) : level_(level), counted_(counted) {}
   bool Ended() const { return ended_; }
   bool Hinted() const { return hinted_; }
+  bool Counted() const { return counted_; }
+  bool AnswerShown() const { return answerShown_; }
+  int HintsShown() const { return hints_; }
 
   // A hint step was shown.
-  void Hint(Statistics& statistics);
+  StatisticsChange Hint();
   // The answer was shown: the hand ends unsolved.
-  void ShowAnswer(Statistics& statistics);
-  // Solved after `seconds`; a hint before keeps it out of the streak.
-  void Solve(Statistics& statistics, double seconds);
-  // Left for another hand before it ended: the streak ends.
-  void Leave(Statistics& statistics);
+  StatisticsChange ShowAnswer();
+  // Solved after `seconds`: alone, or with help after a hint.
+  StatisticsChange Solve(double seconds);
+  // Left before it ended (another hand, the window closed): skipped, and
+  // the streak ends.
+  StatisticsChange Leave();
+
+  // The same, applied at once.
+  void Hint(Statistics& statistics) { Apply(statistics, Hint()); }
+  void ShowAnswer(Statistics& statistics) { Apply(statistics, ShowAnswer()); }
+  void Solve(Statistics& statistics, double seconds) { Apply(statistics, Solve(seconds)); }
+  void Leave(Statistics& statistics) { Apply(statistics, Leave()); }
 
  private:
+  StatisticsChange IfCounted(StatisticsChange change) const {
+    return counted_ ? change : StatisticsChange{};
+  }
+
   int level_;
+  bool counted_;
   bool hinted_ = false;
+  bool answerShown_ = false;
   bool ended_ = false;
+  int hints_ = 0;
 };
 
 // Seconds with one decimal and the program's separator: "12.3".
 std::string SecondsText(double seconds);
-// "已解 12 题  当前连对 3  最佳连对 5  提示 4 次  看答案 2 次".
+// "已解 12 题  提示后解出 2 题  跳过 1 题  成功率 70%  当前连对 3  最佳连对 5
+// 提示 4 次  看答案 2 次".
 std::string SummaryText(const Statistics& statistics);
 // "平均用时 简单 8.2秒  一般 —  ...": each level's mean, a dash before its first.
 std::string MeanTimesText(const Statistics& statistics);
 
 // The entries of a settings file: names and values as text.
 using SettingsEntries = std::vector<std::pair<std::string, std::string>>;
-inline constexpr int kStatisticsFormat = 1;
+// Format 1 had no hands solved with help nor skipped ones (its hinted
+// solves are in `solved`); it is read with those at zero.
+inline constexpr int kStatisticsFormat = 2;
 
 SettingsEntries ToEntries(const Statistics& statistics);
 // Reads the entries back through `lookup` (nothing for a missing name).
@@ -74,5 +127,26 @@ SettingsEntries ToEntries(const Statistics& statistics);
 // counts agree: a damaged or foreign file is never half taken.
 using SettingsLookup = std::function<std::optional<std::string>(const std::string& name)>;
 std::optional<Statistics> FromEntries(const SettingsLookup& lookup);
+
+// A settings file's entries by their full names, "practice/solved": the
+// statistics, the day's hands and the window's choices share one file.
+using SettingsMap = std::map<std::string, std::string>;
+inline constexpr std::string_view kStatisticsGroup = "practice/";
+
+// Reads the text of an INI file as QSettings writes it: "[group]" lines,
+// "key=value" lines whose key may hold "\" for a subgroup, blank lines,
+// ";" comments. Nothing when a line is none of these or the text holds a
+// control character: the file is damaged or not a settings file.
+std::optional<SettingsMap> ParseSettings(std::string_view text);
+// The text QSettings would read back as the same entries, groups sorted.
+std::string FormatSettings(const SettingsMap& entries);
+
+// The statistics in a settings file: the defaults when it holds none,
+// nothing when they are damaged.
+std::optional<Statistics> StatisticsIn(const SettingsMap& entries);
+// Applies a change to the statistics the entries hold, writing them all
+// (the defaults when there were none); false (nothing changed) when those
+// are damaged.
+bool ApplyTo(SettingsMap& entries, const StatisticsChange& change);
 
 }  // namespace tavimo::practice
