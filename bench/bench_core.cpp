@@ -1,6 +1,7 @@
 // Speed of the core: walking the 16896 candidates of the default puzzle,
 // evaluating them, and whole search runs with a host that does nothing.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cfloat>
 #include <cmath>
@@ -201,7 +202,11 @@ BENCHMARK(BM_FiveCardsAllSolutions)->Unit(benchmark::kMillisecond);
 
 // Five and six cards counted by value, as batch --cards does: the number
 // of solutions and the first one.
+// Under tavimo-cli's heap settings (src/cli/main.cpp): freed blocks stay in
+// the heap instead of going back to the kernel after every hand.
 void BM_CardsCountByValue(benchmark::State& state) {
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   const std::vector<std::string_view> all = {"1", "2", "3", "4", "5", "6"};
   const std::vector<std::string_view> cards(all.begin(), all.begin() + state.range(0));
   const tavimo::CardHand hand = tavimo::ReadCardHand(cards, "24");

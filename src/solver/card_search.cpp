@@ -306,46 +306,65 @@ class TextOrder {
   unsigned sameTextBefore_[kMaxCards] = {};
 };
 
-// Every pair of groups under one operator; failures are left out.
-template <int Op>
-ValueGroup* CombineOp(const std::vector<ValueGroup>& left, const std::vector<ValueGroup>& right,
-                      std::int64_t opBase, std::int64_t rightCount, ValueGroup* out) noexcept {
-  for (const ValueGroup& l : left) {
-    const std::int64_t rowBase = opBase + l.first * rightCount;
-    for (const ValueGroup& r : right) {
-      const Extended value = Quiet(Perform(Op, l.value, r.value));
-      *out = {value, l.count * r.count, rowBase + r.first};
-      out += !std::isnan(value);
-    }
-  }
-  return out;
-}
-
-// The groups of one part from its parts' groups, one entry per split,
-// operator and pair of groups, failures left out. Entries of equal value
-// may repeat; MergeEqualValues joins them.
+// The groups of one part from its parts' groups, failures left out. Each
+// unordered split {A, B} is taken once: A+B and B+A (A*B and B*A) are equal
+// to the bit, so each sum and product is computed once and, when both
+// orders are candidates, stands as one entry for both (the counts added,
+// the smaller first). Entries of equal value may repeat; MergeEqualValues
+// joins them.
 void CombineGroups(unsigned mask, const std::vector<std::vector<ValueGroup>>& groups, const TextOrder& order,
                    std::vector<ValueGroup>& out) {
   out.clear();
-  std::int64_t base = 0;
+  // Where each ordered split's trees start within the part.
+  std::int64_t base[1u << kMaxCards] = {};
+  std::int64_t at = 0;
+  std::size_t most = 0;  // entries at most: one allocation for the part
   for (unsigned left = 1; left < mask; ++left) {
     if ((left & ~mask) != 0) continue;
-    const unsigned right = mask ^ left;
-    const std::int64_t leftCount = TreeCount(LeafCount(left)), rightCount = TreeCount(LeafCount(right));
-    if (order.InOrder(left, right)) {
-      const std::vector<ValueGroup>& l = groups[left];
-      const std::vector<ValueGroup>& r = groups[right];
-      const std::size_t at = out.size();
-      out.resize(at + 4 * l.size() * r.size());
-      ValueGroup* o = out.data() + at;
-      const std::int64_t block = leftCount * rightCount;
-      o = CombineOp<0>(l, r, base, rightCount, o);
-      o = CombineOp<1>(l, r, base + block, rightCount, o);
-      o = CombineOp<2>(l, r, base + 2 * block, rightCount, o);
-      o = CombineOp<3>(l, r, base + 3 * block, rightCount, o);
-      out.resize(static_cast<std::size_t>(o - out.data()));
-    }
-    base += 4 * leftCount * rightCount;
+    base[left] = at;
+    at += 4 * TreeCount(LeafCount(left)) * TreeCount(LeafCount(mask ^ left));
+    most += 4 * groups[left].size() * groups[mask ^ left].size();
+  }
+  out.reserve(most);
+  for (unsigned a = 1; a < mask; ++a) {
+    const unsigned b = mask ^ a;
+    if ((a & ~mask) != 0 || a > b) continue;
+    const bool ab = order.InOrder(a, b), ba = order.InOrder(b, a);
+    if (!ab && !ba) continue;
+    const std::int64_t aCount = TreeCount(LeafCount(a)), bCount = TreeCount(LeafCount(b));
+    const std::int64_t block = aCount * bCount;  // trees of one operator, either order
+    const std::vector<ValueGroup>& as = groups[a];
+    const std::vector<ValueGroup>& bs = groups[b];
+    const std::size_t start = out.size();
+    out.resize(start + 8 * as.size() * bs.size());
+    ValueGroup* o = out.data() + start;
+    const auto emit = [&o](Extended value, std::int64_t count, std::int64_t first) {
+      *o = {value, count, first};
+      o += !std::isnan(value);
+    };
+    for (const ValueGroup& x : as)
+      for (const ValueGroup& y : bs) {
+        const std::int64_t count = x.count * y.count;
+        const std::int64_t firstAB = base[a] + x.first * bCount + y.first;  // x op y, operator 0
+        const std::int64_t firstBA = base[b] + y.first * aCount + x.first;  // y op x, operator 0
+        const Extended sum = Quiet(x.value + y.value), product = Quiet(x.value * y.value);
+        if (ab && ba) {
+          emit(sum, 2 * count, std::min(firstAB, firstBA));
+          emit(product, 2 * count, std::min(firstAB, firstBA) + 2 * block);
+        } else {
+          emit(sum, count, ab ? firstAB : firstBA);
+          emit(product, count, (ab ? firstAB : firstBA) + 2 * block);
+        }
+        if (ab) {
+          emit(Quiet(x.value - y.value), count, firstAB + block);
+          emit(Quiet(x.value / y.value), count, firstAB + 3 * block);
+        }
+        if (ba) {
+          emit(Quiet(y.value - x.value), count, firstBA + block);
+          emit(Quiet(y.value / x.value), count, firstBA + 3 * block);
+        }
+      }
+    out.resize(static_cast<std::size_t>(o - out.data()));
   }
 }
 

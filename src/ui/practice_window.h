@@ -1,9 +1,12 @@
 #pragma once
 
 // The practice window "24点练习": a hand dealt by level and range (or the
-// day's hand), the player's expression checked, hints, the answer, a timer
-// and statistics kept across restarts. Keyboard: Enter submits, F2 deals
-// the next hand, F3 hints, F4 shows the answer, F5 deals the day's hand.
+// day's hand), played by pressing cards and operators or by typing an
+// expression, hints, the answer, a timer and statistics kept across
+// restarts. Keyboard: 1-4 pick a card, + - * / an operator, Backspace
+// steps back (where no box takes the keys); Enter submits a typed
+// expression; F2 deals the next hand, F3 hints, F4 shows the answer, F5
+// deals the day's hand.
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -12,6 +15,8 @@
 #include <optional>
 
 #include "practice_stats.h"
+#include "tavimo/practice/card_play.h"
+#include "tavimo/practice/daily.h"
 #include "tavimo/practice/dealing.h"
 #include "tavimo/practice/hints.h"
 #include "tavimo/practice/statistics.h"
@@ -31,7 +36,10 @@ class PracticeWindow : public QWidget {
   QComboBox* RangeBox;
   QLineEdit* TargetEdit;
   QLabel* HandLabel;
-  std::array<QLabel*, 4> CardLabels;
+  std::array<QPushButton*, 4> CardButtons;
+  std::array<QPushButton*, 4> OperatorButtons;  // + - * /
+  QPushButton* UndoButton;
+  QPushButton* RestartButton;
   QLineEdit* AnswerEdit;
   QPushButton* SubmitButton;
   QLabel* VerdictLabel;
@@ -40,11 +48,14 @@ class PracticeWindow : public QWidget {
   QPushButton* HintButton;
   QPushButton* AnswerButton;
   QPushButton* DailyButton;
+  QPushButton* CopyButton;
   QPlainTextEdit* NotesMemo;
   QLabel* StatsLabel;
   QLabel* MeansLabel;
+  QLabel* DailyLabel;
+  QLabel* StoreLabel;
 
-  // Reads the statistics from `store`'s file.
+  // Reads the statistics and the choices from `store`'s file.
   explicit PracticeWindow(PracticeStore store = PracticeStore());
 
   void DealNext();
@@ -52,32 +63,59 @@ class PracticeWindow : public QWidget {
   void Submit();
   void Hint();
   void ShowAnswer();
+  void PressCard(int slot);
+  void PressOperator(char op);
+  void Undo();
+  void Restart();
+  void CopyDailyResult();
 
   // The hand on the table, if any.
   const practice::Hand* CurrentHand() const { return hand_ ? &hand_->hand : nullptr; }
+  const practice::CardPlay* Play() const { return play_ ? &*play_ : nullptr; }
   const practice::Statistics& Statistics() const { return statistics_; }
   const PracticeStore& Store() const { return store_; }
+  // The local date the day's hand is dealt for; tests set it.
+  void SetToday(const practice::Day& day) { today_ = day; }
+  practice::Day Today() const;
   // Seeds the dealer, for tests that want the same hands every run.
   void SeedDealer(std::uint64_t seed) { random_ = practice::Random(seed); }
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void StartHand(practice::DealtHand dealt, const QString& title);
-  void EndClock();
+  void StartHand(practice::DealtHand dealt, const QString& title, bool counted);
+  // Ends the hand in play, if any, as left.
+  void LeaveHand();
+  void Solved(const QString& praise);
+  // Applies a change of the hand in play to the file, with the day's
+  // record when the hand is the day's counted one.
+  void Record(const practice::StatisticsChange& change);
+  void Refresh(const PracticeStore::Edit& edit);
+  void ShowCards();
+  void SetVerdict(const QString& text);
+  void EndClock(double seconds);
   void ShowTime();
   void ShowStatistics();
-  void Save();
+  void SaveChoices();
+  void FitMinimumSize();
+  void LoadChoices();
 
   PracticeStore store_;
   practice::Statistics statistics_;
   practice::Random random_;
+  practice::Dealer dealer_;
   std::optional<practice::DealtHand> hand_;
+  std::optional<practice::CardPlay> play_;
   std::unique_ptr<practice::HandHelp> help_;
   std::optional<practice::Round> round_;
+  std::optional<practice::Day> daily_;  // the hand in play is this day's counted hand
+  std::optional<practice::Day> today_;
   QElapsedTimer clock_;
   QTimer* ticker_;
+  bool storeProblemShown_ = false;
 };
 
 // The one practice window: created on the first call, then shown, raised

@@ -78,17 +78,19 @@ int main(int argc, char** argv) {
   Form2->Button1->click();
   ok = Save(*Form2, out.filePath("calculator.png")) && ok;
 
-  // The practice window with a hand, a wrong answer and a hint; its
-  // statistics go to a scratch directory, not the user's.
+  // The practice window with the day's hand of 2026-12-15 (12 4 1 9)
+  // being played by pressing: 9-1 made one card, 12 and ÷ chosen, and the
+  // first hint; its statistics go to a scratch directory, not the user's.
   QTemporaryDir settings;
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   tavimo::ui::PracticeWindow* practice = tavimo::ui::OpenPracticeWindow();
-  practice->SeedDealer(17);
-  practice->DealNext();
-  const auto& cards = practice->CurrentHand()->cards;
-  practice->AnswerEdit->setText(
-      QString::fromStdString(cards[0] + "*" + cards[1] + "*" + cards[2] + "*" + cards[3]));
-  practice->Submit();
+  practice->SetToday({2026, 12, 15});
+  practice->DealDaily();
+  practice->PressCard(3);
+  practice->PressOperator('-');
+  practice->PressCard(2);
+  practice->PressCard(0);
+  practice->PressOperator('/');
   practice->Hint();
   ok = Save(*practice, out.filePath("practice.png")) && ok;
   if (onX11) {

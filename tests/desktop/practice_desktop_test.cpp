@@ -2,13 +2,15 @@
 // with-window-manager.sh): opened alone as by `tavimo --practice`, it is a
 // window of its own on the task bar; a hand is dealt, answered, hinted and
 // revealed from the keyboard while the manager has the window active; the
-// statistics survive a restart; the manager's close ends the program.
+// day's hand is played by keys twice, counted once; the statistics survive
+// a restart; the manager's close ends the program.
 
 #include <xcb/xcb.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "practice_window.h"
@@ -157,8 +160,11 @@ class PracticeDesktopTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window_->AnswerEdit));
     Key(Qt::Key_F2);
     QVERIFY(window_->CurrentHand());
-    QVERIFY(window_->CardLabels[0]->text() != QStringLiteral("?"));
+    QVERIFY(window_->CardButtons[0]->text() != QStringLiteral("?"));
 
+    // Alt+E, the caption's mnemonic, reaches the answer box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window_->AnswerEdit));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1+"));
     Key(Qt::Key_Return);
     QVERIFY(!window_->VerdictLabel->text().isEmpty());
@@ -185,6 +191,23 @@ class PracticeDesktopTest : public QObject {
     QVERIFY(Open());
     QVERIFY(window_->Statistics() == played);
     QVERIFY(recorders_.messages.isEmpty());
+  }
+
+  // The day's hand of 2026-12-15 is 12 4 1 9: 9-1, 12/4, then 8*3.
+  void theDaysHandByKeysTwice() {
+    QVERIFY(Open());
+    window_->SetToday({2026, 12, 15});
+    const std::int64_t before = window_->Statistics().solved;
+    for (int time = 0; time < 2; ++time) {
+      Key(Qt::Key_F5);
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window_->CardButtons[0]));
+      for (const char key : std::string("4-31/23*2")) QTest::keyClick(QApplication::focusWidget(), key);
+      QVERIFY2(window_->VerdictLabel->text().startsWith(Text(texts::kPracticeSolvedBefore)),
+               qPrintable(window_->VerdictLabel->text()));
+      QCOMPARE(window_->CardButtons[1]->text(), QStringLiteral("24"));
+    }
+    QVERIFY(window_->VerdictLabel->text().endsWith(Text(texts::kPracticeNotCounted)));
+    QCOMPARE(window_->Statistics().solved, before + 1);
   }
 
   void theManagersCloseEndsTheProgram() {

@@ -1,8 +1,12 @@
-// The practice window, offscreen: dealing, answering, hints and answers
-// with the keyboard alone; statistics kept across a restart in a settings
-// file of a temporary directory; a damaged file.
+// The practice window, offscreen: dealing, playing by pressing cards and
+// by keys, answering by typing, hints and answers with the keyboard alone;
+// the day's hand played twice; statistics kept across a restart in a
+// settings file of a temporary directory, two windows on one file, a file
+// that cannot be written, a damaged file; what a screen reader is told.
 
+#include <QAccessible>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -37,7 +41,7 @@ QString RightAnswer(const PracticeWindow& window) {
 
 QStringList Cards(const PracticeWindow& window) {
   QStringList cards;
-  for (const QLabel* card : window.CardLabels) cards << card->text();
+  for (const QPushButton* card : window.CardButtons) cards << card->text();
   return cards;
 }
 
@@ -65,7 +69,9 @@ class PracticeWindowTest : public QObject {
 
   void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
+  // Types an answer: Alt+E, the caption's mnemonic, reaches the box.
   void Answer(const QString& text) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window_->AnswerEdit));
     window_->AnswerEdit->selectAll();
     QTest::keyClicks(window_->AnswerEdit, text);
@@ -73,6 +79,26 @@ class PracticeWindowTest : public QObject {
   }
 
   QString SettingsFile() const { return tavimo::ui::PracticeStore::DefaultPath(); }
+
+  // The day's hand of 2026-12-15 is 12 4 1 9: (9-1)*(12/4) = 24.
+  static constexpr practice::Day kDay{2026, 12, 15};
+
+  void OpenOnDay() {
+    Open();
+    window_->SetToday(kDay);
+  }
+
+  // Presses as a player types them where no box takes the keys: 1-4 a
+  // card, + - * / an operator, "<" Backspace.
+  void Press(const char* keys) {
+    for (const char* key = keys; *key; ++key) {
+      if (*key == '<') {
+        Key(Qt::Key_Backspace);
+      } else {
+        QTest::keyClick(QApplication::focusWidget(), *key);
+      }
+    }
+  }
 
  private slots:
   void initTestCase() {
@@ -124,10 +150,11 @@ class PracticeWindowTest : public QObject {
     QCOMPARE(window_->Statistics().currentStreak, 1);
     QVERIFY(window_->StatsLabel->text().startsWith(QStringLiteral("已解 1 题")));
 
-    // The next hand comes with F2, with the answer box empty and focused.
+    // The next hand comes with F2, with the answer box empty and the
+    // first card focused, ready to be played by keys.
     Key(Qt::Key_F2);
     QVERIFY(window_->AnswerEdit->text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window_->AnswerEdit));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window_->CardButtons[0]));
     Answer(RightAnswer(*window_));
     QCOMPARE(window_->Statistics().currentStreak, 2);
   }
@@ -195,6 +222,7 @@ class PracticeWindowTest : public QObject {
     QCOMPARE(before.bestStreak, 1);
     QCOMPARE(before.currentStreak, 0);
     QCOMPARE(before.hintsUsed, 1);
+    QCOMPARE(before.skipped, 1);
     QVERIFY(QFile::exists(SettingsFile()));
 
     Reopen();
@@ -210,7 +238,7 @@ class PracticeWindowTest : public QObject {
     QTest::newRow("bad value") << QByteArray(
         "[practice]\nformat=1\nsolved=many\ncurrentStreak=0\nbestStreak=0\nhintsUsed=0\n"
         "answersShown=0\n");
-    QTest::newRow("newer format") << QByteArray("[practice]\nformat=2\n");
+    QTest::newRow("newer format") << QByteArray("[practice]\nformat=3\n");
   }
 
   void damagedSettingsFile() {
@@ -244,7 +272,12 @@ class PracticeWindowTest : public QObject {
     tavimo::ui::PracticeStore store(QStringLiteral("/proc/version"));
     QVERIFY(store.Load() == practice::Statistics{});
     QCOMPARE(store.Problem(), Text(texts::kPracticeSettingsNotKept) + QStringLiteral("/proc/version"));
-    QVERIFY(!store.Save(practice::Statistics{}));
+    practice::Round round(1);
+    const practice::StatisticsChange solve = round.Solve(3);
+    const tavimo::ui::StoreProblem problem =
+        store.Update([solve](practice::SettingsMap& file) { practice::ApplyTo(file, solve); });
+    QCOMPARE(problem.kind, tavimo::ui::StoreProblemKind::NotKept);
+    QCOMPARE(store.Statistics().solved, 1);  // counted on screen all the same
   }
 
   void everyControlHasAnAccessibleName() {
@@ -277,6 +310,338 @@ class PracticeWindowTest : public QObject {
     open->trigger();
     QCOMPARE(tavimo::ui::ExistingPracticeWindow(), window);
     QVERIFY(window->isVisible());
+  }
+
+  void playByPressingWithTheMouse() {
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    QCOMPARE(Cards(*window_).join(' '), QStringLiteral("12 4 1 9"));
+    QCOMPARE(window_->CardButtons[0]->accessibleName(), QStringLiteral("牌1: 12"));
+    const auto click = [](QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); };
+    // 12 + 4 + 1 + 9 is 26: said with its value, and the hand goes on.
+    click(window_->CardButtons[0]);
+    QCOMPARE(window_->CardButtons[0]->accessibleDescription(), Text(texts::kPracticeChosen));
+    click(window_->OperatorButtons[0]);
+    click(window_->CardButtons[1]);
+    QVERIFY(!window_->CardButtons[0]->isVisible());
+    QCOMPARE(window_->CardButtons[1]->text(), QStringLiteral("16"));
+    click(window_->CardButtons[1]);
+    click(window_->OperatorButtons[0]);
+    click(window_->CardButtons[2]);
+    click(window_->CardButtons[2]);
+    click(window_->OperatorButtons[0]);
+    click(window_->CardButtons[3]);
+    QCOMPARE(window_->VerdictLabel->text(), QStringLiteral("算式等于 26，不是 24。"));
+    QCOMPARE(window_->Statistics().solved, 0);
+    // 重来: the hand as dealt; a fraction shows exactly.
+    click(window_->RestartButton);
+    QCOMPARE(Cards(*window_).join(' '), QStringLiteral("12 4 1 9"));
+    click(window_->CardButtons[2]);
+    click(window_->OperatorButtons[3]);
+    click(window_->CardButtons[3]);
+    QCOMPARE(window_->CardButtons[3]->text(), QStringLiteral("1/9"));
+    QCOMPARE(window_->CardButtons[3]->accessibleName(), QStringLiteral("牌4: 1/9"));
+    click(window_->UndoButton);
+    QCOMPARE(Cards(*window_).join(' '), QStringLiteral("12 4 1 9"));
+    click(window_->CardButtons[3]);
+    click(window_->CardButtons[2]);
+    QCOMPARE(window_->Play()->Picked(), 2);  // another card chosen instead
+    click(window_->CardButtons[2]);
+    QVERIFY(!window_->Play()->Picked());
+    click(window_->CardButtons[3]);
+    click(window_->OperatorButtons[1]);
+    click(window_->CardButtons[2]);
+    click(window_->CardButtons[0]);
+    click(window_->OperatorButtons[3]);
+    click(window_->CardButtons[1]);
+    click(window_->CardButtons[2]);
+    click(window_->OperatorButtons[2]);
+    click(window_->CardButtons[1]);
+    QVERIFY2(window_->VerdictLabel->text().startsWith(Text(texts::kPracticeSolvedBefore)),
+             qPrintable(window_->VerdictLabel->text()));
+    QCOMPARE(window_->CardButtons[1]->text(), QStringLiteral("24"));
+    QCOMPARE(window_->Statistics().solved, 1);
+  }
+
+  void playByKeys() {
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window_->CardButtons[0]));
+    Press("+");  // an operator before a card
+    QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPlayPickFirst));
+    Press("4-3");
+    QCOMPARE(window_->CardButtons[2]->text(), QStringLiteral("8"));
+    Press("<");  // one step back
+    QCOMPARE(Cards(*window_).join(' '), QStringLiteral("12 4 1 9"));
+    Press("4-3");
+    Press("1/2");
+    Press("3*");
+    Press("2");
+    QVERIFY2(window_->VerdictLabel->text().startsWith(Text(texts::kPracticeSolvedBefore)),
+             qPrintable(window_->VerdictLabel->text()));
+    QCOMPARE(window_->Statistics().solved, 1);
+    QCOMPARE(window_->Statistics().currentStreak, 1);
+    // The time shows the verdict's figure.
+    const QString verdict = window_->VerdictLabel->text();
+    const QString seconds = window_->TimeLabel->text().section(QLatin1Char(' '), 1, 1);
+    QVERIFY2(verdict.contains(Text(texts::kPracticeSolvedBefore) + seconds + QLatin1Char(' ')),
+             qPrintable(verdict + QStringLiteral(" / ") + window_->TimeLabel->text()));
+    // Keys typed into the answer box stay there.
+    Answer(QStringLiteral("1"));
+    QCOMPARE(window_->AnswerEdit->text(), QStringLiteral("1"));
+  }
+
+  void divisionByZeroIsRefused() {
+    Open();
+    // A hand of 0-9 with a zero in it.
+    window_->RangeBox->setCurrentIndex(2);
+    for (int n = 0; n < 200 && !Cards(*window_).contains(QStringLiteral("0")); ++n) Key(Qt::Key_F2);
+    const int zero = static_cast<int>(Cards(*window_).indexOf(QStringLiteral("0")));
+    QVERIFY(zero >= 0);
+    const int other = zero == 0 ? 1 : 0;
+    const QStringList before = Cards(*window_);
+    window_->PressCard(other);
+    window_->PressOperator('/');
+    window_->PressCard(zero);
+    QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPlayDivisionByZero));
+    QCOMPARE(Cards(*window_), before);
+  }
+
+  void dailyHandTwice() {
+    OpenOnDay();
+    QCOMPARE(window_->DailyLabel->text(), QStringLiteral("今日一题连续解出 0 天"));
+    window_->CopyDailyResult();
+    QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeNoDailyYet));
+    Key(Qt::Key_F5);
+    QVERIFY(window_->HandLabel->text().contains(QStringLiteral("2026-12-15")));
+    Press("4-31/23*2");
+    QCOMPARE(window_->Statistics().solved, 1);
+    QCOMPARE(window_->DailyLabel->text(), QStringLiteral("今日一题连续解出 1 天"));
+
+    // Again, in a new window: played, not counted.
+    Reopen();
+    window_->SetToday(kDay);
+    Key(Qt::Key_F5);
+    QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeDailyReplay));
+    Press("4-31/23*2");
+    QVERIFY(window_->VerdictLabel->text().endsWith(Text(texts::kPracticeNotCounted)));
+    Key(Qt::Key_F5);
+    Key(Qt::Key_F4);
+    QCOMPARE(window_->Statistics().solved, 1);
+    QCOMPARE(window_->Statistics().answersShown, 0);
+    QCOMPARE(window_->Statistics().currentStreak, 1);
+
+    // The line to share: date, result, time and hints, no answer.
+    Key(Qt::Key_Tab);
+    QTest::mouseClick(window_->CopyButton, Qt::LeftButton);
+    const QString line = QGuiApplication::clipboard()->text();
+    QVERIFY2(line.startsWith(QStringLiteral("24点练习 今日一题 2026-12-15：已解，用时 ")), qPrintable(line));
+    QVERIFY(line.endsWith(QStringLiteral("，提示 0 次")));
+    QVERIFY(!line.contains(QLatin1Char('*')) && !line.contains(QLatin1Char('/')));
+    QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeCopied) + line);
+  }
+
+  // The day's counted attempt ends however the hand ends; after the answer
+  // was shown, typing it is no solve, today or on a replay.
+  void dailyHandShownOrLeft_data() {
+    QTest::addColumn<int>("how");  // 0 answer shown, 1 another hand, 2 window closed
+    QTest::addColumn<QString>("result");
+    QTest::newRow("answer shown") << 0 << QStringLiteral("未解（看了答案）");
+    QTest::newRow("left for another hand") << 1 << QStringLiteral("未解");
+    QTest::newRow("window closed") << 2 << QStringLiteral("未解");
+  }
+
+  void dailyHandShownOrLeft() {
+    QFETCH(int, how);
+    QFETCH(QString, result);
+    tavimo::ui::ShowMainWindow();  // closing the practice window does not end the program
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    if (how == 0) Key(Qt::Key_F4);
+    if (how == 1) Key(Qt::Key_F2);
+    if (how == 2) window_->close();
+    Reopen();
+    window_->SetToday(kDay);
+    Key(Qt::Key_F5);
+    Answer(QStringLiteral("(9-1)*(12/4)"));
+    QCOMPARE(window_->Statistics().solved, 0);
+    window_->CopyDailyResult();
+    QVERIFY2(window_->VerdictLabel->text().contains(QStringLiteral("：") + result + QStringLiteral("，")),
+             qPrintable(window_->VerdictLabel->text()));
+    QCOMPARE(window_->DailyLabel->text(), QStringLiteral("今日一题连续解出 0 天"));
+  }
+
+  void closingLeavesTheHandInPlay() {
+    tavimo::ui::ShowMainWindow();
+    Open();
+    Key(Qt::Key_F2);
+    Answer(RightAnswer(*window_));
+    Key(Qt::Key_F2);
+    window_->close();
+    Reopen();
+    QCOMPARE(window_->Statistics().solved, 1);
+    QCOMPARE(window_->Statistics().currentStreak, 0);
+    QCOMPARE(window_->Statistics().skipped, 1);
+    QCOMPARE(window_->Statistics().SuccessPercent(), 50);
+    // A hand solved after a hint: with help, outside the streak and the mean.
+    Key(Qt::Key_F2);
+    Key(Qt::Key_F3);
+    Answer(RightAnswer(*window_));
+    QCOMPARE(window_->Statistics().solvedWithHelp, 1);
+    QCOMPARE(window_->Statistics().solved, 1);
+    int meanCount = 0;
+    for (const auto& level : window_->Statistics().levels) meanCount += static_cast<int>(level.solved);
+    QCOMPARE(meanCount, 1);
+  }
+
+  // Two windows on one file, as two copies of the program would have: the
+  // totals of both add up.
+  void twoWindowsAddUp() {
+    const QString path = SettingsFile();
+    auto play = [](PracticeWindow& window, int hands, bool showAnswer) {
+      for (int n = 0; n < hands; ++n) {
+        window.DealNext();
+        if (showAnswer) {
+          window.ShowAnswer();
+        } else {
+          window.AnswerEdit->setText(RightAnswer(window));
+          window.Submit();
+        }
+      }
+    };
+    PracticeWindow first{tavimo::ui::PracticeStore(path)};
+    PracticeWindow second{tavimo::ui::PracticeStore(path)};
+    play(first, 2, false);
+    play(second, 3, false);
+    play(second, 1, true);
+    play(first, 1, false);
+    QCOMPARE(second.Statistics().solved, 5);  // what the file held at its last change
+    Reopen();
+    QCOMPARE(window_->Statistics().solved, 6);
+    QCOMPARE(window_->Statistics().answersShown, 1);
+    // One player's hands in the order they ended: five solved in a row.
+    QCOMPARE(window_->Statistics().bestStreak, 5);
+    QVERIFY(recorders_.messages.isEmpty());
+  }
+
+  // A folder that cannot be written: the window keeps counting, says so
+  // once in the window, and writes what it kept once it can.
+  void unwritableFileIsSaidOnce() {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/sub/practice.ini");
+    QVERIFY(QFile(dir.path() + QStringLiteral("/sub")).open(QIODevice::WriteOnly));  // a file, not a folder
+    PracticeWindow window{tavimo::ui::PracticeStore(path)};
+    window.show();
+    QVERIFY(window.StoreLabel->text().isEmpty());
+    window.DealNext();
+    window.AnswerEdit->setText(RightAnswer(window));
+    window.Submit();
+    QCOMPARE(window.Statistics().solved, 1);
+    QVERIFY(window.StoreLabel->text().startsWith(Text(texts::kPracticeSettingsNotWritten)));
+    QVERIFY(window.StoreLabel->accessibleDescription() == window.StoreLabel->text());
+    QVERIFY(recorders_.messages.isEmpty());  // no box, hand after hand
+    QVERIFY(QFile::remove(dir.path() + QStringLiteral("/sub")));
+    window.DealNext();
+    window.AnswerEdit->setText(RightAnswer(window));
+    window.Submit();
+    QVERIFY(window.StoreLabel->text().isEmpty());
+    tavimo::ui::PracticeStore reread(path);
+    QCOMPARE(reread.Load().solved, 2);
+  }
+
+  void choicesAreRemembered() {
+    Open();
+    window_->LevelBox->setCurrentIndex(3);
+    window_->RangeBox->setCurrentIndex(1);
+    window_->TargetEdit->setText(QStringLiteral("10"));
+    Key(Qt::Key_F2);
+    // A changed target waits for the next hand, and the window says so.
+    QTest::keyClicks(window_->TargetEdit, QStringLiteral("0"));
+    QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeTargetNext));
+    QCOMPARE(window_->CurrentHand()->input.TargetValue, 10.0f);
+    window_->TargetEdit->setText(QStringLiteral("12"));
+    tavimo::ui::ShowMainWindow();
+    window_->close();
+    Reopen();
+    QCOMPARE(window_->LevelBox->currentIndex(), 3);
+    QCOMPARE(window_->RangeBox->currentIndex(), 1);
+    QCOMPARE(window_->TargetEdit->text(), QStringLiteral("12"));
+  }
+
+  // A screen reader hears the verdict, the time and the statistics: each
+  // label keeps its name, its text is its description, and a new verdict
+  // is announced.
+  void screenReaderHearsTheVerdict() {
+    QList<QAccessible::Event> alerts;
+    static QList<QAccessible::Event>* recorded = nullptr;
+    static QObject* verdict = nullptr;
+    recorded = &alerts;
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+      if (event->object() == verdict) recorded->append(event->type());
+    });
+    QAccessible::setActive(true);
+    OpenOnDay();
+    verdict = window_->VerdictLabel;
+    Key(Qt::Key_F5);
+    Press("1+22+33+4");
+    const QString wrong = QStringLiteral("算式等于 26，不是 24。");
+    QCOMPARE(window_->VerdictLabel->text(), wrong);
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(window_->VerdictLabel);
+    QCOMPARE(label->text(QAccessible::Name), Text(texts::kPracticeVerdict));
+    QCOMPARE(label->text(QAccessible::Description), wrong);
+    // Events reach the handler only where the platform has accessibility
+    // (not under the offscreen platform).
+    if (QAccessible::isActive()) QVERIFY(alerts.contains(QAccessible::Alert));
+    QAccessibleInterface* stats = QAccessible::queryAccessibleInterface(window_->StatsLabel);
+    QCOMPARE(stats->text(QAccessible::Name), Text(texts::kPracticeStatistics));
+    QVERIFY(stats->text(QAccessible::Description).startsWith(QStringLiteral("已解 0 题")));
+    QAccessibleInterface* add = QAccessible::queryAccessibleInterface(window_->OperatorButtons[0]);
+    QCOMPARE(add->text(QAccessible::Name), QStringLiteral("加"));
+    QCOMPARE(add->role(), QAccessible::Button);
+    Press("<<<");
+    Press("4-31/23*2");
+    QVERIFY(QAccessible::queryAccessibleInterface(window_->TimeLabel)
+                ->text(QAccessible::Description)
+                .contains(QLatin1Char('.')));
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::setActive(false);
+    verdict = nullptr;
+  }
+
+  // Nothing cut, at any resolution and under a style sheet of large
+  // fonts: every caption fits its control.
+  void nothingIsCut_data() {
+    QTest::addColumn<QString>("styleSheet");
+    QTest::newRow("plain") << QString();
+    QTest::newRow("20pt") << QStringLiteral("* { font-size: 20pt; }");
+  }
+
+  void nothingIsCut() {
+    QFETCH(QString, styleSheet);
+    qApp->setStyleSheet(styleSheet);
+    Open();
+    Key(Qt::Key_F2);
+    Key(Qt::Key_F3);
+    QTest::qWait(0);
+    for (QWidget* child : window_->findChildren<QWidget*>()) {
+      if (!child->isVisible()) continue;
+      const bool caption = qobject_cast<QLabel*>(child) || qobject_cast<QPushButton*>(child) ||
+                           qobject_cast<QComboBox*>(child) || qobject_cast<QLineEdit*>(child);
+      if (!caption) continue;
+      const QSize need = child->minimumSizeHint().expandedTo(QSize(0, 0));
+      int height = need.height();
+      if (const auto* label = qobject_cast<QLabel*>(child); label && label->wordWrap()) {
+        height = label->heightForWidth(label->width());
+      } else if (qobject_cast<QPushButton*>(child) || qobject_cast<QLabel*>(child)) {
+        QVERIFY2(child->width() >= child->sizeHint().width(), qPrintable(child->objectName()));
+        height = child->sizeHint().height();
+      }
+      QVERIFY2(child->height() >= height,
+               qPrintable(child->objectName() + QStringLiteral(" %1 < %2").arg(child->height()).arg(height)));
+      QVERIFY2(window_->rect().contains(QRect(child->mapTo(window_, QPoint(0, 0)), child->size())),
+               qPrintable(child->objectName()));
+    }
+    qApp->setStyleSheet(QString());
   }
 
   void closingItAloneEndsTheProgram() {
