@@ -60,6 +60,11 @@ for size in 48 64 128 256; do
 done
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
   "$root/usr/share/doc/tavimo/copyright" || fail "copyright not in the machine-readable format"
+grep -q '^License: GPL-3+$' "$root/usr/share/doc/tavimo/copyright" || fail "copyright does not name GPL-3+"
+grep -q '/usr/share/common-licenses/GPL-3' "$root/usr/share/doc/tavimo/copyright" ||
+  fail "copyright does not point to Debian's copy of GPL-3"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+  "$root/usr/share/metainfo/io.github.tavimo.tavimo.metainfo.xml" || fail "AppStream data names no project licence"
 # Nothing of the build, the tests or the benchmarks.
 unexpected=$(cd "$root" && find . -type f | grep -v -E '^\./usr/(bin/tavimo(-cli)?|share/(applications|icons|metainfo|man|doc/tavimo)/)' || true)
 [[ -z $unexpected ]] || fail "unexpected files: $unexpected"
@@ -71,7 +76,7 @@ grep -q '^Exec=tavimo --practice$' "$root/usr/share/applications/tavimo-practice
 for entry in "$root"/usr/share/applications/*.desktop; do
   desktop-file-validate "$entry" || fail "$(basename "$entry") not valid"
 done
-appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.tavimo.tavimo.metainfo.xml" ||
+appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/io.github.tavimo.tavimo.metainfo.xml" ||
   fail "AppStream data not valid"
 # Debian's own checks: no errors. Warnings are shown, not failed on.
 lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"

@@ -23,6 +23,11 @@ trap 'rm -f "$include"' EXIT
     LC_ALL=C "$cli" "$command" --help | sed -e 's/\\/\\e/g' -e 's/^\./\\\&./'
     echo '.fi'
   done
+  echo '[COPYRIGHT]'
+  echo 'Copyright 2026 The Tavimo project.'
+  echo 'License GPL-3.0-or-later: GNU GPL version 3 or later <https://www.gnu.org/licenses/gpl-3.0.html>.'
+  echo 'This is free software: you are free to change and redistribute it.'
+  echo 'There is NO WARRANTY, to the extent permitted by law.'
 } >"$include"
 
 LC_ALL=C help2man --no-info --no-discard-stderr --version-string="$version" \

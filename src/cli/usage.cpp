@@ -36,6 +36,9 @@ in "tavimo-cli batch | head"), 130 or 143 batch interrupted by SIGINT or
 SIGTERM. Each command's help says which of these it uses.
 
 Run 'tavimo-cli COMMAND --help' for the details of one command.
+
+Tavimo is free software under the GNU General Public License, version 3 or
+any later version (GPL-3.0-or-later), and comes with no warranty.
 )txt";
 
 constexpr std::string_view kSolveHelp =
