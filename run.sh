@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 
 ./scripts/deps.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --preset default
 cmake --build build -j"$(nproc)"
 
 if [[ -x build/bin/tavimo ]]; then

@@ -6,7 +6,11 @@ cd "$(dirname "$0")"
 ./scripts/deps.sh
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The configurations are the presets of CMakePresets.json. CI (CI=true)
+# also treats every compiler warning as an error.
+strict=(-DTAVIMO_WERROR=OFF)
+if [[ ${CI:-} == true ]]; then strict=(-DTAVIMO_WERROR=ON); fi
+cmake --preset default "${strict[@]}"
 cmake --build build -j"$jobs"
 
 # The window tests run offscreen; the desktop ones (label desktop) start
@@ -19,8 +23,7 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 
 # The same tests under AddressSanitizer, LeakSanitizer and UBSan, in a build
 # of their own.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIMO_SANITIZE=ON \
-  -DTAVIMO_BUILD_BENCH=OFF
+cmake --preset asan "${strict[@]}"
 cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/reliability/lsan-suppressions.txt
@@ -34,8 +37,7 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'desktop|package'
 # program built with it, and a race reported there fails the test. The
 # windows have no threads of their own, so that build leaves them out.
 unset ASAN_OPTIONS LSAN_OPTIONS
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIMO_SANITIZE_THREAD=ON \
-  -DTAVIMO_BUILD_UI=OFF -DTAVIMO_BUILD_BENCH=OFF
+cmake --preset tsan "${strict[@]}"
 cmake --build build-tsan -j"$jobs" --target tavimo-cli cli_tests rate_cli_tests cards_cli_tests
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L cli
@@ -44,8 +46,7 @@ unset TSAN_OPTIONS
 # The fuzz targets, built with clang, each run for a while on a copy of its
 # seed corpus so that the run does not grow the repository. A failing input
 # is kept in fuzz-out/ (ignored by git) for the corpus and a regression test.
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTAVIMO_BUILD_FUZZ=ON -DTAVIMO_BUILD_UI=OFF -DTAVIMO_BUILD_TESTS=OFF -DTAVIMO_BUILD_BENCH=OFF
+cmake --preset fuzz
 cmake --build build-fuzz --target tavimo_fuzzers -j"$jobs"
 fuzz_seconds=${TAVIMO_FUZZ_SECONDS:-30}
 fuzz_work=$(mktemp -d)

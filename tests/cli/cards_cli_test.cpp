@@ -45,7 +45,9 @@ TEST_P(CardRun, ListsStatusAndExitStatus) {
   EXPECT_EQ(c.err, r.err);
   const auto lines = Lines(r.out);
   EXPECT_EQ(c.lineCount, lines.size());
-  if (!lines.empty()) EXPECT_EQ(c.firstLine, lines.front());
+  if (!lines.empty()) {
+    EXPECT_EQ(c.firstLine, lines.front());
+  }
 }
 
 const std::string kUsageSolve =
