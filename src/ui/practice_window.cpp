@@ -89,6 +89,7 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   // font: the screen's resolution and a user's style sheet both change it.
   const LayoutScale s(*this);
   setFont(SansFont(s(13)));
+  cardHeight_ = s(60);
   auto* page = new QVBoxLayout(this);
   // The window's minimum size is kept by FitMinimumSize: Qt's own
   // constraint leaves out the height wrapped lines need.
@@ -116,9 +117,14 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   TargetEdit->setObjectName("TargetEdit");
   TargetEdit->setText(QStringLiteral("24"));
   TargetEdit->setMaximumWidth(s(90));
+  QLabel* const challengeLabel = NewLabel(panel, "ChallengeLengthLabel", Text(texts::kPracticeChallengeCaption));
+  ChallengeBox = new QComboBox(panel);
+  ChallengeBox->setObjectName("ChallengeBox");
+  for (std::string_view length : texts::kPracticeChallengeLengths) ChallengeBox->addItem(Text(length));
   for (QWidget* widget : {static_cast<QWidget*>(levelLabel), static_cast<QWidget*>(LevelBox),
                           static_cast<QWidget*>(rangeLabel), static_cast<QWidget*>(RangeBox),
-                          static_cast<QWidget*>(targetLabel), static_cast<QWidget*>(TargetEdit)}) {
+                          static_cast<QWidget*>(targetLabel), static_cast<QWidget*>(TargetEdit),
+                          static_cast<QWidget*>(challengeLabel), static_cast<QWidget*>(ChallengeBox)}) {
     choices->addWidget(widget);
   }
   choices->addStretch(1);
@@ -143,7 +149,7 @@ PracticeWindow::PracticeWindow(PracticeStore store)
     QFont big = SansFont(s(36));
     big.setBold(true);
     card->setFont(big);
-    card->setMinimumSize(s(110), s(60));
+    card->setMinimumWidth(s(110));
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // An empty place keeps its room, so the other cards stay where they are.
     QSizePolicy policy = card->sizePolicy();
@@ -209,15 +215,22 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   AnswerButton = NewButton(this, "AnswerButton", texts::kPracticeShowAnswer);
   DailyButton = NewButton(this, "DailyButton", texts::kPracticeDaily);
   CopyButton = NewButton(this, "CopyButton", texts::kPracticeCopy);
-  for (QPushButton* button : {NextButton, HintButton, AnswerButton, DailyButton, CopyButton}) {
+  ChallengeButton = NewButton(this, "ChallengeButton", texts::kPracticeChallenge);
+  for (QPushButton* button : {NextButton, HintButton, AnswerButton, DailyButton, CopyButton, ChallengeButton}) {
     actions->addWidget(button);
   }
   page->addLayout(actions);
+  ChallengeLabel = NewLabel(this, "ChallengeLabel", QString());
+  QFont countdown = ChallengeLabel->font();
+  countdown.setBold(true);
+  ChallengeLabel->setFont(countdown);
+  ChallengeLabel->hide();  // until the first challenge
+  page->addWidget(ChallengeLabel);
 
   NotesMemo = new QPlainTextEdit(this);
   NotesMemo->setObjectName("NotesMemo");
   NotesMemo->setReadOnly(true);
-  NotesMemo->setMinimumHeight(s(60));
+  NotesMemo->setMinimumHeight(s(44));
   page->addWidget(NotesMemo, 1);
   StatsLabel = NewLabel(this, "StatsLabel", QString());
   StatsLabel->setWordWrap(true);
@@ -251,6 +264,10 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   HandLabel->setAccessibleName(Text(texts::kPracticeCards));
   DailyLabel->setAccessibleName(Text(texts::kPracticeDailyName));
   StoreLabel->setAccessibleName(Text(texts::kPracticeStoreName));
+  ChallengeBox->setAccessibleName(Text(texts::kPracticeChallengeName));
+  challengeLabel->setAccessibleName(Text(texts::kPracticeChallengeName));
+  ChallengeLabel->setAccessibleName(Text(texts::kPracticeChallengeTitle).trimmed());
+  challengeLabel->setBuddy(ChallengeBox);
   levelLabel->setAccessibleName(Text(texts::kPracticeLevel));
   rangeLabel->setAccessibleName(Text(texts::kPracticeRange));
   targetLabel->setAccessibleName(Text(texts::kPracticeTarget));
@@ -266,14 +283,19 @@ PracticeWindow::PracticeWindow(PracticeStore store)
                                OperatorButtons[0], OperatorButtons[1], OperatorButtons[2],
                                OperatorButtons[3], UndoButton, RestartButton, AnswerEdit,
                                SubmitButton, NextButton, HintButton, AnswerButton, DailyButton,
-                               CopyButton, LevelBox, RangeBox, TargetEdit, NotesMemo};
+                               CopyButton, ChallengeButton, LevelBox, RangeBox, TargetEdit,
+                               ChallengeBox, NotesMemo};
   for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) {
     QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
   }
 
   ticker_ = new QTimer(this);
   ticker_->setInterval(1000);
-  connect(ticker_, &QTimer::timeout, this, [this] { ShowTime(); });
+  ticker_->setInterval(250);
+  connect(ticker_, &QTimer::timeout, this, [this] {
+    ShowTime();
+    ChallengeTick();
+  });
 
   connect(AnswerEdit, &QLineEdit::returnPressed, this, &PracticeWindow::Submit);
   connect(SubmitButton, &QPushButton::clicked, this, &PracticeWindow::Submit);
@@ -282,6 +304,7 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   connect(AnswerButton, &QPushButton::clicked, this, &PracticeWindow::ShowAnswer);
   connect(DailyButton, &QPushButton::clicked, this, &PracticeWindow::DealDaily);
   connect(CopyButton, &QPushButton::clicked, this, &PracticeWindow::CopyDailyResult);
+  connect(ChallengeButton, &QPushButton::clicked, this, &PracticeWindow::StartChallenge);
   connect(UndoButton, &QPushButton::clicked, this, &PracticeWindow::Undo);
   connect(RestartButton, &QPushButton::clicked, this, &PracticeWindow::Restart);
   connect(TargetEdit, &QLineEdit::textEdited, this, [this] {
@@ -289,7 +312,7 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   });
   const std::pair<Qt::Key, QPushButton*> keys[] = {
       {Qt::Key_F2, NextButton}, {Qt::Key_F3, HintButton}, {Qt::Key_F4, AnswerButton},
-      {Qt::Key_F5, DailyButton}};
+      {Qt::Key_F5, DailyButton}, {Qt::Key_F6, ChallengeButton}};
   for (const auto& [key, button] : keys) {
     auto* shortcut = new QShortcut(QKeySequence(key), this);
     connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
@@ -301,14 +324,20 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   ShowStatistics();
   ShowCards();
   AnswerEdit->setFocus();
-  // As wide as the controls want, as tall as they need with a little room
-  // for the notes: the window fits small screens.
+  // As wide as the controls want, as tall as they need: the window fits
+  // small screens (at 240 DPI a 1280x1024 screen is 640x512 to Qt).
   const int width = std::max(sizeHint().width(), page->totalMinimumSize().width());
-  resize(width, page->totalMinimumHeightForWidth(width) + s(30));
+  resize(width, page->totalMinimumHeightForWidth(width));
   FitMinimumSize();
 }
 
 void PracticeWindow::FitMinimumSize() {
+  // Cards are tall enough to read from afar, and never shorter than their
+  // font (which a style sheet may change) needs.
+  for (QPushButton* card : CardButtons) {
+    const int height = std::max(cardHeight_, card->sizeHint().height());
+    if (card->minimumHeight() != height) card->setMinimumHeight(height);
+  }
   QLayout* const page = layout();
   const int width = page->totalMinimumSize().width();
   const QSize need(width, page->totalMinimumHeightForWidth(std::max(width, this->width())));
@@ -344,6 +373,9 @@ void PracticeWindow::LoadChoices() {
   };
   if (const auto level = number("choices/level", 1, kLevelCount)) LevelBox->setCurrentIndex(*level - 1);
   if (const auto range = number("choices/range", 0, practice::kCardRangeCount - 1)) RangeBox->setCurrentIndex(*range);
+  if (const auto length = number("choices/challenge", 0, static_cast<int>(std::size(practice::kChallengeMinutes)) - 1)) {
+    ChallengeBox->setCurrentIndex(*length);
+  }
   if (const auto target = entries.find("choices/target"); target != entries.end()) {
     TargetEdit->setText(QString::fromStdString(target->second));
   }
@@ -353,22 +385,33 @@ void PracticeWindow::SaveChoices() {
   const std::string level = std::to_string(LevelBox->currentIndex() + 1);
   const std::string range = std::to_string(RangeBox->currentIndex());
   const std::string target = TargetEdit->text().trimmed().toStdString();
+  const std::string challenge = std::to_string(ChallengeBox->currentIndex());
   const practice::SettingsMap& entries = store_.Entries();
   const auto same = [&](const char* key, const std::string& value) {
     const auto found = entries.find(key);
     return found != entries.end() && found->second == value;
   };
-  if (same("choices/level", level) && same("choices/range", range) && same("choices/target", target)) {
+  if (same("choices/level", level) && same("choices/range", range) && same("choices/target", target) &&
+      same("choices/challenge", challenge)) {
     return;
   }
-  Refresh([level, range, target](practice::SettingsMap& file) {
+  Refresh([level, range, target, challenge](practice::SettingsMap& file) {
     file["choices/level"] = level;
     file["choices/range"] = range;
     file["choices/target"] = target;
+    file["choices/challenge"] = challenge;
   });
 }
 
 void PracticeWindow::DealNext() {
+  if (challenge_) {
+    // In a challenge the next hand follows at once; one left unsolved is lost.
+    const bool skipped = round_ && !round_->Ended();
+    if (skipped) challenge_->Skip();
+    DealChallengeHand();
+    if (skipped) SetVerdict(Text(texts::kPracticeChallengeSkip));
+    return;
+  }
   const int level = LevelBox->currentIndex() + 1;
   const auto range = static_cast<practice::CardRange>(RangeBox->currentIndex());
   const QByteArray target = TargetEdit->text().trimmed().toUtf8();
@@ -397,6 +440,8 @@ void PracticeWindow::DealNext() {
 }
 
 void PracticeWindow::DealDaily() {
+  challenge_.reset();
+  ShowChallenge();
   LeaveHand();
   const practice::Day day = Today();
   // The first deal of the date claims its counted attempt in the file, so
@@ -498,7 +543,8 @@ void PracticeWindow::ShowCards() {
     const QString text = play_->AtStart() ? FromStd(hand_->hand.cards[n])
                                           : FromStd(practice::FractionText(card.value));
     button->setText(text);
-    button->setAccessibleName(name + QStringLiteral(": ") + text);
+    // An empty place says no value, though a screen reader may still list it.
+    button->setAccessibleName(card.present ? name + QStringLiteral(": ") + text : name);
     ShowChosen(button, play_->Picked() == static_cast<int>(n));
     const bool wasFocused = button->hasFocus();
     button->setVisible(card.present);
@@ -581,6 +627,16 @@ void PracticeWindow::Solved(const QString& praise) {
     SetVerdict(praise + Text(texts::kPracticeAlreadyDone));
     return;
   }
+  if (challenge_) {
+    round_->Solve(0);  // outside the statistics
+    if (challenge_->Solve(ChallengeElapsed())) {
+      DealChallengeHand();
+      SetVerdict(Text(texts::kPracticeChallengeRight) + QString::number(challenge_->Score()));
+    } else {
+      ChallengeTick();
+    }
+    return;
+  }
   const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
   Record(round_->Solve(seconds));
   EndClock(seconds);
@@ -591,6 +647,10 @@ void PracticeWindow::Solved(const QString& praise) {
 }
 
 void PracticeWindow::Hint() {
+  if (challenge_) {
+    SetVerdict(Text(texts::kPracticeChallengeNoHelp));
+    return;
+  }
   if (!hand_) {
     SetVerdict(Text(texts::kPracticeNoHand));
     return;
@@ -606,6 +666,10 @@ void PracticeWindow::Hint() {
 }
 
 void PracticeWindow::ShowAnswer() {
+  if (challenge_) {
+    SetVerdict(Text(texts::kPracticeChallengeNoHelp));
+    return;
+  }
   if (!hand_) {
     SetVerdict(Text(texts::kPracticeNoHand));
     return;
@@ -669,6 +733,69 @@ void PracticeWindow::ShowStatistics() {
                            Text(texts::kPracticeDaysAfter));
 }
 
+void PracticeWindow::StartChallenge() {
+  LeaveHand();
+  SaveChoices();
+  const int minutes = practice::kChallengeMinutes[ChallengeBox->currentIndex()];
+  challenge_.emplace(minutes, LevelBox->currentIndex() + 1);
+  challengeClock_.start();
+  challengeShiftMs_ = 0;
+  DealChallengeHand();
+  ShowChallenge();
+}
+
+double PracticeWindow::ChallengeElapsed() const {
+  return static_cast<double>(challengeClock_.elapsed() + challengeShiftMs_) / 1000.0;
+}
+
+void PracticeWindow::DealChallengeHand() {
+  std::optional<practice::DealtHand> dealt =
+      dealer_.Deal(challenge_->Level(), practice::CardRange::OneToThirteen, "24", random_);
+  // Every level has hands of 1-13 for 24.
+  if (!dealt) return;
+  StartHand(std::move(*dealt), Text(texts::kPracticeChallengeTitle), false);
+}
+
+void PracticeWindow::ChallengeTick() {
+  if (!challenge_) return;
+  if (!challenge_->Over(ChallengeElapsed())) {
+    ShowChallenge();
+    return;
+  }
+  // Time is up: the hand on the table ends, the score is kept if it is
+  // the best of its length and level.
+  if (round_) round_->Leave();
+  ticker_->stop();
+  const int minutes = challenge_->Minutes(), level = challenge_->Level(), score = challenge_->Score();
+  auto best = std::make_shared<bool>(false);
+  Refresh([minutes, level, score, best](practice::SettingsMap& file) {
+    *best = practice::RecordScore(file, minutes, level, score);
+  });
+  ShowChallenge();
+  challenge_.reset();
+  SetVerdict(Text(texts::kPracticeChallengeOver) + QString::number(score) +
+             (*best ? Text(texts::kPracticeChallengeNewBest) : QString()) +
+             Text(texts::kPracticeChallengeEnd));
+}
+
+void PracticeWindow::ShowChallenge() {
+  if (!challenge_) return;
+  const std::optional<int> best =
+      practice::BestScore(store_.Entries(), challenge_->Minutes(), challenge_->Level());
+  QString length;
+  for (std::size_t n = 0; n < std::size(practice::kChallengeMinutes); ++n) {
+    if (practice::kChallengeMinutes[n] == challenge_->Minutes()) length = Text(texts::kPracticeChallengeLengths[n]);
+  }
+  QString text = Text(texts::kPracticeChallengeTitle) + length + QStringLiteral(" ") +
+                 Text(LevelName(challenge_->Level())) + QStringLiteral("    ") +
+                 Text(texts::kPracticeChallengeLeft) +
+                 FromStd(practice::CountdownText(challenge_->SecondsLeft(ChallengeElapsed()))) +
+                 Text(texts::kPracticeChallengeScore) + QString::number(challenge_->Score());
+  if (best) text += Text(texts::kPracticeChallengeBest) + QString::number(std::max(*best, challenge_->Score()));
+  if (ChallengeLabel->text() != text) ShowText(ChallengeLabel, text);
+  ChallengeLabel->show();
+}
+
 void PracticeWindow::keyPressEvent(QKeyEvent* event) {
   // Keys that reach the window: no box or list took them.
   const QString text = event->text();
@@ -694,7 +821,9 @@ void PracticeWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void PracticeWindow::closeEvent(QCloseEvent* event) {
-  // Closing the window leaves the hand in play like any other route.
+  // Closing the window leaves the hand in play like any other route, and
+  // ends a challenge without a score.
+  challenge_.reset();
   LeaveHand();
   SaveChoices();
   event->accept();

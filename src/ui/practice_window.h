@@ -6,7 +6,7 @@
 // restarts. Keyboard: 1-4 pick a card, + - * / an operator, Backspace
 // steps back (where no box takes the keys); Enter submits a typed
 // expression; F2 deals the next hand, F3 hints, F4 shows the answer, F5
-// deals the day's hand.
+// deals the day's hand, F6 starts a timed challenge.
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -16,6 +16,7 @@
 
 #include "practice_stats.h"
 #include "tavimo/practice/card_play.h"
+#include "tavimo/practice/challenge.h"
 #include "tavimo/practice/daily.h"
 #include "tavimo/practice/dealing.h"
 #include "tavimo/practice/hints.h"
@@ -35,6 +36,7 @@ class PracticeWindow : public QWidget {
   QComboBox* LevelBox;
   QComboBox* RangeBox;
   QLineEdit* TargetEdit;
+  QComboBox* ChallengeBox;  // its length: 1, 3 or 5 minutes
   QLabel* HandLabel;
   std::array<QPushButton*, 4> CardButtons;
   std::array<QPushButton*, 4> OperatorButtons;  // + - * /
@@ -49,6 +51,8 @@ class PracticeWindow : public QWidget {
   QPushButton* AnswerButton;
   QPushButton* DailyButton;
   QPushButton* CopyButton;
+  QPushButton* ChallengeButton;
+  QLabel* ChallengeLabel;
   QPlainTextEdit* NotesMemo;
   QLabel* StatsLabel;
   QLabel* MeansLabel;
@@ -68,6 +72,13 @@ class PracticeWindow : public QWidget {
   void Undo();
   void Restart();
   void CopyDailyResult();
+  // The timed challenge at the chosen length and level, hands of 1-13 for
+  // 24 so that scores compare; F2 skips a hand, F5 or closing the window
+  // ends it without a score.
+  void StartChallenge();
+  const practice::Challenge* CurrentChallenge() const { return challenge_ ? &*challenge_ : nullptr; }
+  // Moves the challenge's clock on, for tests that do not wait minutes.
+  void AdvanceChallengeClock(qint64 ms) { challengeShiftMs_ += ms; }
 
   // The hand on the table, if any.
   const practice::Hand* CurrentHand() const { return hand_ ? &hand_->hand : nullptr; }
@@ -101,6 +112,10 @@ class PracticeWindow : public QWidget {
   void ShowStatistics();
   void SaveChoices();
   void FitMinimumSize();
+  double ChallengeElapsed() const;
+  void DealChallengeHand();
+  void ChallengeTick();
+  void ShowChallenge();
   void LoadChoices();
 
   PracticeStore store_;
@@ -115,7 +130,10 @@ class PracticeWindow : public QWidget {
   std::optional<practice::Day> today_;
   QElapsedTimer clock_;
   QTimer* ticker_;
-  bool storeProblemShown_ = false;
+  std::optional<practice::Challenge> challenge_;
+  QElapsedTimer challengeClock_;
+  qint64 challengeShiftMs_ = 0;
+  int cardHeight_ = 0;
 };
 
 // The one practice window: created on the first call, then shown, raised

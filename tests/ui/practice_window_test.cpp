@@ -324,6 +324,7 @@ class PracticeWindowTest : public QObject {
     click(window_->OperatorButtons[0]);
     click(window_->CardButtons[1]);
     QVERIFY(!window_->CardButtons[0]->isVisible());
+    QCOMPARE(window_->CardButtons[0]->accessibleName(), QStringLiteral("牌1"));
     QCOMPARE(window_->CardButtons[1]->text(), QStringLiteral("16"));
     click(window_->CardButtons[1]);
     click(window_->OperatorButtons[0]);
@@ -642,6 +643,54 @@ class PracticeWindowTest : public QObject {
                qPrintable(child->objectName()));
     }
     qApp->setStyleSheet(QString());
+  }
+
+  // A challenge of one minute: hands follow one another, a skip loses the
+  // hand, no help; when the time is up the score is said and the best kept
+  // for its length and level; the statistics do not change.
+  void timedChallengeOfOneMinute() {
+    Open();
+    window_->LevelBox->setCurrentIndex(0);
+    window_->ChallengeBox->setCurrentIndex(0);
+    Key(Qt::Key_F6);
+    QVERIFY(window_->CurrentChallenge());
+    QCOMPARE(window_->CurrentChallenge()->Minutes(), 1);
+    QVERIFY2(window_->ChallengeLabel->text().contains(QStringLiteral("剩余 1:00")) ||
+                 window_->ChallengeLabel->text().contains(QStringLiteral("剩余 0:59")),
+             qPrintable(window_->ChallengeLabel->text()));
+    QCOMPARE(window_->ChallengeLabel->accessibleDescription(), window_->ChallengeLabel->text());
+    Answer(RightAnswer(*window_));
+    QCOMPARE(window_->CurrentChallenge()->Score(), 1);
+    QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeChallengeRight) + QStringLiteral("1"));
+    QVERIFY(window_->CurrentHand() && window_->Play()->AtStart());  // the next hand is on the table
+    Key(Qt::Key_F2);
+    QCOMPARE(window_->CurrentChallenge()->Skipped(), 1);
+    QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeChallengeSkip));
+    Key(Qt::Key_F3);
+    QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeChallengeNoHelp));
+    QVERIFY(window_->NotesMemo->toPlainText().isEmpty());
+    Answer(RightAnswer(*window_));
+    window_->AdvanceChallengeClock(60'000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->CurrentChallenge(), 2000);
+    QCOMPARE(window_->VerdictLabel->text(), QStringLiteral("时间到！得分 2，新纪录。"));
+    QVERIFY(window_->Statistics() == practice::Statistics{});
+
+    // A second one that scores less keeps the best.
+    Key(Qt::Key_F6);
+    window_->AdvanceChallengeClock(61'000);
+    Answer(RightAnswer(*window_));  // too late
+    QVERIFY(!window_->CurrentChallenge());
+    QCOMPARE(window_->VerdictLabel->text(), QStringLiteral("时间到！得分 0。"));
+    QVERIFY2(window_->ChallengeLabel->text().contains(QStringLiteral("最佳 2")),
+             qPrintable(window_->ChallengeLabel->text()));
+    window_->ChallengeBox->setCurrentIndex(2);
+    Key(Qt::Key_F6);
+    tavimo::ui::ShowMainWindow();
+    window_->close();  // ends the challenge without a score
+    Reopen();
+    QCOMPARE(window_->ChallengeBox->currentIndex(), 2);
+    QCOMPARE(practice::BestScore(window_->Store().Entries(), 1, 1), 2);
+    QCOMPARE(practice::BestScore(window_->Store().Entries(), 5, 1), std::nullopt);
   }
 
   void closingItAloneEndsTheProgram() {
