@@ -27,11 +27,22 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setWindowIcon(ProgramIcon());
   InstallQtTranslation(*this);
   InstallWindowAccessibility();
-  // The main window's close ends the program, not the last window's.
+  // The windows' closes decide when the program ends (see notify).
   setQuitOnLastWindowClosed(false);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+  // The program ends with its last window: closing the main window while
+  // the practice window is open (and no run is on the stack) only hides
+  // it, and the practice window's close ends the program.
+  if (event->type() == QEvent::Close && Form1 && receiver == Form1 && !Form1->RunGoing()) {
+    const PracticeWindow* practice = ExistingPracticeWindow();
+    if (practice && practice->isVisible()) {
+      if (Form2) Form2->hide();
+      Form1->hide();
+      return true;
+    }
+  }
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& failure) {

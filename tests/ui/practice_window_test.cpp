@@ -693,6 +693,20 @@ class PracticeWindowTest : public QObject {
     QCOMPARE(practice::BestScore(window_->Store().Entries(), 5, 1), std::nullopt);
   }
 
+  // The program ends with its last window.
+  void closingTheMainWindowLeavesItOpen() {
+    tavimo::ui::ShowMainWindow();
+    Open();
+    Key(Qt::Key_F2);
+    Form1->close();
+    QCOMPARE(recorders_.quits, 0);
+    QVERIFY(!Form1->isVisible());
+    QVERIFY(window_->isVisible() && window_->CurrentHand());
+    window_->close();
+    QCOMPARE(recorders_.quits, 1);
+    QCOMPARE(window_->Statistics().skipped, 1);
+  }
+
   void closingItAloneEndsTheProgram() {
     Open();
     window_->close();
