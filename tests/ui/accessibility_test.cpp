@@ -25,6 +25,13 @@ QWidget* WindowNamed(const QString& name) {
   return name == "Form1" ? static_cast<QWidget*>(Form1) : Form2;
 }
 
+// A test's rows: the main window and the calculator.
+void BothWindows() {
+  QTest::addColumn<QString>("window");
+  QTest::newRow("main window") << "Form1";
+  QTest::newRow("calculator") << "Form2";
+}
+
 QString AccessibleName(QWidget* widget) {
   QAccessibleInterface* const face = QAccessible::queryAccessibleInterface(widget);
   return face ? face->text(QAccessible::Name) : QString();
@@ -101,11 +108,7 @@ class AccessibilityTest : public QObject {
 
   // Every box, list and bar of both windows has a name, also ones added
   // later: without one a screen reader says only "text".
-  void noComponentWithoutName_data() {
-    QTest::addColumn<QString>("window");
-    QTest::newRow("main window") << "Form1";
-    QTest::newRow("calculator") << "Form2";
-  }
+  void noComponentWithoutName_data() { BothWindows(); }
 
   void noComponentWithoutName() {
     QFETCH(QString, window);
@@ -125,11 +128,7 @@ class AccessibilityTest : public QObject {
   // Each window is a window to a screen reader, not a client area, and is
   // named by the caption its title bar shows; the spaced-out buttons keep
   // their blanks on screen.
-  void windowsAreWindows_data() {
-    QTest::addColumn<QString>("window");
-    QTest::newRow("main window") << "Form1";
-    QTest::newRow("calculator") << "Form2";
-  }
+  void windowsAreWindows_data() { BothWindows(); }
 
   void windowsAreWindows() {
     QFETCH(QString, window);
