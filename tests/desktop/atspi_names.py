@@ -4,7 +4,11 @@
 Starts tavimo with Qt's accessibility bridge on, finds it on the AT-SPI
 desktop, and checks that every text box and progress bar has its name and
 the boxes beside their label are labelled by it; then opens the calculator
-through its button's action and checks its boxes too.
+through its button's action and checks its boxes too. Then starts the
+practice window alone (tavimo --practice, with a scratch settings folder),
+checks its cards, operators and labels, plays the day's hand by the
+buttons' actions and checks that the verdict and the statistics reach the
+screen reader as the labels' descriptions.
 
 Run on a display with a window manager; without a D-Bus session bus it
 starts one with dbus-run-session:
@@ -16,6 +20,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 SKIP = 77
@@ -47,6 +52,23 @@ MAIN = [
     ("push button", "开始", None),
     ("push button", "例子", None),
     ("push button", "说明", None),
+]
+PRACTICE = [
+    ("text", "目标", "目标"),
+    ("text", "你的算式", "你的算式"),
+    ("push button", "牌1", None),
+    ("push button", "牌4", None),
+    # The operators by their names, not their signs.
+    ("push button", "加", None),
+    ("push button", "减", None),
+    ("push button", "乘", None),
+    ("push button", "除", None),
+    ("push button", "撤销", None),
+    ("push button", "重来", None),
+    ("label", "结果", None),
+    ("label", "用时", None),
+    ("label", "统计", None),
+    ("text", "提示和答案", None),
 ]
 CALCULATOR = [
     ("text", "表达式", None),
@@ -124,6 +146,49 @@ def check(root, expected, where):
     return failures
 
 
+def check_practice(program):
+    """The practice window alone: its names, then a hand played by the
+    buttons' actions, whose verdict and statistics a screen reader reads."""
+    settings = tempfile.mkdtemp()
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=settings)
+    practice = subprocess.Popen([program, "--practice"], env=env)
+    try:
+        def practice_window():
+            app = application()
+            try:
+                return window(app, "24点练习") if app is not None else None
+            except Exception:  # the main window's program, going away
+                return None
+
+        win = wait_for(practice_window, "practice window")
+        failures = check(win, PRACTICE, "practice window")
+
+        def press(prefix):
+            button = wait_for(lambda: next((n for n in nodes(win) if n.getRoleName() == "push button"
+                                            and n.name.startswith(prefix)), None), prefix)
+            button.queryAction().doAction(0)
+            time.sleep(0.2)
+
+        press("今日一题")
+        # Cards 1 and 2 into place 2, then 2 and 3 into 3, then 3 and 4.
+        for first, second in (("牌1: ", "牌2: "), ("牌2: ", "牌3: "), ("牌3: ", "牌4: ")):
+            press(first)
+            press("加")
+            press(second)
+        verdict = next(n for n in nodes(win) if n.getRoleName() == "label" and n.name == "结果")
+        said = wait_for(lambda: verdict.description or None, "verdict")
+        if not (said.startswith("正确") or said.startswith("算式等于")):
+            failures.append(f"practice window: the verdict reads {said!r}")
+        stats = next(n for n in nodes(win) if n.getRoleName() == "label" and n.name == "统计")
+        if not stats.description.startswith("已解 "):
+            failures.append(f"practice window: the statistics read {stats.description!r}")
+        return failures
+    finally:
+        practice.terminate()
+        practice.wait(timeout=10)
+        shutil.rmtree(settings, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
@@ -155,6 +220,9 @@ def main():
             button.queryAction().doAction(0)
             calculator = wait_for(lambda: window(app, "Form2"), "calculator")
             failures += check(calculator, CALCULATOR, "calculator")
+        program.terminate()
+        program.wait(timeout=10)
+        failures += check_practice(sys.argv[1])
 
         for failure in failures:
             print(f"FAIL: {failure}", file=sys.stderr)
