@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak resident memory and time of `tavimo-cli batch` on large inputs, to
 # show that memory does not grow with the input:
 #   - LINES copies of the hand "1 2 3 4" (default 1000000; the figure in the

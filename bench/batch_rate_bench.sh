@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times `tavimo-cli batch` and `tavimo-cli batch --rate` over every
 # four-card hand of a deck (values 1..13, 1820 hands), in turns, and checks
 # that --rate only adds its two columns.

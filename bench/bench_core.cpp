@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the core: walking the 16896 candidates of the default puzzle,
 // evaluating them, and whole search runs with a host that does nothing.
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times hands of more than four cards as a user runs them, whole processes:
 #   - solve --target 24 1 2 3 4 5 6, every line written (30965760 candidates);
 #   - batch --cards 5 over every five-card hand of 1..13 (6188 hands);

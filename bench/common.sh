@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the timing scripts: `source "$(dirname "$0")/common.sh"`.
 
 # Sets `cli` to the tavimo-cli to time: the path given, or the one in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor the search engine is measured against: every hand read from
 // standard input (four numbers per line, as `tavimo-cli batch` reads them)
 // is solved by evaluating all 16896 candidates as straight-line compiled

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The search engine against the floor: `tavimo-cli batch --jobs 1` and the
 # straight-line floor program (bench/floor.cpp: three operations per shape,
 # no texts, no sharing) over every four-card hand of a deck (1820 hands),

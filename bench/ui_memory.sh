@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Memory of the windows, measured with bench/ui/ui_memory_driver on the
 # offscreen platform:
 #   1. peak resident memory of an idle start-up, of one slow run of the

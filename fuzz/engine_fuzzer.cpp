@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search engine against the text evaluator on arbitrary hands: the
 // bytes are split at blanks into four number texts (and a point or a comma
 // as the separator, by the first byte); every hand that is accepted must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Evaluates arbitrary bytes as an expression, under both decimal separators.
 //
 // Checks: the throwing and non-throwing evaluations agree (value, or failure

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Formats arbitrary finite Extended values in the general number format and
 // reads the text back.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converts arbitrary bytes as a number text. The first byte picks the
 // decimal separator ("," picks the comma, any other byte the point), the
 // rest is the text.

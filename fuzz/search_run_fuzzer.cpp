@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a puzzle and runs a whole search on it, through a host that checks
 // what a window would be told.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb from a build directory, unpacks it into a scratch root
 # with dpkg -x and checks what a Debian system would get: the programs, the
 # desktop entries, the icons, valid AppStream data, the manual page, the

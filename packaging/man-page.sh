@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the manual page of tavimo-cli from the built program's own help,
 # so that the page follows whatever --help says: help2man turns the general
 # help into the page, and each command's help becomes a subsection.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the windows need,
 # only those that are missing. Through sudo when not root.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shows both windows on an Xvfb screen at 120 DPI under the openbox window
 # manager and saves what the screen shows: docs/screenshot-desktop.png (the
 # main window after a solved run, with its frame), docs/screenshot-main.png and docs/screenshot-calculator.png

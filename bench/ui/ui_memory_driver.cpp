@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the main window for memory measurements (see bench/ui_memory.sh):
 //
 //   ui_memory_driver idle          start up, show the window, end

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fits the difficulty model to players' solving times and reports how well
 it ranks hands it was not fitted on.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plots the rating's predicted seconds against the players' mean seconds
 # for the hands of the given data, as tavimo-cli batch --rate writes them.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solve and trace for hands of one, two, three, five or six cards.
 
 #include "card_command.h"

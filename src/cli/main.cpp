@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cxxabi.h>
 #include <malloc.h>
 #include <unistd.h>

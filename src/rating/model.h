@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The difficulty model's constants, fitted by scripts/rating/calibrate.py

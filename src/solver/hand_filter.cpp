@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast path of the hand-level engine for four leaves: every subtree of
 // one, two and three leaves computed once, and each candidate's last
 // operation tested through a single-precision filter before it is performed.

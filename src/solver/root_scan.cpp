@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filter's scan over single-precision tree values (hand_roots.h), in
 // SSE2 and, chosen at run time, AVX2 and AVX-512. Every path finds the same
 // positions: an ordered comparison is false for NaN in each of them.

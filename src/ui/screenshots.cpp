@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the main window after a solved run, the calculator after a
 // computation and the practice window with a hand to PNG files:
 // tavimo-screenshots OUTDIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavimo-cli batch as a stream: input that keeps coming or never ends,
 // strange lines, signals, read errors, memory that runs out, the distinct
 // column, and the decimal separator of the locale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands of one to six cards on the command line: solve and trace with
 // --target, batch --cards, the usage errors, and a long run stopped by a
 // signal.

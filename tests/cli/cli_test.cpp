@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavimo-cli driven as a user or a script drives it: arguments and standard
 // input in, standard output, standard error and exit status out.
 

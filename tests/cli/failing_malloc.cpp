@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into tavimo-cli to make memory run out on demand:
 //
 //   FAIL_AFTER=N   the first N allocations succeed

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # batch as a stage of GNU parallel: the input split into blocks, each block
 # solved by its own process, the output put back in order, must be the
 # output of one process, byte for byte. Exits 77 (skipped) without parallel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavimo-cli rate as a user runs it: one line of seconds, level and name,
 // and the exit statuses of solve for the same input.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of reading the puzzle input and of the candidate walk.
 
 #include <gtest/gtest.h>

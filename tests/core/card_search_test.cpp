@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands of one to six cards against a small enumerator of their own: every
 // tree over the cards, computed with exact fractions, written with the
 // fewest brackets. For small whole cards a fraction equal to the target is

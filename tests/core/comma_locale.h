@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Switches the C and C++ locales to one whose decimal separator is a comma,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search engine against the text evaluator, and distinct solutions.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the expression evaluator: values, failure kinds, bracket depth.
 
 #include <gtest/gtest.h>

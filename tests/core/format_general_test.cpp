@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the general number format used for solution lines (7 digits,
 // 3 exponent digits) and by the calculator (15 digits, no minimum).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand-level engine against the per-ordering one: every outcome bit for
 // bit, and exactly the same matching trees, filter or no filter.
 

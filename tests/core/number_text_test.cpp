@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the number text conversion and the decimal separator setting.
 
 #include <gtest/gtest.h>

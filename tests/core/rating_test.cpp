@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The difficulty rating: its order on hands nobody disputes, its levels,
 // and hands outside the deck.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window handles clicks while a slow run lets pending events through, so
 // a second run can start and finish inside the first. The outer run must
 // then go on with its own options, counters and walk position.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Broad checks of the number conversions against the C library, whose
 // decimal conversions of long double are exact: many generated texts and
 // values, each compared with an answer computed another way.

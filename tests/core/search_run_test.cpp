@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the search run as its host sees it, and of its match test and
 // display rewrite.
 

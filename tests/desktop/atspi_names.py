@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader hears: the program's windows read through AT-SPI.
 
 Starts tavimo with Qt's accessibility bridge on, finds it on the AT-SPI

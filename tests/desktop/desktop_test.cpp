@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows under a real window manager (openbox on Xvfb; see
 // with-window-manager.sh): what only a window manager shows. The test reads
 // the X server's view of the windows on a connection of its own, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice window under a real window manager (openbox on Xvfb; see
 // with-window-manager.sh): opened alone as by `tavimo --practice`, it is a
 // window of its own on the task bar; a hand is dealt, answered, hinted and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a fresh Xvfb display under the openbox window manager,
 # then stops both. Exits 77 (a skip for CTest) with a message saying why
 # when the display or the window manager cannot start, so that a machine

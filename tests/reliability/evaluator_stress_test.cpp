@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluator against texts no one types: very deep, very long, and every
 // byte there is. Deep texts also run on a thread with a 1 MiB stack, the
 // size of a small worker's, where unbounded recursion would crash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Out of memory during a run: a run that could not finish says so, and a
 // run that says it finished has every solution. Memory is made to run out
 // by an allocation hook that fails on demand: this program replaces the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target's checks over every file of its corpus, without
 // libFuzzer, so the seeds and every input a fuzzer once failed on are
 // checked by each build and compiler. Usage: replay_<target> <dir>...

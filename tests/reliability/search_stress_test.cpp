@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Search runs on puzzles no one types: every byte in every box, numbers of
 // thousands of digits, and many runs in a row. A bad box must give the one
 // input failure message and leave the window alone; a good one a whole run.

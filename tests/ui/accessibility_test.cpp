@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technologies and keyboard users get from the windows:
 // names read through Qt's accessibility interface, the labels tied to
 // their boxes, and the focus shown from start-up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows under a user's look: a dark palette, or a style sheet with
 // its own colours and larger fonts (tavimo -stylesheet file.qss). Every
 // caption stays readable against what lies behind it and fits its place.

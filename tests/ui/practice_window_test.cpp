@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice window, offscreen: dealing, playing by pressing cards and
 // by keys, answering by typing, hints and answers with the keyboard alone;
 // the day's hand played twice; statistics kept across a restart in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window stress: texts far longer, deeper or stranger than anyone types,
 // deep nesting of runs started from inside runs, the calculator and the
 // close box used in the middle of a slow run, and many runs in a row. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes, for each hand read from standard input ("A B C D [TARGET]" a
 // line), the traits of every tree that solves it, for fitting the
 // difficulty model: one tab-separated row per tree, after a header, with

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program's icon, a red and a green felt-tip pen side by side,
 as 16-colour XPM pictures of 32x32 and 16x16 pixels. Convert to PNG with
 ImageMagick: convert tavimo-32.xpm -define png:bit-depth=4 PNG8:tavimo-32.png
