@@ -3,11 +3,13 @@
 // with-window-manager.sh): opened alone as by `tavimo --practice`, it is a
 // window of its own on the task bar; a hand is dealt, answered, hinted and
 // revealed from the keyboard while the manager has the window active; the
-// day's hand is played by keys twice, counted once; the statistics survive
-// a restart; the manager's close ends the program.
+// day's hand is played by keys twice, counted once; a challenge of one
+// minute; the statistics survive a restart; the manager's close ends the
+// program.
 
 #include <xcb/xcb.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -209,6 +211,23 @@ class PracticeDesktopTest : public QObject {
     }
     QVERIFY(window_->VerdictLabel->text().endsWith(Text(texts::kPracticeNotCounted)));
     QCOMPARE(window_->Statistics().solved, before + 1);
+  }
+
+  // A challenge of one minute, its clock moved on rather than waited for.
+  void aChallengeOfOneMinute() {
+    QVERIFY(Open());
+    window_->ChallengeBox->setCurrentIndex(0);
+    Key(Qt::Key_F6);
+    QVERIFY(window_->CurrentChallenge());
+    QVERIFY(window_->ChallengeLabel->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    QTest::keyClicks(QApplication::focusWidget(), RightAnswer(*window_));
+    Key(Qt::Key_Return);
+    QCOMPARE(window_->CurrentChallenge()->Score(), 1);
+    window_->AdvanceChallengeClock(60'000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->CurrentChallenge(), 3000);
+    QVERIFY2(window_->VerdictLabel->text().startsWith(QStringLiteral("时间到！得分 1")),
+             qPrintable(window_->VerdictLabel->text()));
   }
 
   void theManagersCloseEndsTheProgram() {
