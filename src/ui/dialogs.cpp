@@ -91,7 +91,7 @@ class MessageBox : public QMessageBox {
 
 }  // namespace
 
-void ShowMessage(const QString& text) {
+void ShowMessage(const QString& text, const QString& button) {
   if (closingRequested) return;
   if (const MessageHook& hook = CurrentMessageHook()) {
     hook(text);
@@ -104,7 +104,8 @@ void ShowMessage(const QString& text) {
   box.setIcon(QMessageBox::NoIcon);
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
-  QPushButton* ok = box.addButton(Text(texts::kMessageOk), QMessageBox::AcceptRole);
+  QPushButton* ok =
+      box.addButton(button.isEmpty() ? Text(texts::kMessageOk) : button, QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   box.Place();

@@ -10,9 +10,10 @@
 namespace tavimo::ui {
 
 // A modal box captioned "Tavimo" with the text and one "OK" button (Enter
-// and Esc close it), centred on the screen. Returns at once, showing
-// nothing, once the program is closing.
-void ShowMessage(const QString& text);
+// and Esc close it), centred on the screen; `button` gives the button
+// another caption. Returns at once, showing nothing, once the program is
+// closing.
+void ShowMessage(const QString& text, const QString& button = {});
 
 // Replaces the box, e.g. in tests, which must never wait for a user. An
 // empty function restores the real box. Returns the previous one.

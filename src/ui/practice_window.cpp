@@ -842,7 +842,9 @@ PracticeWindow* OpenPracticeWindow() {
   gPractice->show();
   gPractice->raise();
   gPractice->activateWindow();
-  if (first && !gPractice->Store().Problem().isEmpty()) ShowMessage(gPractice->Store().Problem());
+  if (first && !gPractice->Store().Problem().isEmpty()) {
+    ShowMessage(gPractice->Store().Problem(), Text(texts::kPracticeOk));
+  }
   return gPractice;
 }
 

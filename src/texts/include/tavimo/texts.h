@@ -154,6 +154,9 @@ inline constexpr std::string_view kNameResult = "结果";
 // Practice window.
 // ----------------------------------------------------------------------
 inline constexpr std::string_view kPracticeCaption = "24点练习";
+// The practice window's own message box answers in Chinese; the main
+// window's keeps its "OK".
+inline constexpr std::string_view kPracticeOk = "确定";
 inline constexpr std::string_view kPracticeLevel = "级别";
 inline constexpr std::string_view kPracticeRange = "牌面";
 inline constexpr std::string_view kPracticeRanges[] = {"1–13", "1–10", "0–9"};
