@@ -17,7 +17,7 @@
 #include "tavimo/engine.h"
 #include "tavimo/evaluator.h"
 #include "tavimo/hand_engine.h"
-#include "tavimo/search_run.h"
+#include "tavimo/search_presenter.h"
 
 namespace {
 
@@ -48,17 +48,10 @@ struct EvaluatingConsumer : tavimo::CandidateConsumer {
   }
 };
 
-struct NullHost : tavimo::SearchHost {
-  void SetStatusText(const std::string&) override {}
-  void ClearTrace() override {}
+// A window that shows nothing; the trace lines are still built.
+struct NullHost : tavimo::SearchView {
   void AddTraceLine(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
-  void ClearSolutions() override {}
-  void AddSolutionLine(const std::string&) override {}
-  void SetProgressMax(int) override {}
-  void SetProgressPosition(int) override {}
   void SetProgressPositions(int, int) override {}
-  void ProcessPendingEvents() override {}
-  void ShowMessage(const std::string&) override {}
 };
 
 void BM_WalkOnly(benchmark::State& state) {
@@ -84,7 +77,7 @@ BENCHMARK(BM_WalkAndEvaluate)->Unit(benchmark::kMicrosecond);
 void BM_RunSearch(benchmark::State& state) {
   const bool fast = state.range(0) != 0;
   NullHost host;
-  for (auto _ : state) tavimo::RunSearch("7", "-7", "3", "-3", "24",
+  for (auto _ : state) tavimo::ShowSearch("7", "-7", "3", "-3", "24",
                                          {.FirstSolutionOnly = false, .FastMode = fast}, host);
   state.SetItemsProcessed(state.iterations() * tavimo::kCandidateCount);
 }
@@ -109,7 +102,7 @@ void BM_RunSearchLongNumbers(benchmark::State& state) {
   NullHost host;
   for (auto _ : state) {
     const tavimo::SearchResult result =
-        tavimo::RunSearch(numbers[0], numbers[1], numbers[2], numbers[3], "24",
+        tavimo::ShowSearch(numbers[0], numbers[1], numbers[2], numbers[3], "24",
                           {.FirstSolutionOnly = false, .FastMode = true}, host);
     if (result.end != tavimo::SearchEnd::Finished) state.SkipWithError("run did not finish");
   }

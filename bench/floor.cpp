@@ -20,7 +20,7 @@
 #include "tavimo/candidates.h"
 #include "tavimo/engine.h"
 #include "tavimo/engine_forms.h"
-#include "tavimo/search_run.h"
+#include "tavimo/match_rule.h"
 #include "tavimo/shapes.h"
 
 namespace {

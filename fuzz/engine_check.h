@@ -21,7 +21,7 @@
 #include "tavimo/engine.h"
 #include "tavimo/engine_forms.h"
 #include "tavimo/hand_engine.h"
-#include "tavimo/search_run.h"
+#include "tavimo/match_rule.h"
 #include "tavimo/simd_path.h"
 #include "tavimo/evaluator.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reads a puzzle and runs a whole search on it, through a host that checks
-// what a window would be told.
+// Reads a puzzle and runs a whole search on it, shown in the tests'
+// recording view, and checks what a window would be told.
 //
 // Input: fields separated by "\n": the four number texts, the target text,
 // then an options field in which "f" asks for the first solution only, "s"
@@ -24,8 +24,10 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "recording_host.h"
 #include "tavimo/candidates.h"
 #include "tavimo/evaluator.h"
+#include "tavimo/match_rule.h"
 #include "tavimo/number_text.h"
 #include "tavimo/search_run.h"
 #include "tavimo/texts.h"
@@ -34,58 +36,35 @@ namespace {
 
 using namespace tavimo;
 
-enum class Op { Status, ClearTrace, Trace, ClearSolutions, Solution, Max, Position, Events, Message };
+using tavimo::testing::HostCall;
+using tavimo::testing::HostOp;
+using tavimo::testing::RecordingHost;
 
-class CheckingHost final : public SearchHost {
- public:
-  void SetStatusText(const std::string& text) override {
-    ops.push_back(Op::Status);
-    status = text;
+// Every call but the progress positions, in order.
+std::vector<HostOp> OpsOf(const RecordingHost& host) {
+  std::vector<HostOp> ops;
+  for (const HostCall& call : host.calls) {
+    if (call.op != HostOp::SetProgressPosition) ops.push_back(call.op);
   }
-  void ClearTrace() override {
-    ops.push_back(Op::ClearTrace);
-    trace.clear();
-  }
-  void AddTraceLine(const std::string& text) override {
-    ops.push_back(Op::Trace);
-    trace.push_back(text);
-  }
-  void ClearSolutions() override {
-    ops.push_back(Op::ClearSolutions);
-    solutions.clear();
-  }
-  void AddSolutionLine(const std::string& text) override {
-    ops.push_back(Op::Solution);
-    solutions.push_back(text);
-  }
-  void SetProgressMax(int maximum) override {
-    ops.push_back(Op::Max);
-    FUZZ_CHECK(maximum == kCandidateCount);
-    progressMax = maximum;
-  }
-  void SetProgressPosition(int n) override {
-    // Positions are only set by the walk, one per candidate, after the max.
-    FUZZ_CHECK(progressMax == kCandidateCount);
-    FUZZ_CHECK(n == position + 1);
-    FUZZ_CHECK(n >= 1 && n <= kCandidateCount);
-    position = n;
-  }
-  void ProcessPendingEvents() override {
-    ops.push_back(Op::Events);
-    ++events;
-  }
-  void ShowMessage(const std::string& text) override {
-    ops.push_back(Op::Message);
-    messages.push_back(text);
-  }
+  return ops;
+}
 
-  std::vector<Op> ops;  // every call but the progress positions, in order
-  std::string status;
-  std::vector<std::string> trace, solutions, messages;
-  int progressMax = -1;
+// Positions are only set by the walk, one per candidate, after the maximum.
+void CheckPositions(const RecordingHost& host) {
+  int maximum = -1;
   int position = 0;
-  int events = 0;
-};
+  for (const HostCall& call : host.calls) {
+    if (call.op == HostOp::SetProgressMax) {
+      FUZZ_CHECK(call.number == kCandidateCount);
+      maximum = call.number;
+    } else if (call.op == HostOp::SetProgressPosition) {
+      FUZZ_CHECK(maximum == kCandidateCount);
+      FUZZ_CHECK(call.number == position + 1);
+      FUZZ_CHECK(call.number >= 1 && call.number <= kCandidateCount);
+      position = call.number;
+    }
+  }
+}
 
 std::vector<std::string_view> Fields(std::string_view input) {
   std::vector<std::string_view> fields;
@@ -116,8 +95,11 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
 }
 
 void CheckRun(const std::vector<std::string_view>& f, bool firstOnly, bool fast) {
-  CheckingHost host;
-  RunSearch(f[0], f[1], f[2], f[3], f[4], {.FirstSolutionOnly = firstOnly, .FastMode = fast}, host);
+  RecordingHost host;
+  tavimo::testing::RecordRun(f[0], f[1], f[2], f[3], f[4], {.FirstSolutionOnly = firstOnly, .FastMode = fast}, host);
+  CheckPositions(host);
+  const std::vector<HostOp> ops = OpsOf(host);
+  const int position = host.progressPosition < 0 ? 0 : host.progressPosition;
 
   std::optional<PuzzleInput> input;
   try {
@@ -125,9 +107,9 @@ void CheckRun(const std::vector<std::string_view>& f, bool firstOnly, bool fast)
   } catch (const InputFailure&) {
   }
   if (!input) {
-    FUZZ_CHECK(host.ops.size() == 1 && host.ops[0] == Op::Message);
+    FUZZ_CHECK(ops.size() == 1 && ops[0] == HostOp::ShowMessage);
     FUZZ_CHECK(host.messages[0] == texts::kInputFailure);
-    FUZZ_CHECK(host.position == 0);
+    FUZZ_CHECK(position == 0);
     return;
   }
 
@@ -140,24 +122,28 @@ void CheckRun(const std::vector<std::string_view>& f, bool firstOnly, bool fast)
   }
 
   // The opening, in this order.
-  std::vector<Op> opening = {Op::ClearTrace};
-  if (fast) opening.push_back(Op::Trace);
-  for (Op op : {Op::ClearSolutions, Op::Events, Op::Max, Op::Status}) opening.push_back(op);
-  FUZZ_CHECK(host.ops.size() >= opening.size());
-  FUZZ_CHECK(std::vector<Op>(host.ops.begin(), host.ops.begin() + opening.size()) == opening);
+  std::vector<HostOp> opening = {HostOp::ClearTrace};
+  if (fast) opening.push_back(HostOp::AddTraceLine);
+  for (HostOp op : {HostOp::ClearSolutions, HostOp::ProcessPendingEvents, HostOp::SetProgressMax,
+                    HostOp::SetStatusText}) {
+    opening.push_back(op);
+  }
+  FUZZ_CHECK(ops.size() >= opening.size());
+  FUZZ_CHECK(std::vector<HostOp>(ops.begin(), ops.begin() + static_cast<std::ptrdiff_t>(opening.size())) ==
+             opening);
 
   FUZZ_CHECK(host.messages.size() == 1);
-  FUZZ_CHECK(host.ops.back() == Op::Message);
+  FUZZ_CHECK(ops.back() == HostOp::ShowMessage);
   const bool stopped = firstOnly && !host.solutions.empty();
   if (firstOnly) FUZZ_CHECK(host.solutions.size() <= 1);
 
   const std::string solutionCount = std::to_string(host.solutions.size());
   if (stopped) {
     FUZZ_CHECK(host.messages[0] == std::string(texts::kFoundOne) + host.solutions[0]);
-    FUZZ_CHECK(host.status == std::string(texts::kFinishedTried) + std::to_string(host.position) +
+    FUZZ_CHECK(host.status == std::string(texts::kFinishedTried) + std::to_string(position) +
                                   std::string(texts::kFirstSolutionEnd));
   } else {
-    FUZZ_CHECK(host.position == kCandidateCount);
+    FUZZ_CHECK(position == kCandidateCount);
     const std::string closing = std::string(texts::kFinishedTried) +
                                 std::to_string(kCandidateCount) +
                                 std::string(texts::kClosingPossible) + solutionCount +
@@ -172,14 +158,14 @@ void CheckRun(const std::vector<std::string_view>& f, bool firstOnly, bool fast)
   }
 
   // Events: once before the walk, and in slow mode before each ordering begun.
-  const int orderingsBegun = (host.position - 1) / 704 + 1;
-  FUZZ_CHECK(host.events == (fast ? 1 : 1 + orderingsBegun));
+  const int orderingsBegun = (position - 1) / 704 + 1;
+  FUZZ_CHECK(host.pendingEventsCalls == (fast ? 1 : 1 + orderingsBegun));
 
   if (fast) {
     FUZZ_CHECK(host.trace.size() == 1 && host.trace[0] == texts::kFastModeTrace);
   } else {
     // One trace line per candidate, but none for one that stops the run.
-    const std::size_t expected = static_cast<std::size_t>(host.position) - (stopped ? 1 : 0);
+    const std::size_t expected = static_cast<std::size_t>(position) - (stopped ? 1 : 0);
     FUZZ_CHECK(host.trace.size() == expected);
     std::size_t next = 0;
     for (const std::string& solution : host.solutions) {

@@ -25,7 +25,7 @@ int CalcCommand(std::span<const std::string_view> arguments) {
   if (expression.empty()) throw UsageError("the expression is empty");
 
   try {
-    Out().Line(FormatGeneral(Evaluate(expression), 15, 0));
+    Out().Line(CalculatorText(Evaluate(expression)));
     return 0;
   } catch (const std::bad_alloc&) {
     // Not the expression's fault: said as out of memory, exit 70.

@@ -18,6 +18,8 @@
 #include "tavimo/card_search.h"
 #include "tavimo/distinct.h"
 #include "tavimo/number_text.h"
+#include "tavimo/search_presenter.h"
+#include "tavimo/solution_line.h"
 #include "tavimo/texts.h"
 #include "wake_pipe.h"
 
@@ -25,10 +27,7 @@ namespace tavimo::cli {
 namespace {
 
 std::string Line(const CardSearch& search, std::int64_t tree, Single value) {
-  std::string line = search.Text(tree);
-  line.push_back('=');
-  line.append(FormatGeneral(value, 7, 3));
-  return line;
+  return SolutionLine(search.Text(tree), value);
 }
 
 // On a terminal, how many candidates a long run has gone through, at most
@@ -120,8 +119,7 @@ int CardCommand(const CardRun& run) {
           }
           Out().Line(text);
         } else {
-          line.push_back('=');
-          line.append(FormatGeneral(*value, 7, 3));
+          AppendValue(line, *value);
           Out().Line(line);
         }
         return !Out().Failed();
@@ -158,16 +156,12 @@ int CardCommand(const CardRun& run) {
 
     Out().Flush();
     if (stoppedAtFirst) {
-      Err().Line(std::string(texts::kFinishedTried) + std::to_string(tried) + std::string(texts::kFirstSolutionEnd));
-      Err().Line(std::string(texts::kFoundOne) + first);
+      Err().Line(FirstSolutionCaption(tried));
+      Err().Line(FirstSolutionMessage(first));
       return kExitSolved;
     }
-    const std::string status = std::string(texts::kFinishedTried) + std::to_string(tried) +
-                               std::string(texts::kClosingPossible) + std::to_string(solutions) +
-                               std::string(texts::kClosingEnd);
-    Err().Line(status);
-    Err().Line(solutions > 0 ? status + std::string(texts::kClosingFirstSolution) + first
-                             : std::string(texts::kNoSolution));
+    Err().Line(ClosingCaption(tried, solutions));
+    Err().Line(ClosingMessage(tried, solutions, first));
     if (classes) {
       Err().Line("distinct solutions: " + std::to_string(classes->size()) + " of " + std::to_string(solutions));
     }

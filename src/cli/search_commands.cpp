@@ -7,46 +7,36 @@
 #include "card_command.h"
 #include "commands.h"
 #include "line_writer.h"
-#include "tavimo/search_run.h"
+#include "tavimo/search_presenter.h"
 
 namespace tavimo::cli {
 
 namespace {
 
 // The window of one run, on standard output and standard error: one of the
-// two lists goes to stdout, the status text and the messages to stderr.
-class StreamHost final : public SearchHost {
+// two lists goes to stdout, the caption and the messages to stderr.
+class StreamView final : public SearchView {
  public:
-  StreamHost(bool listTrace, bool distinct) : listTrace_(listTrace), distinct_(distinct) {}
+  explicit StreamView(bool listTrace) : listTrace_(listTrace) {}
 
   void SetStatusText(const std::string& text) override {
     status_ = text;
     statusWritten_ = false;
   }
-  void ClearTrace() override {}
   void AddTraceLine(const std::string& text) override {
     if (listTrace_) Out().Line(text);
   }
-  void ClearSolutions() override {}
-  void AddSolutionLine(const std::string& text) override {
-    if (!listTrace_) Out().Line(text);
+  // With classes, only the first solution of each is listed.
+  void AddSolutionLine(const std::string& text, bool opensClass) override {
+    if (!listTrace_ && opensClass) Out().Line(text);
   }
-  bool WantsSolutionClasses() const override { return distinct_; }
-  // Only the first solution of each class is listed.
-  void AddClassifiedSolutionLine(const std::string& text, bool opensNewClass) override {
-    if (opensNewClass) AddSolutionLine(text);
-  }
-  void SetProgressMax(int) override {}
-  void SetProgressPosition(int) override {}
-  void SetProgressPositions(int, int) override {}
-  void ProcessPendingEvents() override {}
   void ShowMessage(const std::string& text) override {
-    // The run sets its status before it shows a message; keep that order.
+    // The run sets its caption before it shows a message; keep that order.
     WriteStatus();
     Err().Line(text);
   }
 
-  // Writes the status text once, when the run has set one since.
+  // Writes the caption once, when the run has set one since.
   void WriteStatus() {
     if (status_.empty() || statusWritten_) return;
     // Both streams often end up in one terminal: the list comes first.
@@ -57,7 +47,6 @@ class StreamHost final : public SearchHost {
 
  private:
   bool listTrace_;
-  bool distinct_;
   std::string status_;
   bool statusWritten_ = false;
 };
@@ -101,10 +90,11 @@ int SearchCommand(std::string_view command, std::span<const std::string_view> ar
 
 int RunFourCards(std::span<const std::string_view> texts, std::string_view target, bool first, bool fastMode,
                  bool distinct) {
-  StreamHost host(!fastMode, distinct);
-  const SearchResult result = RunSearch(texts[0], texts[1], texts[2], texts[3], target,
-                                        {.FirstSolutionOnly = first, .FastMode = fastMode}, host);
-  host.WriteStatus();
+  StreamView view(!fastMode);
+  const SearchResult result =
+      ShowSearch(texts[0], texts[1], texts[2], texts[3], target,
+                 {.FirstSolutionOnly = first, .FastMode = fastMode, .Distinct = distinct}, view);
+  view.WriteStatus();
   if (distinct && result.end == SearchEnd::Finished) {
     Err().Line("distinct solutions: " + std::to_string(result.distinctCount) + " of " +
                std::to_string(result.solutionCount));

@@ -8,7 +8,7 @@
 
 #include "tavimo/evaluator.h"
 #include "tavimo/number_text.h"
-#include "tavimo/search_run.h"
+#include "tavimo/match_rule.h"
 #include "tavimo/texts.h"
 
 namespace tavimo::practice {
@@ -228,9 +228,9 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
   }
   check.kind = AnswerKind::WrongValue;
   check.message = std::string(texts::kCheckValueBefore);
-  check.message.append(FormatGeneral(outcome.value, 7, 3));
+  check.message.append(ValueText(outcome.value));
   check.message.append(texts::kCheckValueMiddle);
-  check.message.append(FormatGeneral(hand.input.TargetValue, 7, 3));
+  check.message.append(ValueText(hand.input.TargetValue));
   check.message.append(texts::kCheckValueAfter);
   return check;
 }

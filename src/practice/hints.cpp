@@ -33,7 +33,7 @@ std::vector<std::string> SolutionSteps(const Hand& hand, const DistinctSolution&
   ComputeTree(solution.tree, leaves[0], leaves[1], leaves[2], leaves[3],
               [&steps](int op, const StepValue& left, const StepValue& right) {
                 const Operand result = Apply(op, {left.value, 0}, {right.value, 0});
-                std::string shown = FormatGeneral(result.value, 7, 3);
+                std::string shown = ValueText(result.value);
                 std::string step = left.text;
                 step.push_back(kOperatorTexts[op]);
                 step.append(right.text).append("=").append(shown);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "tavimo/distinct.h"
 #include "tavimo/engine.h"
 #include "tavimo/hand_engine.h"
+#include "tavimo/match_rule.h"
 #include "tavimo/number_text.h"
 #include "tavimo/texts.h"
 
@@ -23,20 +23,6 @@ namespace tavimo {
 namespace {
 
 using Counter = std::int64_t;
-
-void AppendCounter(std::string& out, Counter value) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
-}
-
-// The status texts that say a walk ended. "找解结束!找了" and the count of
-// candidates tried start both; the full walk adds its solution count.
-std::string FinishedStatus(Counter tried) {
-  std::string status(texts::kFinishedTried);
-  AppendCounter(status, tried);
-  return status;
-}
 
 // What a run needs of one tree of an ordering: its value in single
 // precision, whether it failed (in the evaluator, or too large for single
@@ -49,21 +35,21 @@ struct TreeResult {
 using OrderingResults = std::array<TreeResult, kTreesPerOrdering>;
 
 // One run: its flags, input, counters and first solution live here and
-// nowhere else, so a run started from inside ProcessPendingEvents has its
-// own and leaves this one's alone.
+// nowhere else, so a run started from inside a Yield has its own and
+// leaves this one's alone.
 class SearchRun {
  public:
-  SearchRun(SearchHost& host, bool firstSolutionOnly, bool fastMode, const PuzzleInput& input)
-      : host_(host),
-        firstSolutionOnly_(firstSolutionOnly),
-        fastMode_(fastMode),
+  SearchRun(SearchObserver& observer, SearchOptions options, const PuzzleInput& input)
+      : observer_(observer),
+        firstSolutionOnly_(options.FirstSolutionOnly),
+        fastMode_(options.FastMode),
         input_(input) {
     if (!fastMode_) {
       results_.resize(kOrderingCount);
       outcomes_ = std::make_unique<HandOutcomes>();
     }
     valueTexts_.resize(std::size_t{1} << kValueTextBits);
-    if (host_.WantsSolutionClasses()) classes_.emplace(input_.NumberValues);
+    if (options.Distinct) classes_.emplace(input_.NumberValues);
     repeats_ = FirstOrderingsWithSameLeaves(input_.NumberValues);
   }
 
@@ -76,26 +62,28 @@ class SearchRun {
     }
     EvaluateHand(input_.NumberValues, *outcomes_);
     for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
-      host_.ProcessPendingEvents();
+      observer_.Yield();
       const OrderingResults& results = ResultsOf(ordering);
       texts_.LayOut(input_.NumberTexts, kOrderings[static_cast<std::size_t>(ordering)]);
       for (int shape = 0; shape < kShapesPerOrdering; ++shape) {
         ++TriedCount;
-        host_.SetProgressPosition(static_cast<int>(TriedCount));
-        host_.SetStatusText(ProgressText());
+        observer_.Progress(TriedCount, SolutionCount);
         const int tree = kShapeTrees[static_cast<std::size_t>(shape)];
         const TreeResult& result = results[static_cast<std::size_t>(tree)];
         texts_.Build(shape, candidate_);
         if (result.failed) {
           candidate_.append(texts::kErrorSuffix);
-          host_.AddTraceLine(candidate_);
+          observer_.Candidate(candidate_, CandidateOutcome::Failed, false);
           continue;
         }
         DisplayRewrite(candidate_);
         candidate_.push_back('=');
-        candidate_.append(ValueText(result.value));
-        if (result.match && Solution(ordering, tree)) return;
-        host_.AddTraceLine(candidate_);
+        candidate_.append(CachedValueText(result.value));
+        if (result.match) {
+          if (Solution(ordering, tree)) return;
+        } else {
+          observer_.Candidate(candidate_, CandidateOutcome::Value, false);
+        }
       }
     }
   }
@@ -127,24 +115,11 @@ class SearchRun {
         texts_.Build(next->position - ordering * kShapesPerOrdering, candidate_);
         DisplayRewrite(candidate_);
         candidate_.push_back('=');
-        candidate_.append(ValueText(next->value));
+        candidate_.append(CachedValueText(next->value));
         if (Solution(ordering, next->tree)) return;
       }
       TriedCount = end;
       ShowProgress();
-    }
-  }
-
-  void Close() {
-    std::string status = FinishedStatus(TriedCount);
-    status.append(texts::kClosingPossible);
-    AppendCounter(status, SolutionCount);
-    status.append(texts::kClosingEnd);
-    host_.SetStatusText(status);
-    if (SolutionCount > 0) {
-      host_.ShowMessage(status + std::string(texts::kClosingFirstSolution) + firstSolution_);
-    } else {
-      host_.ShowMessage(std::string(texts::kNoSolution));
     }
   }
 
@@ -154,6 +129,7 @@ class SearchRun {
   Counter distinctCount() const noexcept {
     return classes_ ? static_cast<Counter>(classes_->size()) : 0;
   }
+  const std::string& firstSolution() const noexcept { return firstSolution_; }
 
  private:
   // The results of one ordering, from the hand's outcomes. An ordering
@@ -176,18 +152,18 @@ class SearchRun {
   // Moves the bar over the candidates taken since it last moved.
   void ShowProgress() {
     if (progressShown_ == TriedCount) return;
-    host_.SetProgressPositions(static_cast<int>(progressShown_ + 1), static_cast<int>(TriedCount));
+    observer_.Progress(TriedCount, SolutionCount);
     progressShown_ = TriedCount;
   }
 
   // The value text of a single-precision value. A run writes many of them
   // but meets far fewer values, so it keeps the recent ones.
-  const std::string& ValueText(Single value) {
+  const std::string& CachedValueText(Single value) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     ValueTextSlot& slot = valueTexts_[(bits * 0x9e3779b1u) >> (32 - kValueTextBits)];
     if (!slot.used || slot.bits != bits) {
-      slot.text = FormatGeneral(value, 7, 3);
+      slot.text = tavimo::ValueText(value);
       slot.bits = bits;
       slot.used = true;
     }
@@ -196,38 +172,22 @@ class SearchRun {
 
   // A matching candidate, its line in candidate_. True when the run stops.
   bool Solution(int ordering, int tree) {
+    bool opensClass = true;
     if (classes_) {
       // An ordering that repeats an earlier one's leaves repeats its
       // formulas too: each of its solutions is in a class already.
       const bool repeats = repeats_[static_cast<std::size_t>(ordering)] != ordering;
-      const bool opensClass = !repeats && classes_->Add(ordering, tree);
-      host_.AddClassifiedSolutionLine(candidate_, opensClass);
-    } else {
-      host_.AddSolutionLine(candidate_);
+      opensClass = !repeats && classes_->Add(ordering, tree);
     }
+    observer_.Candidate(candidate_, CandidateOutcome::Solution, opensClass);
     ++SolutionCount;
     if (SolutionCount == 1) firstSolution_ = candidate_;
     if (!firstSolutionOnly_) return false;
-    std::string status = FinishedStatus(TriedCount);
-    status.append(texts::kFirstSolutionEnd);
-    host_.SetStatusText(status);
-    host_.ShowMessage(std::string(texts::kFoundOne) + candidate_);
     stopped_ = true;
     return true;
   }
 
-  const std::string& ProgressText() {
-    progress_.assign(texts::kProgressBefore);
-    AppendCounter(progress_, TriedCount);
-    progress_.append(texts::kProgressAfterCount);
-    progress_.append(texts::kProgressTotal);
-    progress_.append(texts::kProgressSolutions);
-    AppendCounter(progress_, SolutionCount);
-    progress_.append(texts::kProgressEnd);
-    return progress_;
-  }
-
-  SearchHost& host_;
+  SearchObserver& observer_;
   const bool firstSolutionOnly_;
   const bool fastMode_;
   const PuzzleInput& input_;
@@ -250,7 +210,6 @@ class SearchRun {
   std::optional<DistinctSolutions> classes_;
   OrderingTexts texts_;
   std::string candidate_;  // the candidate in hand, then its line
-  std::string progress_;
   struct ValueTextSlot {
     std::uint32_t bits = 0;
     bool used = false;
@@ -295,9 +254,7 @@ void DisplayRewrite(std::string& text) {
 
 SearchResult RunSearch(std::string_view number1, std::string_view number2,
                        std::string_view number3, std::string_view number4,
-                       std::string_view target, SearchOptions options, SearchHost& host) noexcept {
-  const bool FirstSolutionOnly = options.FirstSolutionOnly;
-  const bool FastMode = options.FastMode;
+                       std::string_view target, SearchOptions options, SearchObserver& observer) noexcept {
   SearchResult result;
   // Both outlive the try block, so that a failure can still tell how far
   // the run came.
@@ -308,40 +265,43 @@ SearchResult RunSearch(std::string_view number1, std::string_view number2,
     result.triedCount = run->triedCount();
     result.solutionCount = run->solutionCount();
     result.distinctCount = run->distinctCount();
+    result.firstSolution = run->firstSolution();
   };
   try {
     try {
       input = ReadPuzzleInput(number1, number2, number3, number4, target);
     } catch (const InputFailure&) {
-      host.ShowMessage(std::string(texts::kInputFailure));
+      observer.Finished(result);
       return result;
     }
 
-    host.ClearTrace();
-    if (FastMode) host.AddTraceLine(std::string(texts::kFastModeTrace));
-    host.ClearSolutions();
-    host.ProcessPendingEvents();
-    run.emplace(host, FirstSolutionOnly, FastMode, input);
-    host.SetProgressMax(kCandidateCount);
-    host.SetStatusText(std::string(texts::kComputing));
+    observer.InputAccepted();
+    observer.Yield();
+    run.emplace(observer, options, input);
+    observer.Started(kCandidateCount);
 
     run->Walk();
-    if (!run->stopped()) run->Close();
     countsSoFar();
     result.end = run->stopped() ? SearchEnd::FirstSolution : SearchEnd::Finished;
+    observer.Finished(result);
     return result;
   } catch (const std::bad_alloc&) {
-    countsSoFar();
-    result.end = SearchEnd::OutOfMemory;
-    // Said without claiming the walk finished; saying it may need memory too.
     try {
-      host.SetStatusText(std::string(texts::kOutOfMemory));
-      host.ShowMessage(std::string(texts::kOutOfMemory));
+      countsSoFar();
+    } catch (...) {
+    }
+    result.end = SearchEnd::OutOfMemory;
+    // Telling it may need memory too.
+    try {
+      observer.Finished(result);
     } catch (...) {
     }
   } catch (...) {
-    // A failing host ends the run; nothing reaches the window's handler.
-    countsSoFar();
+    // A failing observer ends the run; nothing reaches the window's handler.
+    try {
+      countsSoFar();
+    } catch (...) {
+    }
     result.end = SearchEnd::Failed;
   }
   return result;

@@ -9,6 +9,7 @@
 #include "tavimo/number_text.h"
 #include "tavimo/search_run.h"
 #include "tavimo/shapes.h"
+#include "tavimo/solution_line.h"
 
 namespace tavimo {
 namespace {
@@ -33,8 +34,7 @@ std::string SolutionLine(const PuzzleInput& input, int position, Single value) {
   std::string line;
   texts.Build(position % kShapesPerOrdering, line);
   DisplayRewrite(line);
-  line.push_back('=');
-  line.append(FormatGeneral(value, 7, 3));
+  AppendValue(line, value);
   return line;
 }
 

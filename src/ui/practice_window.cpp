@@ -36,7 +36,7 @@ constexpr char kOperators[] = {'+', '-', '*', '/'};
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
 QString TargetText(const practice::Hand& hand) {
-  return FromStd(FormatGeneral(hand.input.TargetValue, 7, 3));
+  return FromStd(ValueText(hand.input.TargetValue));
 }
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {

@@ -95,7 +95,7 @@ void TForm2::Button1Click() {
   bool failed = false;
   try {
     const tavimo::Extended value = tavimo::Evaluate(expression.toStdString());
-    Edit2->setText(QString::fromStdString(tavimo::FormatGeneral(value, 15, 0)));
+    Edit2->setText(QString::fromStdString(tavimo::CalculatorText(value)));
   } catch (...) {
     // Whatever went wrong, the user gets one message and keeps both boxes.
     failed = true;

@@ -179,10 +179,12 @@ void TForm1::Button1Click() {
   const QByteArray number4 = Edit4->text().toUtf8();
   const QByteArray target = Edit5->text().toUtf8();
   ++runDepth_;
-  tavimo::RunSearch(number1.toStdString(), number2.toStdString(), number3.toStdString(),
-                    number4.toStdString(), target.toStdString(),
-                    {.FirstSolutionOnly = CheckBox1->isChecked(), .FastMode = CheckBox2->isChecked()},
-                    *this);
+  tavimo::ShowSearch(number1.toStdString(), number2.toStdString(), number3.toStdString(),
+                     number4.toStdString(), target.toStdString(),
+                     {.FirstSolutionOnly = CheckBox1->isChecked(),
+                      .FastMode = CheckBox2->isChecked(),
+                      .Distinct = true},
+                     *this);
   --runDepth_;
   FlushPending();
   // A close request that came while a run was on the stack ends the
@@ -227,11 +229,9 @@ void TForm1::ClearSolutions() {
   Memo2->clear();
 }
 
-void TForm1::AddSolutionLine(const std::string& text) { AddClassifiedSolutionLine(text, true); }
-
-void TForm1::AddClassifiedSolutionLine(const std::string& text, bool opensNewClass) {
-  solutionEntries_.push_back({text, opensNewClass});
-  if (opensNewClass || !DistinctOnly->isChecked()) AddLine(Memo2, solutions_, text);
+void TForm1::AddSolutionLine(const std::string& text, bool opensClass) {
+  solutionEntries_.push_back({text, opensClass});
+  if (opensClass || !DistinctOnly->isChecked()) AddLine(Memo2, solutions_, text);
 }
 
 void TForm1::ShowSolutions() {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tavimo/search_run.h"
+#include "tavimo/search_presenter.h"
 
 class QAction;
 class QCheckBox;
@@ -26,7 +26,7 @@ namespace tavimo::ui {
 class ListBox;
 }
 
-class TForm1 : public QWidget, public tavimo::SearchHost {
+class TForm1 : public QWidget, public tavimo::SearchView {
  public:
   QPushButton* Button3;
   QPlainTextEdit* Memo2;
@@ -69,7 +69,7 @@ class TForm1 : public QWidget, public tavimo::SearchHost {
   // True while a search run started here is on the stack.
   bool RunGoing() const { return runDepth_ > 0; }
 
-  // SearchHost. Trace and solution lines, the caption and the progress
+  // SearchView. Trace and solution lines, the caption and the progress
   // position are held back and handed to the widgets in one step whenever
   // the user could see them: before events are handled, before a message
   // box and when a run returns. Between those, the caption and the
@@ -78,9 +78,9 @@ class TForm1 : public QWidget, public tavimo::SearchHost {
   void ClearTrace() override;
   void AddTraceLine(const std::string& text) override;
   void ClearSolutions() override;
-  void AddSolutionLine(const std::string& text) override;
-  bool WantsSolutionClasses() const override { return true; }
-  void AddClassifiedSolutionLine(const std::string& text, bool opensNewClass) override;
+  // Every solution is kept with whether it opened a class, so that the
+  // list can switch between all solutions and one of each class.
+  void AddSolutionLine(const std::string& text, bool opensClass) override;
   void SetProgressMax(int maximum) override;
   void SetProgressPosition(int position) override;
   void ProcessPendingEvents() override;

@@ -115,7 +115,7 @@ TEST_P(DistinctSolutionsRun, CountsClassesAndKeepsTheFullList) {
   const DistinctCase& c = GetParam();
   ClassifyingHost host;
   const SearchResult result =
-      RunSearch(c.numbers[0], c.numbers[1], c.numbers[2], c.numbers[3], c.target,
+      RecordRun(c.numbers[0], c.numbers[1], c.numbers[2], c.numbers[3], c.target,
                 {.FirstSolutionOnly = false, .FastMode = true}, host);
   ASSERT_EQ(result.end, SearchEnd::Finished);
   if (c.solutions >= 0) {
@@ -137,7 +137,7 @@ TEST_P(DistinctSolutionsRun, CountsClassesAndKeepsTheFullList) {
 
   // The same input always gives the same classes.
   ClassifyingHost again;
-  RunSearch(c.numbers[0], c.numbers[1], c.numbers[2], c.numbers[3], c.target,
+  RecordRun(c.numbers[0], c.numbers[1], c.numbers[2], c.numbers[3], c.target,
             {.FirstSolutionOnly = false, .FastMode = true}, again);
   EXPECT_EQ(again.representatives, host.representatives);
 }
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Hands, DistinctSolutionsRun, ::testing::ValuesIn(kDisti
 // 1 + 2 + 3 + 4 = 10 in every order is one formula; 1*2*3+4 is another.
 TEST(DistinctSolutions, ReorderingsAndBracketsAreOneFormulaOthersAreNot) {
   ClassifyingHost host;
-  const SearchResult result = RunSearch("1", "2", "3", "4", "10",
+  const SearchResult result = RecordRun("1", "2", "3", "4", "10",
                                         {.FirstSolutionOnly = false, .FastMode = true}, host);
   ASSERT_GE(result.distinctCount, 2);
   EXPECT_EQ(host.representatives[0], "1+2+3+4=10");
@@ -182,10 +182,10 @@ TEST(DistinctSolutions, NestedRunHasItsOwnClasses) {
   ClassifyingHost inner;
   SearchResult innerResult;
   outer.onPendingEvents = [&](int call) {
-    if (call == 1) innerResult = RunSearch("2", "4", "8", "10", "24",
+    if (call == 1) innerResult = RecordRun("2", "4", "8", "10", "24",
                                            {.FirstSolutionOnly = false, .FastMode = true}, inner);
   };
-  const SearchResult outerResult = RunSearch("3", "3", "8", "8", "24",
+  const SearchResult outerResult = RecordRun("3", "3", "8", "8", "24",
                                              {.FirstSolutionOnly = false, .FastMode = true}, outer);
   EXPECT_EQ(innerResult.distinctCount, 11);
   EXPECT_EQ(outerResult.distinctCount, 1);
@@ -195,7 +195,7 @@ TEST(DistinctSolutions, NestedRunHasItsOwnClasses) {
 // A host that asks for no classes gets plain solution lines and no count.
 TEST(DistinctSolutions, OnlyForHostsThatAsk) {
   RecordingHost host;
-  const SearchResult result = RunSearch("3", "3", "8", "8", "24",
+  const SearchResult result = RecordRun("3", "3", "8", "8", "24",
                                         {.FirstSolutionOnly = false, .FastMode = true}, host);
   EXPECT_EQ(result.solutionCount, 8);
   EXPECT_EQ(result.distinctCount, 0);

@@ -16,7 +16,7 @@
 #include "tavimo/engine.h"
 #include "tavimo/hand_engine.h"
 #include "tavimo/number_text.h"
-#include "tavimo/search_run.h"
+#include "tavimo/match_rule.h"
 #include "hand_roots.h"
 #include "simd_paths.h"
 

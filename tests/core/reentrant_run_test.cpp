@@ -39,7 +39,7 @@ class NestedRun : public ::testing::TestWithParam<NestedCase> {
  protected:
   static void SetUpTestSuite() {
     plain_ = new RecordingHost;
-    RunSearch("7", "-7", "3", "-3", "24", {.FirstSolutionOnly = false, .FastMode = false}, *plain_);
+    RecordRun("7", "-7", "3", "-3", "24", {.FirstSolutionOnly = false, .FastMode = false}, *plain_);
   }
   static void TearDownTestSuite() {
     delete plain_;
@@ -63,11 +63,11 @@ TEST_P(NestedRun, InnerRunCompletesAndOuterGoesOnWithItsOwnState) {
     if (started || call != c.triggerCall) return;
     started = true;
     innerBegin = host.calls.size();
-    RunSearch(c.innerTexts[0], c.innerTexts[1], c.innerTexts[2], c.innerTexts[3], c.innerTexts[4],
+    RecordRun(c.innerTexts[0], c.innerTexts[1], c.innerTexts[2], c.innerTexts[3], c.innerTexts[4],
               {.FirstSolutionOnly = c.innerFirstOnly, .FastMode = c.innerFast}, host);
     innerEnd = host.calls.size();
   };
-  RunSearch("7", "-7", "3", "-3", "24", {.FirstSolutionOnly = false, .FastMode = false}, host);
+  RecordRun("7", "-7", "3", "-3", "24", {.FirstSolutionOnly = false, .FastMode = false}, host);
   ASSERT_TRUE(started);
 
   // The inner run went through to its own message box inside the outer one.

@@ -14,6 +14,7 @@
 
 #include "recording_host.h"
 #include "tavimo/number_text.h"
+#include "tavimo/match_rule.h"
 #include "tavimo/search_run.h"
 #include "tavimo/texts.h"
 #include "test_support.h"
@@ -42,7 +43,7 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line) {
 
 std::unique_ptr<RecordingHost> RunPuzzle(std::array<const char*, 5> texts, bool firstSolutionOnly, bool fastMode) {
   auto host = std::make_unique<RecordingHost>();
-  RunSearch(texts[0], texts[1], texts[2], texts[3], texts[4],
+  RecordRun(texts[0], texts[1], texts[2], texts[3], texts[4],
             {.FirstSolutionOnly = firstSolutionOnly, .FastMode = fastMode}, *host);
   return host;
 }
@@ -219,7 +220,7 @@ class SearchRunBadInput : public ::testing::TestWithParam<BadInputCase> {};
 TEST_P(SearchRunBadInput, OnlyShowsTheInputMessage) {
   const auto& t = GetParam().texts;
   RecordingHost host;
-  RunSearch(t[0], t[1], t[2], t[3], t[4],
+  RecordRun(t[0], t[1], t[2], t[3], t[4],
             {.FirstSolutionOnly = false, .FastMode = GetParam().fastMode}, host);
   EXPECT_EQ(host.calls, (std::vector<HostCall>{{HostOp::ShowMessage,
                                                "你的输入的四个数或要求的解不合法！可能原因是没有关闭中文输入法，小数点不正确等"}}));
@@ -355,7 +356,7 @@ TEST(SearchRunOutcome, HostStateBeforeTheRunIsReplaced) {
   host.trace = {"old trace line"};
   host.solutions = {"old solution"};
   host.progressPosition = 12345;
-  RunSearch("3", "3", "8", "8", "24", {.FirstSolutionOnly = false, .FastMode = true}, host);
+  RecordRun("3", "3", "8", "8", "24", {.FirstSolutionOnly = false, .FastMode = true}, host);
   EXPECT_EQ(host.trace, std::vector<std::string>{kFastTrace});
   EXPECT_EQ(host.solutions.size(), 8u);
   // The bar keeps the previous position until the first candidate moves it.
@@ -369,12 +370,12 @@ TEST(SearchRunOutcome, HostStateBeforeTheRunIsReplaced) {
 // ProcessPendingEvents (the start of the second ordering).
 class FailingHost : public RecordingHost {
  public:
-  void AddSolutionLine(const std::string& text) override {
+  void AddSolutionLine(const std::string& text, bool opensClass) override {
     if (failSolutionLine && !failed) {
       failed = true;
       throw std::runtime_error("solutions list full");
     }
-    RecordingHost::AddSolutionLine(text);
+    RecordingHost::AddSolutionLine(text, opensClass);
   }
   void ProcessPendingEvents() override {
     RecordingHost::ProcessPendingEvents();
@@ -390,7 +391,7 @@ class FailingHost : public RecordingHost {
 TEST(SearchRunHostFailure, FailureInsideACandidateEndsTheRun) {
   FailingHost host;
   host.failSolutionLine = true;
-  const SearchResult result = RunSearch("7", "-7", "3", "-3", "24",
+  const SearchResult result = RecordRun("7", "-7", "3", "-3", "24",
                                         {.FirstSolutionOnly = false, .FastMode = false}, host);
   EXPECT_EQ(result.end, SearchEnd::Failed);
   EXPECT_EQ(result.triedCount, 2503);
@@ -405,7 +406,7 @@ TEST(SearchRunHostFailure, FailureBetweenCandidatesNeverReachesTheCaller) {
   FailingHost host;
   host.failPendingEvents = true;
   // Must return, not end the program.
-  const SearchResult result = RunSearch("7", "-7", "3", "-3", "24",
+  const SearchResult result = RecordRun("7", "-7", "3", "-3", "24",
                                         {.FirstSolutionOnly = false, .FastMode = false}, host);
   EXPECT_EQ(result.end, SearchEnd::Failed);
   EXPECT_EQ(host.pendingEventsCalls, 3);

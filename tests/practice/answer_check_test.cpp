@@ -7,7 +7,7 @@
 
 #include "tavimo/number_text.h"
 #include "tavimo/practice/dealing.h"
-#include "tavimo/search_run.h"
+#include "tavimo/match_rule.h"
 
 namespace tavimo::practice {
 namespace {

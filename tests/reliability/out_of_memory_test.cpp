@@ -78,7 +78,7 @@ class OutOfMemory : public ::testing::TestWithParam<Hand> {
   SearchResult Run(RecordingHost& host) {
     const Hand& hand = GetParam();
     host.wantsClasses = hand.classes;
-    return RunSearch(hand.numbers[0], hand.numbers[1], hand.numbers[2], hand.numbers[3],
+    return RecordRun(hand.numbers[0], hand.numbers[1], hand.numbers[2], hand.numbers[3],
                      hand.numbers[4], {.FirstSolutionOnly = false, .FastMode = hand.fast}, host);
   }
 };

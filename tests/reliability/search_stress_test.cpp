@@ -30,7 +30,7 @@ WindowHost Search(const Boxes& boxes, bool fast = true) {
   host.status.clear();
   host.trace = {"(earlier trace)"};
   host.solutions = {"(earlier solution)"};
-  RunSearch(boxes[0], boxes[1], boxes[2], boxes[3], boxes[4],
+  RecordRun(boxes[0], boxes[1], boxes[2], boxes[3], boxes[4],
             {.FirstSolutionOnly = false, .FastMode = fast}, host);
   return host;
 }

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The tests' one SearchHost: records every call, in order, and keeps the
+// The tests' one search view: records every call, in order, and keeps the
 // state a window would show: the caption, both lists, the progress bar and
-// the message boxes. Asked to, it takes solution classes and keeps the
-// first line of each class.
+// the message boxes. Asked to, its runs sort solutions into classes, and it
+// keeps the first line of each class.
 
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "tavimo/search_run.h"
+#include "tavimo/search_presenter.h"
 
 namespace tavimo::testing {
 
@@ -49,7 +50,7 @@ struct HostCall {
   }
 };
 
-class RecordingHost : public SearchHost {
+class RecordingHost : public SearchView {
  public:
   void SetStatusText(const std::string& text) override {
     Record(HostOp::SetStatusText, text);
@@ -68,9 +69,10 @@ class RecordingHost : public SearchHost {
     Record(HostOp::ClearSolutions);
     solutions.clear();
   }
-  void AddSolutionLine(const std::string& text) override {
+  void AddSolutionLine(const std::string& text, bool opensClass) override {
     Record(HostOp::AddSolutionLine, text);
     solutions.push_back(text);
+    if (wantsClasses && opensClass) representatives.push_back(text);
   }
   void SetProgressMax(int maximum) override {
     Record(HostOp::SetProgressMax, {}, maximum);
@@ -89,11 +91,6 @@ class RecordingHost : public SearchHost {
   void ShowMessage(const std::string& text) override {
     Record(HostOp::ShowMessage, text);
     messages.push_back(text);
-  }
-  bool WantsSolutionClasses() const override { return wantsClasses; }
-  void AddClassifiedSolutionLine(const std::string& text, bool opensNewClass) override {
-    AddSolutionLine(text);
-    if (opensNewClass) representatives.push_back(text);
   }
 
   // Calls of one kind, in order.
@@ -126,5 +123,14 @@ class RecordingHost : public SearchHost {
     calls.push_back(HostCall{op, std::move(text), number});
   }
 };
+
+// A run shown in the recording view, as the main window shows it; sorted
+// into classes when the view asks for them.
+inline SearchResult RecordRun(std::string_view number1, std::string_view number2, std::string_view number3,
+                              std::string_view number4, std::string_view target, SearchOptions options,
+                              RecordingHost& host) noexcept {
+  options.Distinct = host.wantsClasses;
+  return ShowSearch(number1, number2, number3, number4, target, options, host);
+}
 
 }  // namespace tavimo::testing

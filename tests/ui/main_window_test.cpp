@@ -363,7 +363,7 @@ class MainWindowTest : public QObject {
     Form1->Memo2->setPlainText(before);
     for (const QString& line : added) {
       Form1->AddTraceLine(line.toStdString());
-      Form1->AddSolutionLine(line.toStdString());
+      Form1->AddSolutionLine(line.toStdString(), true);
     }
     Form1->ProcessPendingEvents();
     QCOMPARE(Form1->Memo1->toPlainText(), after);

@@ -53,4 +53,10 @@ std::optional<Extended> ConvertNumberText(std::string_view text) noexcept;
 // (more than 4 counts as 0). Uses DecimalSeparator(). `value` must be finite.
 std::string FormatGeneral(Extended value, int precision, int exponentDigits);
 
+// A value as the puzzle's lists, captions and messages show it: the seven
+// digits a single-precision value carries.
+inline std::string ValueText(Extended value) { return FormatGeneral(value, 7, 3); }
+// A value as the calculator shows it: fifteen digits.
+inline std::string CalculatorText(Extended value) { return FormatGeneral(value, 15, 0); }
+
 }  // namespace tavimo

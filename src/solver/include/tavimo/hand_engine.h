@@ -18,6 +18,7 @@
 
 #include "tavimo/engine.h"
 #include "tavimo/extended.h"
+#include "tavimo/match_rule.h"
 
 namespace tavimo {
 
@@ -56,18 +57,6 @@ inline constexpr std::array<std::int64_t, kMaxLeaves + 1> kTreeCounts = [] {
 constexpr std::int64_t TreeCount(int leaves) noexcept {
   return leaves >= 1 && leaves <= kMaxLeaves ? kTreeCounts[static_cast<std::size_t>(leaves)] : 0;
 }
-
-// The long double values whose single-precision rounding matches the
-// target: a closed interval, found once per target. Testing a value against
-// it is the run's whole match test (rounding to single, too large for
-// single, the tolerance).
-struct MatchWindow {
-  Extended low = 0;
-  Extended high = 0;
-  bool Contains(Extended value) const noexcept { return value >= low && value <= high; }
-  bool ContainsZero() const noexcept { return low <= 0 && high >= 0; }
-};
-MatchWindow MatchWindowOf(Single target) noexcept;
 
 // The trees over every subset of a hand's leaves, in canonical order. Within
 // a mask: for each split into a left part A and a right part B (A running

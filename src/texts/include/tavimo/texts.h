@@ -25,7 +25,9 @@ inline constexpr std::string_view kFastModeTrace = "快速方法只显示解!";
 inline constexpr std::string_view kComputing = "正在计算请稍候！";
 inline constexpr std::string_view kProgressBefore = "请稍候...正在计算第 ";
 inline constexpr std::string_view kProgressAfterCount = " 个！";
-inline constexpr std::string_view kProgressTotal = "共16896个!";
+// Around the count of candidates of the run: "共16896个!" for four cards.
+inline constexpr std::string_view kProgressTotalBefore = "共";
+inline constexpr std::string_view kProgressTotalAfter = "个!";
 inline constexpr std::string_view kProgressSolutions = "现有解";
 inline constexpr std::string_view kProgressEnd = "个";
 inline constexpr std::string_view kFinishedTried = "找解结束!找了";
