@@ -33,7 +33,7 @@ unsigned ParseJobs(std::string_view text) {
 
 void CheckTarget(std::string_view text) {
   try {
-    ReadPuzzleInput("1", "1", "1", "1", text);
+    (void)ReadTarget(text);
   } catch (const InputFailure&) {
     throw UsageError("--target '" + std::string(text) + "' is not a valid target");
   }

@@ -57,7 +57,7 @@ std::uint64_t Random::Below(std::uint64_t bound) noexcept {
 
 std::vector<RatedHand> RateRange(CardRange range, std::string_view target) {
   // A bad target fails here, before any rating.
-  (void)ReadPuzzleInput("1", "1", "1", "1", target);
+  (void)ReadTarget(target);
   const CardBounds bounds = BoundsOf(range);
   // Ways to take k of the four cards of one value.
   constexpr std::uint64_t kChoose[5] = {1, 4, 6, 4, 1};

@@ -28,30 +28,40 @@ std::string PrepareNumberText(std::string_view text) {
   return std::string(text);
 }
 
+Card ReadCard(std::string_view text, std::size_t position) {
+  const InputFailureKind kind = kCardFailureKinds.at(position);
+  Card card;
+  try {
+    card.text = PrepareNumberText(text);
+  } catch (const InputFailure&) {
+    throw InputFailure(kind);
+  }
+  // Every accepted text evaluates; one that did not would have been refused.
+  const EvaluationOutcome leaf = TryEvaluate(card.text);
+  if (!leaf.ok) throw InputFailure(kind);
+  card.value = leaf.value;
+  return card;
+}
+
+Single ReadTarget(std::string_view text) {
+  const std::optional<Extended> value = ConvertNumberText(text);
+  if (!value) throw InputFailure(InputFailureKind::Target);
+  const Single rounded = static_cast<Single>(*value);
+  if (std::isinf(rounded)) throw InputFailure(InputFailureKind::Target);
+  return rounded;
+}
+
 PuzzleInput ReadPuzzleInput(std::string_view number1, std::string_view number2,
                             std::string_view number3, std::string_view number4,
                             std::string_view target) {
   PuzzleInput input;
   const std::string_view numbers[4] = {number1, number2, number3, number4};
-  for (int n = 0; n < 4; ++n) {
-    try {
-      input.NumberTexts[n] = PrepareNumberText(numbers[n]);
-    } catch (const InputFailure&) {
-      throw InputFailure(static_cast<InputFailureKind>(n));
-    }
+  for (std::size_t n = 0; n < 4; ++n) {
+    Card card = ReadCard(numbers[n], n);
+    input.NumberTexts[n] = std::move(card.text);
+    input.NumberValues[n] = card.value;
   }
-  for (int n = 0; n < 4; ++n) {
-    // Every accepted text evaluates; a text that did not would have been
-    // refused above.
-    const EvaluationOutcome leaf = TryEvaluate(input.NumberTexts[n]);
-    if (!leaf.ok) throw InputFailure(static_cast<InputFailureKind>(n));
-    input.NumberValues[n] = leaf.value;
-  }
-  const std::optional<Extended> targetValue = ConvertNumberText(target);
-  if (!targetValue) throw InputFailure(InputFailureKind::Target);
-  const Single rounded = static_cast<Single>(*targetValue);
-  if (std::isinf(rounded)) throw InputFailure(InputFailureKind::Target);
-  input.TargetValue = rounded;
+  input.TargetValue = ReadTarget(target);
   return input;
 }
 

@@ -21,33 +21,18 @@ namespace {
 int Precedence(int op) noexcept { return op < 2 ? 1 : 2; }
 constexpr int kLeafPrecedence = 3;
 
-InputFailureKind CardFailure(std::size_t card) noexcept {
-  return card < 4 ? static_cast<InputFailureKind>(card) : static_cast<InputFailureKind>(card + 1);
-}
-
 }  // namespace
 
 CardHand ReadCardHand(std::span<const std::string_view> cards, std::string_view target) {
   CardHand hand;
   for (std::size_t n = 0; n < cards.size(); ++n) {
-    try {
-      hand.texts.push_back(PrepareNumberText(cards[n]));
-    } catch (const InputFailure&) {
-      throw InputFailure(CardFailure(n));
-    }
-  }
-  for (std::size_t n = 0; n < cards.size(); ++n) {
-    const EvaluationOutcome leaf = TryEvaluate(hand.texts[n]);
-    if (!leaf.ok) throw InputFailure(CardFailure(n));
-    hand.values.push_back(leaf.value);
+    Card card = ReadCard(cards[n], n);
+    hand.values.push_back(card.value);
     // Written as a solution line writes it: "(0-7)" becomes "(-7)".
-    DisplayRewrite(hand.texts[n]);
+    DisplayRewrite(card.text);
+    hand.texts.push_back(std::move(card.text));
   }
-  const std::optional<Extended> targetValue = ConvertNumberText(target);
-  if (!targetValue) throw InputFailure(InputFailureKind::Target);
-  const Single rounded = static_cast<Single>(*targetValue);
-  if (std::isinf(rounded)) throw InputFailure(InputFailureKind::Target);
-  hand.target = rounded;
+  hand.target = ReadTarget(target);
   return hand;
 }
 

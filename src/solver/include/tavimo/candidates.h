@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,12 @@ struct PuzzleInput {
 // Hands of more than four cards name their fifth and sixth number too.
 enum class InputFailureKind { Number1, Number2, Number3, Number4, Target, Number5, Number6 };
 
+// The kind that names the card at each position of a hand: the target's
+// kind sits between the fourth and the fifth card.
+inline constexpr std::array<InputFailureKind, 6> kCardFailureKinds = {
+    InputFailureKind::Number1, InputFailureKind::Number2, InputFailureKind::Number3,
+    InputFailureKind::Number4, InputFailureKind::Number5, InputFailureKind::Number6};
+
 class InputFailure : public std::runtime_error {
  public:
   explicit InputFailure(InputFailureKind kind);
@@ -43,6 +50,20 @@ class InputFailure : public std::runtime_error {
 // every accepted text. A negative value is wrapped as "(0" + text + ")".
 // Throws InputFailure (kind Number1) otherwise.
 std::string PrepareNumberText(std::string_view text);
+
+// One card as a hand holds it: the prepared text and what the evaluator
+// gives for it ("(0-7)" is 0-7 and "(0-0)" is +0).
+struct Card {
+  std::string text;
+  Extended value = 0;
+};
+// Reads the card at `position` (0-based); a refused text is an InputFailure
+// that names that card.
+Card ReadCard(std::string_view text, std::size_t position);
+
+// The target accepts every form ConvertNumberText does, rounded to single
+// precision; too large for it is a failure (kind Target).
+Single ReadTarget(std::string_view text);
 
 // Reads the four number texts and the target text, in this order; the first
 // failure ends the check. The target accepts every form ConvertNumberText
