@@ -58,6 +58,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 void CreateWindows() {
   Form1 = new TForm1;
   Form2 = new TForm2(Form1);
+  SetOtherWindowShown([] { return Form1 && Form1->isVisible(); });
   // While a message box is open, Qt drops a close request for the main
   // window. One that arrives during a run, typically during a fast run
   // that handles no events until its closing box, must still end the
@@ -78,6 +79,7 @@ void ShowMainWindow() {
 
 void DestroyWindows() {
   SetBlockedCloseHandler({});
+  SetOtherWindowShown({});
   DestroyPracticeWindow();
   delete Form1;  // owns Form2
   Form1 = nullptr;

@@ -23,13 +23,13 @@
 #include "dialogs.h"
 #include "tavimo/number_text.h"
 #include "tavimo/texts.h"
-#include "udocalc.h"
 #include "widgets.h"
 
 namespace tavimo::ui {
 namespace {
 
 PracticeWindow* gPractice = nullptr;
+std::function<bool()> gOtherWindowShown;
 
 constexpr char kOperators[] = {'+', '-', '*', '/'};
 
@@ -829,7 +829,7 @@ void PracticeWindow::closeEvent(QCloseEvent* event) {
   SaveChoices();
   event->accept();
   // Opened alone (tavimo --practice), the window is the program.
-  if (!Form1 || !Form1->isVisible()) Quit();
+  if (!gOtherWindowShown || !gOtherWindowShown()) Quit();
 }
 
 PracticeWindow* OpenPracticeWindow() {
@@ -849,6 +849,8 @@ PracticeWindow* OpenPracticeWindow() {
 }
 
 PracticeWindow* ExistingPracticeWindow() { return gPractice; }
+
+void SetOtherWindowShown(std::function<bool()> shown) { gOtherWindowShown = std::move(shown); }
 
 void DestroyPracticeWindow() {
   delete gPractice;

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -140,6 +141,10 @@ class PracticeWindow : public QWidget {
 // The one practice window: created on the first call, then shown, raised
 // and activated; a damaged statistics file is reported once, then.
 PracticeWindow* OpenPracticeWindow();
+// Tells the practice window whether another of the program's windows is
+// still shown: closed as the last one, it ends the program. Unset, it is
+// the only window (tavimo --practice).
+void SetOtherWindowShown(std::function<bool()> shown);
 // The window if it exists.
 PracticeWindow* ExistingPracticeWindow();
 void DestroyPracticeWindow();
