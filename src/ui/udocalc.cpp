@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,9 +12,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <algorithm>
 
 #include "dialogs.h"
@@ -58,8 +54,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Button3 = tavimo::ui::MakeButton(this, "Button3", s.Rect(424, 480, 145, 41),
                                    texts::kMainButton3);
   Button3->setFont(tavimo::ui::SongFont(s(15)));
-  solutionsList_ = tavimo::ui::MakeMemo(this, "Memo2", s.Rect(328, 200, 257, 249), texts::kMainMemo2);
-  Memo2 = solutionsList_;
+  Memo2 = tavimo::ui::MakeMemo(this, "Memo2", s.Rect(328, 200, 257, 249), texts::kMainMemo2);
   Edit1 = tavimo::ui::MakeEdit(this, "Edit1", s.Rect(112, 56, 57, 24), "7");
   Edit2 = tavimo::ui::MakeEdit(this, "Edit2", s.Rect(184, 56, 65, 24), "-7");
   Edit3 = tavimo::ui::MakeEdit(this, "Edit3", s.Rect(264, 56, 65, 24), "3");
@@ -91,6 +86,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Button2->setFont(tavimo::ui::SansFont(s(17)));
   Memo1 = tavimo::ui::MakeMemo(this, "Memo1", s.Rect(24, 200, 281, 249),
                                texts::kMainIntroduction);
+  run_ = new tavimo::ui::RunView(*this, *Memo1, *Memo2, *ProgressBar1);
 
   // What a screen reader announces: the boxes, lists and bar have no
   // caption of their own, and the labels before the boxes tell what they
@@ -136,8 +132,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(DistinctOnly, &QAction::toggled, this, [this](bool on) {
     // The caption keeps counting every solution; the band says why the
     // list holds fewer lines.
-    solutionsList_->SetNote(on ? Text(texts::kDistinctOnly) : QString());
-    ShowSolutions();
+    Memo2->SetNote(on ? Text(texts::kDistinctOnly) : QString());
+    run_->SetDistinctOnly(on);
   });
   Memo2->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Memo2, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
@@ -184,9 +180,9 @@ void TForm1::Button1Click() {
                      {.FirstSolutionOnly = CheckBox1->isChecked(),
                       .FastMode = CheckBox2->isChecked(),
                       .Distinct = true},
-                     *this);
+                     *run_);
   --runDepth_;
-  FlushPending();
+  run_->FlushPending();
   // A close request that came while a run was on the stack ends the
   // program now that the outermost run has returned.
   if (runDepth_ == 0 && tavimo::ui::ClosingRequested()) tavimo::ui::Quit();
@@ -208,100 +204,6 @@ void TForm1::Button4Click() { tavimo::ui::ShowMessage(Text(texts::kInstructions)
 
 void TForm1::Button3Click() {
   if (Form2) Form2->ShowFrom(*this);
-}
-
-void TForm1::SetStatusText(const std::string& text) {
-  pendingCaption_ = text;  // turned into a QString only when shown
-  captionPending_ = true;
-}
-
-void TForm1::ClearTrace() {
-  trace_ = PendingLines{};
-  Memo1->clear();
-}
-
-void TForm1::AddTraceLine(const std::string& text) { AddLine(Memo1, trace_, text); }
-
-void TForm1::ClearSolutions() {
-  solutions_ = PendingLines{};
-  solutionEntries_.clear();
-  solutionsFromRun_ = true;
-  Memo2->clear();
-}
-
-void TForm1::AddSolutionLine(const std::string& text, bool opensClass) {
-  solutionEntries_.push_back({text, opensClass});
-  if (opensClass || !DistinctOnly->isChecked()) AddLine(Memo2, solutions_, text);
-}
-
-void TForm1::ShowSolutions() {
-  // Before any run the list holds its greeting, whichever the view.
-  if (!solutionsFromRun_) return;
-  const bool distinctOnly = DistinctOnly->isChecked();
-  QString text;
-  for (const SolutionEntry& entry : solutionEntries_) {
-    if (distinctOnly && !entry.opensClass) continue;
-    text += QString::fromStdString(entry.line);
-    text += QLatin1Char('\n');
-  }
-  solutions_ = PendingLines{};
-  Memo2->setPlainText(text);
-  Memo2->moveCursor(QTextCursor::End);
-}
-
-void TForm1::SetProgressMax(int maximum) {
-  FlushPending();
-  ProgressBar1->setRange(0, maximum);
-}
-
-void TForm1::SetProgressPosition(int position) {
-  tavimo::ui::ProgressReported(position);
-  // A clock read for every 64th candidate costs nothing measurable.
-  if ((position & 63) == 0) ShowProgressIfDue();
-  pendingPosition_ = position;
-}
-
-void TForm1::ShowProgressIfDue() {
-  if (sinceShown_.isValid() && !sinceShown_.hasExpired(kShowEveryMs)) return;
-  sinceShown_.start();
-  // Only the caption and the bar: the lists change at the next round of
-  // events, as they always did. Painting and flushing hand the pixels and
-  // the title to the window system; no event is handled, so no handler
-  // runs in the middle of a fast run.
-  ApplyCaptionAndBar();
-  if (isVisible()) ProgressBar1->repaint();
-  tavimo::ui::FlushToWindowSystem();
-}
-
-void TForm1::ProcessPendingEvents() {
-  // Lines reach the lists in blocks, once per showing: a list takes a
-  // block of lines for little more than one line, and shows it once.
-  if (!linesShown_.isValid() || linesShown_.hasExpired(kShowEveryMs)) FlushPending();
-  // Handlers that run now (another run, the user typing in a list) must
-  // find the window as the run has left it so far: the first event that
-  // is not drawing gets everything held back handed over before it.
-  if (handlerGateDepth_++ == 0) QCoreApplication::instance()->installEventFilter(this);
-  QCoreApplication::processEvents();
-  if (--handlerGateDepth_ == 0) QCoreApplication::instance()->removeEventFilter(this);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::Paint:
-    case QEvent::UpdateRequest:
-    case QEvent::UpdateLater:
-      break;
-    default:
-      if (trace_.active || solutions_.active || captionPending_ || pendingPosition_ >= 0) {
-        FlushPending();
-      }
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::ShowMessage(const std::string& text) {
-  FlushPending();
-  tavimo::ui::ShowMessage(QString::fromStdString(text));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -338,52 +240,5 @@ void TForm1::changeEvent(QEvent* event) {
           resize(minimumSize());
         },
         Qt::QueuedConnection);
-  }
-}
-
-void TForm1::AddLine(QPlainTextEdit* memo, PendingLines& pending, const std::string& line) {
-  if (!pending.active) {
-    // The list's text ends in a line break exactly when its last block is
-    // empty; an empty list counts as ending in one.
-    pending.endsWithBreak = memo->document()->lastBlock().length() == 1;
-    pending.active = true;
-  }
-  if (pending.endsWithBreak) {
-    pending.text += line;
-    pending.text += '\n';
-  } else {
-    pending.text += '\n';
-    pending.text += line;
-  }
-}
-
-void TForm1::FlushLines(QPlainTextEdit* memo, PendingLines& pending) {
-  if (!pending.text.empty()) {
-    QTextCursor end(memo->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(QString::fromStdString(pending.text));
-    memo->moveCursor(QTextCursor::End);
-  }
-  pending.text.clear();  // keeps its memory for the next block
-  pending.active = false;
-  pending.endsWithBreak = true;
-}
-
-void TForm1::FlushPending() {
-  sinceShown_.start();
-  linesShown_.start();
-  FlushLines(Memo1, trace_);
-  FlushLines(Memo2, solutions_);
-  ApplyCaptionAndBar();
-}
-
-void TForm1::ApplyCaptionAndBar() {
-  if (captionPending_) {
-    setWindowTitle(QString::fromStdString(pendingCaption_));
-    captionPending_ = false;
-  }
-  if (pendingPosition_ >= 0) {
-    ProgressBar1->setValue(pendingPosition_);
-    pendingPosition_ = -1;
   }
 }

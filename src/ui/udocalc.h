@@ -2,16 +2,14 @@
 #pragma once
 
 // The main window: the puzzle's five boxes, the options, the buttons, the
-// trace and solution lists and the progress bar. It shows search runs as
-// their host.
+// trace and solution lists and the progress bar. Its run view shows the
+// search runs started here.
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
-#include <string>
-#include <vector>
 
-#include "tavimo/search_presenter.h"
+#include "list_box.h"
+#include "run_view.h"
 
 class QAction;
 class QCheckBox;
@@ -22,14 +20,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-namespace tavimo::ui {
-class ListBox;
-}
 
-class TForm1 : public QWidget, public tavimo::SearchView {
+class TForm1 : public QWidget {
  public:
   QPushButton* Button3;
-  QPlainTextEdit* Memo2;
+  // The solutions list; its band says while it shows one line per formula.
+  tavimo::ui::ListBox* Memo2;
   QLineEdit* Edit1;
   QLineEdit* Edit2;
   QLineEdit* Edit3;
@@ -69,72 +65,17 @@ class TForm1 : public QWidget, public tavimo::SearchView {
   // True while a search run started here is on the stack.
   bool RunGoing() const { return runDepth_ > 0; }
 
-  // SearchView. Trace and solution lines, the caption and the progress
-  // position are held back and handed to the widgets in one step whenever
-  // the user could see them: before events are handled, before a message
-  // box and when a run returns. Between those, the caption and the
-  // progress bar reach the screen every kShowEveryMs or so.
-  void SetStatusText(const std::string& text) override;
-  void ClearTrace() override;
-  void AddTraceLine(const std::string& text) override;
-  void ClearSolutions() override;
-  // Every solution is kept with whether it opened a class, so that the
-  // list can switch between all solutions and one of each class.
-  void AddSolutionLine(const std::string& text, bool opensClass) override;
-  void SetProgressMax(int maximum) override;
-  void SetProgressPosition(int position) override;
-  void ProcessPendingEvents() override;
-  void ShowMessage(const std::string& text) override;
+  // How runs started here are shown: the lists, the bar and the caption.
+  tavimo::ui::RunView& Run() { return *run_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
-  // Lines waiting for one list. `endsWithBreak` tells where the next line
-  // break goes: after the new line, or before it when the list's text (as
-  // the user may have typed it) does not end in one.
-  struct PendingLines {
-    std::string text;  // UTF-8, turned into a QString once, when shown
-    bool active = false;
-    bool endsWithBreak = true;
-  };
-
-  void AddLine(QPlainTextEdit* memo, PendingLines& pending, const std::string& line);
-  static void FlushLines(QPlainTextEdit* memo, PendingLines& pending);
-  void FlushPending();
-  // The held-back caption and bar position into the widgets.
-  void ApplyCaptionAndBar();
-  // Fills the solutions list anew from the lines of the last run, all of
-  // them or the first of each class.
-  void ShowSolutions();
-  void ShowProgressIfDue();
-
-  static constexpr qint64 kShowEveryMs = 50;
-
-  PendingLines trace_;
-  PendingLines solutions_;
-  // Every solution line since the list was last emptied by a run, and
-  // whether it opened a class; empty until the first run.
-  struct SolutionEntry {
-    std::string line;
-    bool opensClass;
-  };
-  std::vector<SolutionEntry> solutionEntries_;
-  // Memo2, whose band says while the list shows one line per formula.
-  tavimo::ui::ListBox* solutionsList_;
-  bool solutionsFromRun_ = false;
-  std::string pendingCaption_;
-  bool captionPending_ = false;
-  int pendingPosition_ = -1;
+  tavimo::ui::RunView* run_;
   int runDepth_ = 0;
   bool focusShown_ = false;  // the focus mark was switched on at the first activation
-  QElapsedTimer sinceShown_;
-  QElapsedTimer linesShown_;  // since the held-back lines last reached the lists
-  // Nesting of ProcessPendingEvents calls; the application's events pass
-  // through eventFilter while it is above zero.
-  int handlerGateDepth_ = 0;
 };
 
 extern TForm1* Form1;

@@ -362,10 +362,10 @@ class MainWindowTest : public QObject {
     Form1->Memo1->setPlainText(before);
     Form1->Memo2->setPlainText(before);
     for (const QString& line : added) {
-      Form1->AddTraceLine(line.toStdString());
-      Form1->AddSolutionLine(line.toStdString(), true);
+      Form1->Run().AddTraceLine(line.toStdString());
+      Form1->Run().AddSolutionLine(line.toStdString(), true);
     }
-    Form1->ProcessPendingEvents();
+    Form1->Run().ProcessPendingEvents();
     QCOMPARE(Form1->Memo1->toPlainText(), after);
     QCOMPARE(Form1->Memo2->toPlainText(), after);
   }
