@@ -18,7 +18,7 @@
 namespace tavimo {
 namespace {
 
-int Precedence(int op) noexcept { return op < 2 ? 1 : 2; }
+int Precedence(int op) noexcept { return IsAdditive(op) ? 1 : 2; }
 constexpr int kLeafPrecedence = 3;
 
 }  // namespace
@@ -86,7 +86,7 @@ CardSearch::CardSearch(const CardHand& hand) : hand_(hand), cards_(static_cast<i
         }
       }
       const std::int64_t leftCount = values_.TreesOf(left), rightCount = values_.TreesOf(right);
-      for (int op = 0; op < 4; ++op)
+      for (int op = 0; op < kOperatorCount; ++op)
         for (std::int64_t i = 0; i < leftCount; ++i)
           for (std::int64_t j = 0; j < rightCount; ++j) {
             *flag++ = inOrder && Canonical(left, i) && Canonical(right, j);
@@ -140,7 +140,7 @@ std::vector<CardSolution> CardSearch::Solutions() const {
       const Extended* l = values_.Trees(left);
       const Extended* r = values_.Trees(right);
       const std::int64_t leftCount = values_.TreesOf(left), rightCount = values_.TreesOf(right);
-      for (int op = 0; op < 4; ++op)
+      for (const Operator op : kOperators)
         for (std::int64_t i = 0; i < leftCount; ++i)
           for (std::int64_t j = 0; j < rightCount; ++j) record(left, op, i, j, Perform(op, l[i], r[j]));
     }

@@ -6,10 +6,10 @@ namespace {
 
 // The four operations on one pair of operands, in operator order.
 inline void ApplyAll(const Operand& left, const Operand& right, Operand (&out)[4]) noexcept {
-  out[0] = ApplyOp<0>(left, right);
-  out[1] = ApplyOp<1>(left, right);
-  out[2] = ApplyOp<2>(left, right);
-  out[3] = ApplyOp<3>(left, right);
+  out[kAdd] = ApplyOp<kAdd>(left, right);
+  out[kSubtract] = ApplyOp<kSubtract>(left, right);
+  out[kMultiply] = ApplyOp<kMultiply>(left, right);
+  out[kDivide] = ApplyOp<kDivide>(left, right);
 }
 
 }  // namespace

@@ -42,11 +42,11 @@ void ComputePairs(Subtrees& s) noexcept {
   }
 }
 
-template <int Op>
+template <Operator Op>
 [[gnu::always_inline]] inline void LeafWithPair(Extended x, const Extended* pair, float* out) noexcept {
   for (int r = 0; r < 8; ++r) out[r] = static_cast<float>(Perform(Op, x, pair[r]));
 }
-template <int Op>
+template <Operator Op>
 [[gnu::always_inline]] inline void PairWithLeaf(const Extended* pair, Extended x, float* out) noexcept {
   for (int l = 0; l < 8; ++l) out[l] = static_cast<float>(Perform(Op, pair[l], x));
 }
@@ -74,10 +74,10 @@ void ComputeTriples(Subtrees& s) noexcept {
       const Extended x = s.leaf[std::countr_zero(left)];
       const Extended* pair = s.pairs[mask ^ left];
       float* o = out + block[left];
-      LeafWithPair<0>(x, pair, o);
-      LeafWithPair<1>(x, pair, o + 8);
-      LeafWithPair<2>(x, pair, o + 16);
-      LeafWithPair<3>(x, pair, o + 24);
+      LeafWithPair<kAdd>(x, pair, o);
+      LeafWithPair<kSubtract>(x, pair, o + 8);
+      LeafWithPair<kMultiply>(x, pair, o + 16);
+      LeafWithPair<kDivide>(x, pair, o + 24);
     }
     for (unsigned left = 1; left < mask; ++left) {
       if ((left & ~mask) != 0 || LeafCount(left) != 2) continue;
@@ -86,9 +86,9 @@ void ComputeTriples(Subtrees& s) noexcept {
       const float* mirror = out + block[mask ^ left];
       float* o = out + block[left];
       for (int n = 0; n < 8; ++n) o[n] = mirror[n];
-      PairWithLeaf<1>(pair, x, o + 8);
+      PairWithLeaf<kSubtract>(pair, x, o + 8);
       for (int n = 0; n < 8; ++n) o[16 + n] = mirror[16 + n];
-      PairWithLeaf<3>(pair, x, o + 24);
+      PairWithLeaf<kDivide>(pair, x, o + 24);
     }
   }
 }
@@ -96,7 +96,7 @@ void ComputeTriples(Subtrees& s) noexcept {
 // A tree of three leaves, exactly.
 Extended TripleValue(const Subtrees& s, unsigned mask, int tree) noexcept {
   const unsigned left = s.splits[mask][tree / 32];
-  const int op = tree % 32 / 8;
+  const Operator op = static_cast<Operator>(tree % 32 / 8);
   const int pairTree = tree % 8;
   if (LeafCount(left) == 1) return Perform(op, s.leaf[std::countr_zero(left)], s.pairs[mask ^ left][pairTree]);
   return Perform(op, s.pairs[left][pairTree], s.leaf[std::countr_zero(mask ^ left)]);
@@ -111,7 +111,7 @@ void TestRoot(RootForm form, unsigned subtreeMask, unsigned leafMask, int t, Ext
   switch (form) {
     case kSum:
     case kProduct: {
-      const int op = form == kSum ? 0 : 2;
+      const Operator op = form == kSum ? kAdd : kMultiply;
       const Extended value = Perform(op, tValue, x);
       if (!window.Contains(value)) return;
       EmitRoot(RootIndex(subtreeMask, op, t, 0), value, out);
@@ -120,14 +120,14 @@ void TestRoot(RootForm form, unsigned subtreeMask, unsigned leafMask, int t, Ext
     }
     case kTMinusX:
     case kTOverX: {
-      const int op = form == kTMinusX ? 1 : 3;
+      const Operator op = form == kTMinusX ? kSubtract : kDivide;
       const Extended value = Perform(op, tValue, x);
       if (window.Contains(value)) EmitRoot(RootIndex(subtreeMask, op, t, 0), value, out);
       return;
     }
     case kXMinusT:
     case kXOverT: {
-      const int op = form == kXMinusT ? 1 : 3;
+      const Operator op = form == kXMinusT ? kSubtract : kDivide;
       const Extended value = Perform(op, x, tValue);
       if (window.Contains(value)) EmitRoot(RootIndex(leafMask, op, 0, t), value, out);
       return;
@@ -179,25 +179,25 @@ void MatchPairForms(const Subtrees& s, unsigned left, int i0, int j0, unsigned f
     for (int i = i0; i >= 0; i = i == i0 ? kTwin[i0] : -1)
       for (int j = j0; j >= 0; j = j == j0 ? kTwin[j0] : -1) record(i, j);
   };
-  const auto both = [&](int op, Extended value) {
+  const auto both = [&](Operator op, Extended value) {
     if (!window.Contains(value)) return;
     each([&](int i, int j) {
       EmitRoot(RootIndex(left, op, i, j), value, out);
       EmitRoot(RootIndex(right, op, j, i), value, out);
     });
   };
-  const auto leftFirst = [&](int op, Extended value) {
+  const auto leftFirst = [&](Operator op, Extended value) {
     if (window.Contains(value)) each([&](int i, int j) { EmitRoot(RootIndex(left, op, i, j), value, out); });
   };
-  const auto rightFirst = [&](int op, Extended value) {
+  const auto rightFirst = [&](Operator op, Extended value) {
     if (window.Contains(value)) each([&](int i, int j) { EmitRoot(RootIndex(right, op, j, i), value, out); });
   };
-  if (forms >> kPairSum & 1) both(0, a + b);
-  if (forms >> kPairProduct & 1) both(2, a * b);
-  if (forms >> kPairDifference & 1) leftFirst(1, a - b);
-  if (forms >> kPairReverse & 1) rightFirst(1, b - a);
-  if (forms >> kPairQuotient & 1) leftFirst(3, a / b);
-  if (forms >> kPairInverse & 1) rightFirst(3, b / a);
+  if (forms >> kPairSum & 1) both(kAdd, a + b);
+  if (forms >> kPairProduct & 1) both(kMultiply, a * b);
+  if (forms >> kPairDifference & 1) leftFirst(kSubtract, a - b);
+  if (forms >> kPairReverse & 1) rightFirst(kSubtract, b - a);
+  if (forms >> kPairQuotient & 1) leftFirst(kDivide, a / b);
+  if (forms >> kPairInverse & 1) rightFirst(kDivide, b / a);
 }
 
 // Every pair value is zero, NaN or of a magnitude that double precision

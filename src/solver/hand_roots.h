@@ -27,9 +27,9 @@ inline constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
 }
 [[gnu::always_inline]] inline Extended Perform(int op, Extended left, Extended right) noexcept {
   switch (op) {
-    case 0: return left + right;
-    case 1: return left - right;
-    case 2: return left * right;
+    case kAdd: return left + right;
+    case kSubtract: return left - right;
+    case kMultiply: return left * right;
     default: return left / right;
   }
 }

@@ -126,7 +126,7 @@ void CardSearch::ForEachCandidate(Visit&& visit) const {
     if (!splitInOrder_[left]) continue;
     const unsigned right = full ^ left;
     const std::int64_t leftCount = values_.TreesOf(left), rightCount = values_.TreesOf(right);
-    for (int op = 0; op < 4; ++op)
+    for (const Operator op : kOperators)
       for (std::int64_t i = 0; i < leftCount; ++i) {
         if (!Canonical(left, i)) continue;
         for (std::int64_t j = 0; j < rightCount; ++j) {

@@ -46,26 +46,26 @@ constexpr std::uint8_t FailureCode(FailureKind kind) noexcept {
   return CheckedResult(left / right);
 }
 
-// One operation (operator index 0..3) as the evaluator performs it: the
-// left operand was evaluated first, so its failure wins, then the right
-// one's, then the operation's own. With the operator fixed at compile time:
-template <int Op>
+// One operation as the evaluator performs it: the left operand was
+// evaluated first, so its failure wins, then the right one's, then the
+// operation's own. With the operator fixed at compile time:
+template <Operator Op>
 [[gnu::always_inline]] inline Operand ApplyOp(const Operand& left, const Operand& right) noexcept {
   if (!left.ok()) return left;
   if (!right.ok()) return right;
-  if constexpr (Op == 0) return CheckedResult(left.value + right.value);
-  if constexpr (Op == 1) return CheckedResult(left.value - right.value);
-  if constexpr (Op == 2) return CheckedResult(left.value * right.value);
-  if constexpr (Op == 3) return CheckedDivide(left.value, right.value);
+  if constexpr (Op == kAdd) return CheckedResult(left.value + right.value);
+  if constexpr (Op == kSubtract) return CheckedResult(left.value - right.value);
+  if constexpr (Op == kMultiply) return CheckedResult(left.value * right.value);
+  if constexpr (Op == kDivide) return CheckedDivide(left.value, right.value);
 }
 
 // ... and chosen at run time.
 inline Operand Apply(int op, const Operand& left, const Operand& right) noexcept {
   switch (op) {
-    case 0: return ApplyOp<0>(left, right);
-    case 1: return ApplyOp<1>(left, right);
-    case 2: return ApplyOp<2>(left, right);
-    default: return ApplyOp<3>(left, right);
+    case kAdd: return ApplyOp<kAdd>(left, right);
+    case kSubtract: return ApplyOp<kSubtract>(left, right);
+    case kMultiply: return ApplyOp<kMultiply>(left, right);
+    default: return ApplyOp<kDivide>(left, right);
   }
 }
 

@@ -17,14 +17,23 @@
 namespace tavimo {
 
 inline constexpr int kOrderingCount = 24;  // orderings of the four numbers
+// The four operators, in walking order. An operator's value is its index in
+// every table laid out by operator (kOperatorTexts, the operator choices,
+// the engine's tree indices), so it stays a plain enumeration.
+enum Operator : int { kAdd = 0, kSubtract = 1, kMultiply = 2, kDivide = 3 };
 inline constexpr int kOperatorCount = 4;
+inline constexpr Operator kOperators[kOperatorCount] = {kAdd, kSubtract, kMultiply, kDivide};
+// "+" and "-" bind less tightly than "*" and "/".
+constexpr bool IsAdditive(int op) noexcept { return op == kAdd || op == kSubtract; }
+// "-" and "/": the operators whose operands do not commute.
+constexpr bool IsInverse(int op) noexcept { return op == kSubtract || op == kDivide; }
 inline constexpr int kOperatorChoices = 64;  // 4 x 4 x 4
 inline constexpr int kPatternCount = 11;
 inline constexpr int kShapesPerOrdering = kOperatorChoices * kPatternCount;  // 704
 inline constexpr int kTreeKindCount = 5;
 inline constexpr int kTreesPerOrdering = kTreeKindCount * kOperatorChoices;  // 320
 
-// The operators in walking order; an operator index 0..3 stands for one.
+// The operators' characters, by operator.
 inline constexpr char kOperatorTexts[kOperatorCount] = {'+', '-', '*', '/'};
 
 // The bracket patterns in walking order: a-d are the numbers, 1-3 the
@@ -53,8 +62,8 @@ constexpr int TreeIndex(TreeKind kind, int operatorChoice) noexcept {
 constexpr TreeKind KindOfTree(int tree) noexcept {
   return static_cast<TreeKind>(tree / kOperatorChoices);
 }
-constexpr int OperatorOfTree(int tree, int gap) noexcept {  // gap 0..2: the operator index
-  return (tree % kOperatorChoices) >> (2 * (2 - gap)) & 3;
+constexpr Operator OperatorOfTree(int tree, int gap) noexcept {  // gap 0..2
+  return static_cast<Operator>((tree % kOperatorChoices) >> (2 * (2 - gap)) & 3);
 }
 
 // A tree's three operations on the leaves a, b, c, d, in the order the
@@ -63,9 +72,9 @@ constexpr int OperatorOfTree(int tree, int gap) noexcept {  // gap 0..2: the ope
 template <typename Value, typename ApplyOperator>
 Value ComputeTree(int tree, const Value& a, const Value& b, const Value& c, const Value& d,
                   ApplyOperator&& apply) {
-  const int o1 = OperatorOfTree(tree, 0);
-  const int o2 = OperatorOfTree(tree, 1);
-  const int o3 = OperatorOfTree(tree, 2);
+  const Operator o1 = OperatorOfTree(tree, 0);
+  const Operator o2 = OperatorOfTree(tree, 1);
+  const Operator o3 = OperatorOfTree(tree, 2);
   switch (KindOfTree(tree)) {
     case TreeKind::LeftLeft: return apply(o3, apply(o2, apply(o1, a, b), c), d);
     case TreeKind::LeftRight: return apply(o3, apply(o1, a, apply(o2, b, c)), d);
@@ -94,8 +103,7 @@ struct PatternReader {
   constexpr bool AtOperator(bool additive) const {
     const char c = Current();
     if (c < '1' || c > '3') return false;
-    const int op = operators[c - '1'];
-    return additive ? op <= 1 : op >= 2;
+    return IsAdditive(operators[c - '1']) == additive;
   }
 
   // expression = term { ("+" | "-") term }

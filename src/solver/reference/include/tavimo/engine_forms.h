@@ -18,9 +18,9 @@ template <int Tree>
 [[gnu::always_inline]] inline Operand EvaluateTree(const Operand& a, const Operand& b, const Operand& c,
                             const Operand& d) noexcept {
   constexpr TreeKind kKind = KindOfTree(Tree);
-  constexpr int o1 = OperatorOfTree(Tree, 0);
-  constexpr int o2 = OperatorOfTree(Tree, 1);
-  constexpr int o3 = OperatorOfTree(Tree, 2);
+  constexpr Operator o1 = OperatorOfTree(Tree, 0);
+  constexpr Operator o2 = OperatorOfTree(Tree, 1);
+  constexpr Operator o3 = OperatorOfTree(Tree, 2);
   if constexpr (kKind == TreeKind::LeftLeft) {
     return ApplyOp<o3>(ApplyOp<o2>(ApplyOp<o1>(a, b), c), d);
   } else if constexpr (kKind == TreeKind::LeftRight) {
