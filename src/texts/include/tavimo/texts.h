@@ -46,6 +46,62 @@ inline constexpr std::string_view kLevelNames[] = {"简单", "一般", "较难",
 // Calculator.
 inline constexpr std::string_view kCalculatorFailure = "输入有问题，或导致除以０";
 
+// Command line (tavimo-cli)
+// ----------------------------------------------------------------------
+
+// What standard error says. A failure starts with the program's name,
+// "tavimo-cli: out of memory".
+inline constexpr std::string_view kCliName = "tavimo-cli: ";
+inline constexpr std::string_view kCliOutOfMemory = "out of memory";
+inline constexpr std::string_view kCliInternalFailure = "internal failure";
+inline constexpr std::string_view kCliReadError = "read error: ";
+inline constexpr std::string_view kCliWriteError = "write error: ";
+inline constexpr std::string_view kCliNoThread = "cannot start a thread: ";
+// After a usage error: "Try 'tavimo-cli solve --help' for more information."
+inline constexpr std::string_view kCliTryBefore = "Try 'tavimo-cli ";
+inline constexpr std::string_view kCliTryAfter = "--help' for more information.";
+inline constexpr std::string_view kCliSigint = "SIGINT";
+inline constexpr std::string_view kCliSigterm = "SIGTERM";
+// One hand's search that did not finish.
+inline constexpr std::string_view kCliSearchOutOfMemory = "out of memory; the search did not finish";
+inline constexpr std::string_view kCliSearchFailed = "the search failed and did not finish";
+inline constexpr std::string_view kCliNoRating = "the hand has no solution, so it has no rating";
+// "distinct solutions: 77 of 2258"
+inline constexpr std::string_view kCliDistinctBefore = "distinct solutions: ";
+inline constexpr std::string_view kCliDistinctOf = " of ";
+// A long run's progress on a terminal: "1234 / 430080 candidates".
+inline constexpr std::string_view kCliCandidatesOf = " / ";
+inline constexpr std::string_view kCliCandidatesAfter = " candidates";
+// "interrupted by SIGINT after 1234 candidates (5 solutions listed); the
+// search did not finish"
+inline constexpr std::string_view kCliInterruptedBy = "interrupted by ";
+inline constexpr std::string_view kCliInterruptedAfter = " after ";
+inline constexpr std::string_view kCliInterruptedCandidates = " candidates (";
+inline constexpr std::string_view kCliInterruptedEnd = " solutions listed); the search did not finish";
+// batch: a hand that is not valid, and a line too long to read
+// ("[line 12 longer than 1048576 bytes]") in place of its hand.
+inline constexpr std::string_view kBatchInvalid = "invalid";
+inline constexpr std::string_view kBatchLongLineBefore = "[line ";
+inline constexpr std::string_view kBatchLongLineMiddle = " longer than ";
+inline constexpr std::string_view kBatchLongLineAfter = " bytes]";
+inline constexpr std::string_view kBatchHandsDone = "hands done: ";
+// "hands read: 1820, with a solution: 1362, invalid: 0", and when a signal
+// stopped it " (interrupted by SIGINT; later hands were not solved)".
+inline constexpr std::string_view kBatchHandsRead = "hands read: ";
+inline constexpr std::string_view kBatchWithSolution = ", with a solution: ";
+inline constexpr std::string_view kBatchInvalidCount = ", invalid: ";
+inline constexpr std::string_view kBatchInterruptedBefore = " (interrupted by ";
+inline constexpr std::string_view kBatchInterruptedAfter = "; later hands were not solved)";
+// "out of memory at hand 3 (line 5); the batch stopped there" (or "the
+// search failed"), and "out of memory reading line 7; the batch stopped
+// there".
+inline constexpr std::string_view kBatchSearchFailed = "the search failed";
+inline constexpr std::string_view kBatchAtHand = " at hand ";
+inline constexpr std::string_view kBatchAtLine = " (line ";
+inline constexpr std::string_view kBatchAtLineEnd = ")";
+inline constexpr std::string_view kBatchReadingLine = " reading line ";
+inline constexpr std::string_view kBatchStoppedThere = "; the batch stopped there";
+
 // Windows
 // ----------------------------------------------------------------------
 
