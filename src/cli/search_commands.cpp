@@ -7,6 +7,7 @@
 #include "card_command.h"
 #include "commands.h"
 #include "line_writer.h"
+#include "message.h"
 #include "tavimo/search_run.h"
 
 namespace tavimo::cli {
@@ -106,8 +107,8 @@ int RunFourCards(std::span<const std::string_view> texts, std::string_view targe
                                         {.FirstSolutionOnly = first, .FastMode = fastMode}, host);
   host.WriteStatus();
   if (distinct && result.end == SearchEnd::Finished) {
-    Err().Line("distinct solutions: " + std::to_string(result.distinctCount) + " of " +
-               std::to_string(result.solutionCount));
+    Err().Line(Joined({texts::kCliDistinctBefore, std::to_string(result.distinctCount), texts::kCliDistinctOf,
+                       std::to_string(result.solutionCount)}));
   }
 
   switch (result.end) {
@@ -118,9 +119,8 @@ int RunFourCards(std::span<const std::string_view> texts, std::string_view targe
     case SearchEnd::Failed: break;
   }
   Out().Flush();
-  Err().Line(result.end == SearchEnd::OutOfMemory
-                 ? "tavimo-cli: out of memory; the search did not finish"
-                 : "tavimo-cli: the search failed and did not finish");
+  Err().Line(FailureMessage(
+      {result.end == SearchEnd::OutOfMemory ? texts::kCliSearchOutOfMemory : texts::kCliSearchFailed}));
   return kExitSoftware;
 }
 
