@@ -36,7 +36,7 @@ int UsageFailure(std::string_view command, const UsageError& error) {
 int RunCommandLine(std::span<const std::string_view> arguments) {
   std::string_view command;
   try {
-    if (arguments.empty()) throw UsageError("no command given");
+    if (arguments.empty()) throw UsageError(std::string(texts::kCliNoCommand));
     command = arguments.front();
     const auto rest = arguments.subspan(1);
     if (command == "-h" || command == "--help" || command == "help") {
@@ -49,9 +49,9 @@ int RunCommandLine(std::span<const std::string_view> arguments) {
     if (command == "calc") return CalcCommand(rest);
     if (command == "batch") return BatchCommand(rest);
     if (command == "rate") return RateCommand(rest);
-    const std::string what = LooksLikeOption(command) ? "unknown option '" : "unknown command '";
+    const std::string_view what = LooksLikeOption(command) ? texts::kCliUnknownOption : texts::kCliUnknownCommand;
     command = {};
-    throw UsageError(what + std::string(arguments.front()) + "'");
+    throw UsageError(Joined({what, Quoted(arguments.front())}));
   } catch (const UsageError& error) {
     return UsageFailure(command, error);
   }

@@ -22,6 +22,9 @@ inline std::string Joined(std::initializer_list<std::string_view> pieces) {
   return text;
 }
 
+// A name the user gave, quoted: 'name'.
+inline std::string Quoted(std::string_view text) { return Joined({texts::kCliQuote, text, texts::kCliQuote}); }
+
 // A failure as standard error says it: "tavimo-cli: " and the pieces.
 inline std::string FailureMessage(std::initializer_list<std::string_view> pieces) {
   return std::string(texts::kCliName) + Joined(pieces);

@@ -20,8 +20,8 @@ int RateCommand(std::span<const std::string_view> arguments) {
     return 0;
   }
   const auto& texts = parsed.positionals;
-  if (texts.size() < 4) throw UsageError("four numbers are needed");
-  if (texts.size() > 5) throw UsageError("too many arguments: four numbers and a target at most");
+  if (texts.size() < 4) throw UsageError(std::string(texts::kCliFourNumbers));
+  if (texts.size() > 5) throw UsageError(std::string(texts::kCliTooManyNumbers));
 
   PuzzleInput input;
   try {
