@@ -288,7 +288,7 @@ std::optional<StreamingBatch::ReadyRun> StreamingBatch::TakeReadyRun(
     // window or waits for input. Once the input has ended and every hand
     // is with a worker, a signal changes nothing: those lines end the
     // batch.
-    if (CaughtStopSignal() != 0 && !(inputEnded_ && taken_ == admitted_)) {
+    if (!stop_.StopsBatch() && CaughtStopSignal() != 0 && !(inputEnded_ && taken_ == admitted_)) {
       StopAll({StopKind::Signal});
     }
     if (written_ < admitted_ && SlotOf(written_).done) {
