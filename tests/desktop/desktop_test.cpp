@@ -20,7 +20,6 @@
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
-#include <memory>
 #include <vector>
 
 #include "tavimo/texts.h"
@@ -82,11 +81,8 @@ class ScreenWatcher : public QThread {
 
 }  // namespace
 
-class DesktopTest : public QObject {
+class DesktopTest : public tavimo::ui::testing::DesktopWindowTest {
   Q_OBJECT
-
-  tavimo::ui::testing::Recorders recorders_;
-  std::unique_ptr<XView> x_;
 
   // Waits until the window manager shows `window` as it should.
   bool WaitUntilShown(const QWidget* window) {
@@ -120,22 +116,14 @@ class DesktopTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    if (!tavimo::ui::OnX11()) QSKIP("needs an X11 display under a window manager");
-    x_ = std::make_unique<XView>();
-    QVERIFY(x_->ok());
-    QVERIFY2(x_->ManagerRuns(),
-             "no window manager runs on this display");
-  }
-
   void init() {
-    recorders_.Install();
+    StartTest();
     tavimo::ui::testing::OpenWindows();
     QVERIFY(WaitUntilShownAndActive(Form1));
   }
   void cleanup() {
     tavimo::ui::SetProgressHook({});
-    tavimo::ui::testing::CloseWindows();
+    EndTest();
   }
 
   void calculatorBelongsToTheMainWindow_data() {

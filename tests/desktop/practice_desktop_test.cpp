@@ -13,10 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,12 +39,8 @@ QString RightAnswer(const PracticeWindow& window) {
 
 }  // namespace
 
-class PracticeDesktopTest : public QObject {
+class PracticeDesktopTest : public tavimo::ui::testing::DesktopWindowTest {
   Q_OBJECT
-
-  tavimo::ui::testing::Recorders recorders_;
-  std::unique_ptr<XView> x_;
-  QTemporaryDir settingsDir_;
   PracticeWindow* window_ = nullptr;
 
   // Opens the window alone and waits until the manager shows it active.
@@ -67,22 +60,11 @@ class PracticeDesktopTest : public QObject {
   void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
  private slots:
-  void initTestCase() {
-    if (!tavimo::ui::OnX11()) QSKIP("needs an X11 display under a window manager");
-    x_ = std::make_unique<XView>();
-    QVERIFY(x_->ok());
-    QVERIFY2(x_->ManagerRuns(),
-             "no window manager runs on this display");
-    QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
-  }
-
+  // Unlike the window tests', the settings stay from one test to the next.
   void init() {
     recorders_.Install();
     tavimo::ui::CreateWindows();  // the main window stays hidden, as with --practice
   }
-
-  void cleanup() { tavimo::ui::testing::CloseWindows(); }
 
   void aWindowOfItsOwn() {
     QVERIFY(Open());

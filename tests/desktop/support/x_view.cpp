@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "x_view.h"
 
+#include <QTest>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "window_system.h"
 
 namespace tavimo::ui::testing {
 
@@ -118,5 +121,12 @@ quint64 XView::Pixels(xcb_window_t window, const QRect& area) const {
 }
 
 xcb_window_t Id(const QWidget* window) { return static_cast<xcb_window_t>(window->winId()); }
+
+void DesktopWindowTest::ConnectToDisplay() {
+  if (!OnX11()) QSKIP("needs an X11 display under a window manager");
+  x_ = std::make_unique<XView>();
+  QVERIFY(x_->ok());
+  QVERIFY2(x_->ManagerRuns(), "no window manager runs on this display");
+}
 
 }  // namespace tavimo::ui::testing

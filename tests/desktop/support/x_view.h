@@ -10,7 +10,10 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "ui_test_support.h"
 
 class QWidget;
 
@@ -50,5 +53,23 @@ class XView {
 
 // The X window of a widget's window.
 xcb_window_t Id(const QWidget* window);
+
+// The fixture of a desktop test class: the window tests' one, and before
+// the first test a connection of the test's own to the display, where a
+// window manager must run. Without an X11 display the class is skipped.
+class DesktopWindowTest : public WindowTest {
+  Q_OBJECT
+
+ protected:
+  void ConnectToDisplay();
+
+  std::unique_ptr<XView> x_;
+
+ private slots:
+  void initTestCase() {
+    UseScratchSettings();
+    ConnectToDisplay();
+  }
+};
 
 }  // namespace tavimo::ui::testing
