@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "message.h"
 #include "tavimo/number_text.h"
 
 namespace tavimo::cli {
@@ -11,8 +12,6 @@ namespace tavimo::cli {
 namespace {
 
 bool IsHelp(std::string_view argument) { return argument == "-h" || argument == "--help"; }
-
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 }  // namespace
 
@@ -60,11 +59,11 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments,
     const std::string_view name = argument.substr(0, equals);
     const auto option = std::find_if(known.begin(), known.end(),
                                      [&](const KnownOption& o) { return o.name == name; });
-    if (option == known.end()) throw UsageError("unknown option " + Quoted(name));
+    if (option == known.end()) throw UsageError(Joined({texts::kCliUnknownOption, Quoted(name)}));
 
     if (!option->takesValue) {
       if (equals != std::string_view::npos) {
-        throw UsageError("option " + Quoted(name) + " takes no value");
+        throw UsageError(Joined({texts::kCliOption, Quoted(name), texts::kCliTakesNoValue}));
       }
       parsed.options.emplace_back(name, std::string_view());
     } else if (equals != std::string_view::npos) {
@@ -73,7 +72,7 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments,
       ++it;
       parsed.options.emplace_back(name, *it);
     } else {
-      throw UsageError("option " + Quoted(name) + " needs a value");
+      throw UsageError(Joined({texts::kCliOption, Quoted(name), texts::kCliNeedsValue}));
     }
   }
   return parsed;

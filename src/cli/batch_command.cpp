@@ -12,6 +12,7 @@
 #include "batch_signals.h"
 #include "commands.h"
 #include "line_writer.h"
+#include "message.h"
 #include "tavimo/candidates.h"
 #include "tavimo/card_search.h"
 #include "wake_pipe.h"
@@ -26,7 +27,7 @@ unsigned ParseJobs(std::string_view text) {
   unsigned jobs = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
   if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > kMaxJobs) {
-    throw UsageError("--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs));
+    throw UsageError(Joined({texts::kCliJobsRange, std::to_string(kMaxJobs)}));
   }
   return jobs;
 }
@@ -35,7 +36,7 @@ void CheckTarget(std::string_view text) {
   try {
     (void)ReadTarget(text);
   } catch (const InputFailure&) {
-    throw UsageError("--target '" + std::string(text) + "' is not a valid target");
+    throw UsageError(Joined({texts::kCliTargetBefore, Quoted(text), texts::kCliTargetInvalid}));
   }
 }
 
@@ -43,7 +44,7 @@ int ParseCards(std::string_view text) {
   int cards = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), cards);
   if (error != std::errc() || end != text.data() + text.size() || cards < 1 || cards > kMaxCards) {
-    throw UsageError("--cards needs a whole number from 1 to " + std::to_string(kMaxCards));
+    throw UsageError(Joined({texts::kCliCardsRange, std::to_string(kMaxCards)}));
   }
   return cards;
 }
@@ -59,8 +60,8 @@ int BatchCommand(std::span<const std::string_view> arguments) {
     return 0;
   }
   if (!parsed.positionals.empty()) {
-    throw UsageError("unexpected argument '" + std::string(parsed.positionals.front()) +
-                     "': hands are read from standard input");
+    throw UsageError(
+        Joined({texts::kCliUnexpectedArgument, Quoted(parsed.positionals.front()), texts::kCliHandsFromInput}));
   }
   const std::string_view defaultTarget = parsed.Value("--target").value_or("24");
   CheckTarget(defaultTarget);

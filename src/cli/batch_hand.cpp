@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "message.h"
 #include "rating_text.h"
 #include "tavimo/candidates.h"
 #include "tavimo/card_search.h"
@@ -68,14 +69,15 @@ Outcome SolveHand(const Hand& hand, std::string_view defaultTarget, const BatchC
 void AppendResultLine(std::string& line, const Hand& hand, const Outcome& outcome,
                       const BatchColumns& columns) {
   if (hand.overlong) {
-    line += "[line " + std::to_string(hand.lineNumber) + " longer than " +
-            std::to_string(kMaxLineBytes) + " bytes]";
+    line += Joined({texts::kBatchLongLineBefore, std::to_string(hand.lineNumber),
+                    texts::kBatchLongLineMiddle, std::to_string(kMaxLineBytes),
+                    texts::kBatchLongLineAfter});
   } else {
     line += hand.texts;
   }
   line += '\t';
   if (outcome.kind != Outcome::Kind::Solved) {
-    line += "invalid";
+    line += texts::kBatchInvalid;
     return;
   }
   line += std::to_string(outcome.solutionCount);

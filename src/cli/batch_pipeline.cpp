@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -25,6 +26,7 @@
 #include "batch_signals.h"
 #include "commands.h"
 #include "line_writer.h"
+#include "message.h"
 
 namespace tavimo::cli {
 
@@ -44,12 +46,29 @@ constexpr auto kFlushInterval = std::chrono::milliseconds(100);
 // A worker takes at most this many waiting hands at a time.
 constexpr std::size_t kHandsPerTake = 32;
 
-// What stopped the batch before the end of its input.
+// Why the batch ended before writing every hand of its input. The first
+// two kinds end only the input: the hands read before are still solved and
+// written. The others stop the batch, and the first of them stands.
 // Abandoned: the batch is being torn down by a failure that leaves it as
 // an exception (no thread to be had), which main reports.
-enum class Stop : std::uint8_t { None, Signal, HandFailed, WriteError, Abandoned };
-// How the input ended, when not at its end.
-enum class InputEnd : std::uint8_t { None, ReadError, OutOfMemory };
+struct StopReason {
+  enum class Kind : std::uint8_t {
+    None,
+    ReadError,
+    ReadOutOfMemory,
+    Signal,
+    HandFailed,
+    HandOutOfMemory,
+    WriteError,
+    Abandoned,
+  };
+  Kind kind = Kind::None;
+  std::size_t line = 0;  // the input line of the failed hand, or of the line that did not fit
+  int error = 0;         // errno of a read error
+
+  bool StopsBatch() const { return kind >= Kind::Signal; }
+};
+using StopKind = StopReason::Kind;
 
 // One thread reads hands into a window, worker threads solve them, and the
 // calling thread writes the results in input order as they complete.
@@ -72,6 +91,27 @@ class StreamingBatch {
     bool done = false;
   };
 
+  // Hands [from, end) of the window, done and next in input order.
+  struct ReadyRun {
+    std::size_t from = 0;
+    std::size_t end = 0;
+  };
+
+  // What writing a run did, for the counts; `failure` is set when the run
+  // stopped at a hand that failed.
+  struct WrittenRun {
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    std::size_t solved = 0;
+    std::size_t invalid = 0;
+    std::uint64_t inputDone = 0;
+    StopReason failure;
+  };
+
+  // When output that is not a terminal was first left unflushed.
+  using Clock = std::chrono::steady_clock;
+  static constexpr Clock::time_point kNothingUnflushed = Clock::time_point::max();
+
   Slot& SlotOf(std::size_t index) { return slots_[index % slots_.size()]; }
 
   void ReadLoop() noexcept;
@@ -79,10 +119,18 @@ class StreamingBatch {
   // Takes hands from the reader into the window, in order, and empties the
   // vector; false when the batch stops.
   bool Admit(std::vector<Hand>& hands);
-  void EndInput(InputEnd failure, int error, std::size_t line);
+  void EndInput(StopReason how);
   // Called with the mutex held.
-  void StopAll(Stop why);
+  void StopAll(StopReason why);
   void WriteResults(BatchProgress& progress);
+  // Waits, with the lock held, for the next hands to write; none when
+  // nothing more will come.
+  std::optional<ReadyRun> TakeReadyRun(std::unique_lock<std::mutex>& lock,
+                                       Clock::time_point& unflushedSince);
+  // Writes the run's lines without the lock.
+  WrittenRun WriteRun(ReadyRun run, std::string& line, Clock::time_point& unflushedSince) noexcept;
+  // Called with the mutex held; false when the batch stops.
+  bool Commit(const WrittenRun& written);
   int Summary();
   void JoinAll() noexcept;
 
@@ -100,15 +148,10 @@ class StreamingBatch {
   std::size_t written_ = 0;   // hands whose line was written
   std::size_t bytesInWindow_ = 0;
   bool inputEnded_ = false;
-  InputEnd inputFailure_ = InputEnd::None;
-  int readErrno_ = 0;
-  std::size_t failedLine_ = 0;  // the input line that could not be read into memory
-  Stop stop_ = Stop::None;
+  StopReason stop_;
 
   std::size_t solved_ = 0;
   std::size_t invalid_ = 0;
-  std::size_t failedHandLine_ = 0;
-  bool handOutOfMemory_ = false;
   // How many workers share the hands. The workers read it under the lock,
   // never workers_ itself, which grows while they already run.
   std::size_t workerCount_ = 1;
@@ -120,15 +163,12 @@ class StreamingBatch {
 
 bool StreamingBatch::Admit(std::vector<Hand>& hands) {
   std::unique_lock lock(mutex_);
-  // The reader polls for a signal only between reads; a read can hold
-  // thousands of hands.
-  if (CaughtStopSignal() != 0) StopAll(Stop::Signal);
   bool unannounced = false;
   for (Hand& hand : hands) {
     const std::size_t bytes = hand.texts.size();
     const auto room = [&] {
       const std::size_t inWindow = admitted_ - written_;
-      return stop_ != Stop::None ||
+      return stop_.StopsBatch() ||
              (inWindow < slots_.size() && (inWindow == 0 || bytesInWindow_ + bytes <= kWindowBytes));
     };
     if (!room()) {
@@ -137,7 +177,7 @@ bool StreamingBatch::Admit(std::vector<Hand>& hands) {
       unannounced = false;
       spaceFree_.wait(lock, room);
     }
-    if (stop_ != Stop::None) return false;
+    if (stop_.StopsBatch()) return false;
     Slot& slot = SlotOf(admitted_);
     slot.hand = std::move(hand);
     slot.outcome = Outcome();
@@ -151,18 +191,18 @@ bool StreamingBatch::Admit(std::vector<Hand>& hands) {
   return true;
 }
 
-void StreamingBatch::EndInput(InputEnd failure, int error, std::size_t line) {
+void StreamingBatch::EndInput(StopReason how) {
   std::lock_guard lock(mutex_);
+  // A batch already stopped keeps its reason; its input did not end.
+  if (stop_.StopsBatch()) return;
   inputEnded_ = true;
-  inputFailure_ = failure;
-  readErrno_ = error;
-  failedLine_ = line;
+  stop_ = how;
   handReady_.notify_all();
   resultDone_.notify_all();
 }
 
-void StreamingBatch::StopAll(Stop why) {
-  if (stop_ == Stop::None) stop_ = why;
+void StreamingBatch::StopAll(StopReason why) {
+  if (!stop_.StopsBatch()) stop_ = why;
   handReady_.notify_all();
   spaceFree_.notify_all();
   resultDone_.notify_all();
@@ -186,19 +226,15 @@ void StreamingBatch::ReadLoop() noexcept {
     for (;;) {
       pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_.ReadEnd(), POLLIN, 0}};
       if (poll(fds, 2, -1) < 0 && errno == EINTR) continue;
-      // Woken by a signal or by the writer, which has stopped: read no more.
-      if (fds[1].revents != 0) {
-        if (CaughtStopSignal() != 0) {
-          std::lock_guard lock(mutex_);
-          StopAll(Stop::Signal);
-        }
-        return;
-      }
+      // Woken by a signal, which the writer acts on, or by the writer,
+      // which has stopped: read no more.
+      if (fds[1].revents != 0) return;
       const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
       if (n < 0) {
         if (errno == EINTR || errno == EAGAIN) continue;
+        const int error = errno;
         if (!Admit(pending)) return;
-        EndInput(InputEnd::ReadError, errno, 0);
+        EndInput({StopKind::ReadError, 0, error});
         return;
       }
       const bool goOn = n == 0 ? splitter.Finish(take)
@@ -206,7 +242,7 @@ void StreamingBatch::ReadLoop() noexcept {
       if (!goOn || !Admit(pending)) return;  // the batch stopped
       if (n == 0) break;
     }
-    EndInput(InputEnd::None, 0, 0);
+    EndInput({});
   } catch (...) {
     // Only allocation can fail here: a line or a hand that did not fit.
     // The hands before it are solved and written; moving them takes no
@@ -215,7 +251,7 @@ void StreamingBatch::ReadLoop() noexcept {
       if (!Admit(pending)) return;
     } catch (...) {
     }
-    EndInput(InputEnd::OutOfMemory, 0, lineCount + 1);
+    EndInput({StopKind::ReadOutOfMemory, lineCount + 1, 0});
   }
 }
 
@@ -223,8 +259,8 @@ void StreamingBatch::WorkLoop() noexcept {
   std::unique_lock lock(mutex_);
   for (;;) {
     handReady_.wait(lock,
-                    [&] { return stop_ != Stop::None || taken_ < admitted_ || inputEnded_; });
-    if (stop_ != Stop::None || taken_ == admitted_) return;
+                    [&] { return stop_.StopsBatch() || taken_ < admitted_ || inputEnded_; });
+    if (stop_.StopsBatch() || taken_ == admitted_) return;
     // A share of the hands waiting at once, so that quick hands do not
     // cost a wake-up each; never more than a share, so that the other
     // workers have theirs.
@@ -244,110 +280,116 @@ void StreamingBatch::WorkLoop() noexcept {
   }
 }
 
-void StreamingBatch::WriteResults(BatchProgress& progress) {
-  using Clock = std::chrono::steady_clock;
-  constexpr Clock::time_point kNothingUnflushed = Clock::time_point::max();
-  Clock::time_point unflushedSince = kNothingUnflushed;
-  std::string line;
-
-  std::unique_lock lock(mutex_);
-  const auto nextReady = [&] { return written_ < admitted_ && SlotOf(written_).done; };
-  // Nothing more will come: the input has ended and all of it is written,
-  // or a signal stopped the batch and the hands being solved are written.
-  const auto over = [&] {
-    if (stop_ == Stop::Signal) return written_ == taken_;
-    return stop_ != Stop::None || (inputEnded_ && written_ == admitted_);
-  };
+std::optional<StreamingBatch::ReadyRun> StreamingBatch::TakeReadyRun(
+    std::unique_lock<std::mutex>& lock, Clock::time_point& unflushedSince) {
   for (;;) {
-    while (!nextReady() && !over()) {
-      // Wakes at least every flush interval: to flush, and to notice a
-      // signal when the reader is held up by a full window.
-      resultDone_.wait_until(lock, (unflushedSince == kNothingUnflushed ? Clock::now() : unflushedSince) +
-                                       kFlushInterval);
-      if (CaughtStopSignal() != 0) StopAll(Stop::Signal);
-      if (unflushedSince != kNothingUnflushed && Clock::now() >= unflushedSince + kFlushInterval) {
-        lock.unlock();
-        Out().Flush();
-        lock.lock();
-        unflushedSince = kNothingUnflushed;
-      }
+    // The one place a stop signal is noticed: the writer wakes at least
+    // every flush interval, also when the reader is held up by a full
+    // window or waits for input. Once the input has ended and every hand
+    // is with a worker, a signal changes nothing: those lines end the
+    // batch.
+    if (!stop_.StopsBatch() && CaughtStopSignal() != 0 && !(inputEnded_ && taken_ == admitted_)) {
+      StopAll({StopKind::Signal});
     }
-    if (!nextReady()) return;
+    if (written_ < admitted_ && SlotOf(written_).done) {
+      ReadyRun run{written_, written_};
+      while (run.end < admitted_ && SlotOf(run.end).done && run.end - run.from < kHandsPerTake) {
+        ++run.end;
+      }
+      return run;
+    }
+    // Nothing more will come: the input has ended and all of it is
+    // written, or a signal stopped the batch and the hands being solved
+    // are written.
+    if (stop_.kind == StopKind::Signal ? written_ == taken_
+                                       : stop_.StopsBatch() || (inputEnded_ && written_ == admitted_)) {
+      return std::nullopt;
+    }
+    resultDone_.wait_until(lock, (unflushedSince == kNothingUnflushed ? Clock::now() : unflushedSince) +
+                                     kFlushInterval);
+    if (unflushedSince != kNothingUnflushed && Clock::now() >= unflushedSince + kFlushInterval) {
+      lock.unlock();
+      Out().Flush();
+      lock.lock();
+      unflushedSince = kNothingUnflushed;
+    }
+  }
+}
 
-    // The run of hands done from here on is written without the lock.
-    const std::size_t from = written_;
-    std::size_t end = from;
-    while (end < admitted_ && SlotOf(end).done && end - from < kHandsPerTake) ++end;
-    lock.unlock();
-    std::size_t count = 0;
-    std::size_t bytes = 0;
-    std::uint64_t inputDone = 0;
-    const Slot* failed = nullptr;
-    // The lines written count as written even when writing the next one
-    // runs out of memory.
-    struct Written {
-      std::unique_lock<std::mutex>& lock;
-      std::size_t& count;
-      std::size_t& bytes;
-      StreamingBatch& batch;
-      ~Written() {
-        if (lock.owns_lock()) return;
-        lock.lock();
-        batch.bytesInWindow_ -= bytes;
-        batch.written_ += count;
-        batch.spaceFree_.notify_one();
-      }
-    } written{lock, count, bytes, *this};
-    for (std::size_t index = from; index < end; ++index) {
-      Slot& slot = SlotOf(index);
-      const Outcome& outcome = slot.outcome;
-      if (outcome.kind == Outcome::Kind::OutOfMemory || outcome.kind == Outcome::Kind::Failed) {
-        failed = &slot;
-        break;
-      }
+StreamingBatch::WrittenRun StreamingBatch::WriteRun(ReadyRun run, std::string& line,
+                                                    Clock::time_point& unflushedSince) noexcept {
+  WrittenRun written;
+  for (std::size_t index = run.from; index < run.end; ++index) {
+    Slot& slot = SlotOf(index);
+    const Outcome& outcome = slot.outcome;
+    if (outcome.kind == Outcome::Kind::OutOfMemory || outcome.kind == Outcome::Kind::Failed) {
+      written.failure = {outcome.kind == Outcome::Kind::OutOfMemory ? StopKind::HandOutOfMemory
+                                                                    : StopKind::HandFailed,
+                         slot.hand.lineNumber};
+      break;
+    }
+    try {
       line.clear();
       AppendResultLine(line, slot.hand, outcome, columns_);
-      Out().Line(line);
-      const Clock::time_point now = Clock::now();
-      if (stdoutIsTerminal_ || (unflushedSince != kNothingUnflushed &&
-                                now >= unflushedSince + kFlushInterval)) {
-        Out().Flush();
-        unflushedSince = kNothingUnflushed;
-      } else if (unflushedSince == kNothingUnflushed) {
-        unflushedSince = now;
-      }
-      if (outcome.kind != Outcome::Kind::Solved) {
-        ++invalid_;
-      } else if (outcome.solutionCount > 0) {
-        ++solved_;
-      }
-      // A long line's texts go back now rather than when the slot is reused.
-      bytes += slot.hand.texts.size();
-      inputDone = slot.hand.endOffset;
-      slot.hand = Hand();
-      slot.outcome = Outcome();
-      ++count;
+    } catch (...) {
+      // Only the result line's memory can fail here: stop at its hand.
+      written.failure = {StopKind::HandOutOfMemory, slot.hand.lineNumber};
+      break;
     }
+    Out().Line(line);
+    const Clock::time_point now = Clock::now();
+    if (stdoutIsTerminal_ ||
+        (unflushedSince != kNothingUnflushed && now >= unflushedSince + kFlushInterval)) {
+      Out().Flush();
+      unflushedSince = kNothingUnflushed;
+    } else if (unflushedSince == kNothingUnflushed) {
+      unflushedSince = now;
+    }
+    if (outcome.kind != Outcome::Kind::Solved) {
+      ++written.invalid;
+    } else if (outcome.solutionCount > 0) {
+      ++written.solved;
+    }
+    // A long line's texts go back now rather than when the slot is reused.
+    written.bytes += slot.hand.texts.size();
+    written.inputDone = slot.hand.endOffset;
+    slot.hand = Hand();
+    slot.outcome = Outcome();
+    ++written.count;
+  }
+  return written;
+}
 
-    lock.lock();
-    bytesInWindow_ -= bytes;
-    written_ += count;
-    spaceFree_.notify_one();
-    count = bytes = 0;
-    if (failed != nullptr) {
-      failedHandLine_ = failed->hand.lineNumber;
-      handOutOfMemory_ = failed->outcome.kind == Outcome::Kind::OutOfMemory;
-      StopAll(Stop::HandFailed);
-      return;
-    }
-    // Noticed here too, when results keep coming and nothing waits.
-    if (CaughtStopSignal() != 0) StopAll(Stop::Signal);
-    if (Out().Failed()) {
-      StopAll(Stop::WriteError);
-      return;
-    }
+bool StreamingBatch::Commit(const WrittenRun& written) {
+  bytesInWindow_ -= written.bytes;
+  written_ += written.count;
+  solved_ += written.solved;
+  invalid_ += written.invalid;
+  spaceFree_.notify_one();
+  if (written.failure.kind != StopKind::None) {
+    StopAll(written.failure);
+    return false;
+  }
+  if (Out().Failed()) {
+    StopAll({StopKind::WriteError});
+    return false;
+  }
+  return true;
+}
+
+void StreamingBatch::WriteResults(BatchProgress& progress) {
+  Clock::time_point unflushedSince = kNothingUnflushed;
+  std::string line;
+  std::unique_lock lock(mutex_);
+  while (const std::optional<ReadyRun> run = TakeReadyRun(lock, unflushedSince)) {
+    // A slot of the run is the writer's until its count is committed.
     lock.unlock();
-    progress.Update(written_, inputDone);
+    const WrittenRun written = WriteRun(*run, line, unflushedSince);
+    lock.lock();
+    if (!Commit(written)) return;
+    const std::size_t writtenSoFar = written_;
+    lock.unlock();
+    progress.Update(writtenSoFar, written.inputDone);
     lock.lock();
   }
 }
@@ -357,7 +399,7 @@ void StreamingBatch::JoinAll() noexcept {
     std::lock_guard lock(mutex_);
     // The reader and the workers end at the end of the input; when the
     // writer ended before, they must stop.
-    if (!(inputEnded_ && written_ == admitted_)) StopAll(Stop::Abandoned);
+    if (!(inputEnded_ && written_ == admitted_)) StopAll({StopKind::Abandoned});
     handReady_.notify_all();
   }
   wake_.Wake();
@@ -378,7 +420,7 @@ int StreamingBatch::Run(unsigned jobs) {
   } catch (const std::system_error& error) {
     // Fewer workers than asked for still do the work; none cannot.
     if (!reader_.joinable() || workers_.empty()) {
-      throw std::runtime_error(std::string("cannot start a thread: ") + error.code().message());
+      throw std::runtime_error(Joined({texts::kCliNoThread, error.code().message()}));
     }
     std::lock_guard lock(mutex_);
     workerCount_ = workers_.size();
@@ -387,16 +429,9 @@ int StreamingBatch::Run(unsigned jobs) {
   try {
     WriteResults(progress);
   } catch (...) {
-    // Only the result line's memory can fail here: stop at its hand.
+    // Only the progress line's memory can fail here: stop at the next hand.
     std::lock_guard lock(mutex_);
-    failedHandLine_ = SlotOf(written_).hand.lineNumber;
-    handOutOfMemory_ = true;
-    StopAll(Stop::HandFailed);
-  }
-  {
-    // A signal that came after the last line was written changes nothing.
-    std::lock_guard lock(mutex_);
-    if (stop_ == Stop::Signal && inputEnded_ && written_ == admitted_) stop_ = Stop::None;
+    StopAll({StopKind::HandOutOfMemory, SlotOf(written_).hand.lineNumber});
   }
   JoinAll();
   progress.Clear();
@@ -407,34 +442,32 @@ int StreamingBatch::Summary() {
   Out().Flush();
   if (Out().Failed()) return kExitWriteError;
 
-  const std::string counts = "hands read: " + std::to_string(written_) +
-                             ", with a solution: " + std::to_string(solved_) +
-                             ", invalid: " + std::to_string(invalid_);
-  switch (stop_) {
-    case Stop::None: break;
-    case Stop::WriteError: return kExitWriteError;
-    case Stop::Abandoned: return kExitSoftware;
-    case Stop::Signal: {
+  const std::string counts =
+      Joined({texts::kBatchHandsRead, std::to_string(written_), texts::kBatchWithSolution,
+              std::to_string(solved_), texts::kBatchInvalidCount, std::to_string(invalid_)});
+  switch (stop_.kind) {
+    case StopKind::None: break;
+    case StopKind::WriteError: return kExitWriteError;
+    case StopKind::Abandoned: return kExitSoftware;
+    case StopKind::Signal: {
       const int signal = CaughtStopSignal();
-      Err().Line(counts + " (interrupted by " + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
-                 "; later hands were not solved)");
+      Err().Line(Joined({counts, texts::kBatchInterruptedBefore, StopSignalName(signal),
+                         texts::kBatchInterruptedAfter}));
       return 128 + signal;
     }
-    case Stop::HandFailed:
-      Err().Line("tavimo-cli: " +
-                 std::string(handOutOfMemory_ ? "out of memory" : "the search failed") +
-                 " at hand " + std::to_string(written_ + 1) + " (line " +
-                 std::to_string(failedHandLine_) + "); the batch stopped there");
+    case StopKind::HandFailed:
+    case StopKind::HandOutOfMemory:
+      Err().Line(FailureMessage(
+          {stop_.kind == StopKind::HandOutOfMemory ? texts::kCliOutOfMemory : texts::kBatchSearchFailed,
+           texts::kBatchAtHand, std::to_string(written_ + 1), texts::kBatchAtLine,
+           std::to_string(stop_.line), texts::kBatchAtLineEnd, texts::kBatchStoppedThere}));
       return kExitSoftware;
-  }
-  switch (inputFailure_) {
-    case InputEnd::None: break;
-    case InputEnd::ReadError:
-      Err().Line("tavimo-cli: read error: " + std::string(std::strerror(readErrno_)));
+    case StopKind::ReadError:
+      Err().Line(FailureMessage({texts::kCliReadError, std::strerror(stop_.error)}));
       return kExitReadError;
-    case InputEnd::OutOfMemory:
-      Err().Line("tavimo-cli: out of memory reading line " + std::to_string(failedLine_) +
-                 "; the batch stopped there");
+    case StopKind::ReadOutOfMemory:
+      Err().Line(FailureMessage({texts::kCliOutOfMemory, texts::kBatchReadingLine,
+                                 std::to_string(stop_.line), texts::kBatchStoppedThere}));
       return kExitSoftware;
   }
   Err().Line(counts);

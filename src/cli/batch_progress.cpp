@@ -8,6 +8,7 @@
 #include <string>
 
 #include "line_writer.h"
+#include "message.h"
 
 namespace tavimo::cli {
 
@@ -33,7 +34,7 @@ void BatchProgress::Update(std::size_t handsWritten, std::uint64_t inputDone) {
     const auto filled = static_cast<std::size_t>(part * kWidth);
     text += "[" + std::string(filled, '#') + std::string(kWidth - filled, '.') + "] ";
   }
-  Err().Raw(text + "hands done: " + std::to_string(handsWritten));
+  Err().Raw(Joined({text, texts::kBatchHandsDone, std::to_string(handsWritten)}));
   Err().Flush();
 }
 

@@ -5,6 +5,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "line_writer.h"
+#include "message.h"
 #include "tavimo/evaluator.h"
 #include "tavimo/number_text.h"
 #include "tavimo/texts.h"
@@ -17,12 +18,12 @@ int CalcCommand(std::span<const std::string_view> arguments) {
     Out().Raw(HelpText("calc"));
     return 0;
   }
-  if (parsed.positionals.empty()) throw UsageError("an expression is needed");
+  if (parsed.positionals.empty()) throw UsageError(std::string(texts::kCliNoExpression));
   if (parsed.positionals.size() > 1) {
-    throw UsageError("one expression only; quote it if it has blanks");
+    throw UsageError(std::string(texts::kCliOneExpression));
   }
   const std::string_view expression = parsed.positionals.front();
-  if (expression.empty()) throw UsageError("the expression is empty");
+  if (expression.empty()) throw UsageError(std::string(texts::kCliEmptyExpression));
 
   try {
     Out().Line(CalculatorText(Evaluate(expression)));

@@ -14,6 +14,7 @@
 #include "batch_signals.h"
 #include "commands.h"
 #include "line_writer.h"
+#include "message.h"
 #include "tavimo/candidates.h"
 #include "tavimo/card_search.h"
 #include "tavimo/distinct.h"
@@ -42,7 +43,8 @@ class CandidateProgress {
     lastDrawn_ = now;
     drawn_ = true;
     Out().Flush();
-    Err().Raw("\r" + std::to_string(done) + " / " + std::to_string(total_) + " candidates");
+    Err().Raw(Joined({"\r", std::to_string(done), texts::kCliCandidatesOf, std::to_string(total_),
+                      texts::kCliCandidatesAfter}));
     Err().Flush();
   }
   void Clear() {
@@ -147,9 +149,9 @@ int CardCommand(const CardRun& run) {
 
     if (const int signal = CaughtStopSignal(); signal != 0) {
       Out().Flush();
-      Err().Line(std::string("tavimo-cli: interrupted by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
-                 " after " + std::to_string(tried) + " candidates (" + std::to_string(solutions) +
-                 " solutions listed); the search did not finish");
+      Err().Line(FailureMessage({texts::kCliInterruptedBy, StopSignalName(signal), texts::kCliInterruptedAfter,
+                                 std::to_string(tried), texts::kCliInterruptedCandidates,
+                                 std::to_string(solutions), texts::kCliInterruptedEnd}));
       return 128 + signal;
     }
     if (Out().Failed()) return kExitWriteError;
@@ -163,12 +165,13 @@ int CardCommand(const CardRun& run) {
     Err().Line(ClosingCaption(tried, solutions));
     Err().Line(ClosingMessage(tried, solutions, first));
     if (classes) {
-      Err().Line("distinct solutions: " + std::to_string(classes->size()) + " of " + std::to_string(solutions));
+      Err().Line(Joined({texts::kCliDistinctBefore, std::to_string(classes->size()), texts::kCliDistinctOf,
+                         std::to_string(solutions)}));
     }
     return solutions > 0 ? kExitSolved : kExitNoSolution;
   } catch (const std::bad_alloc&) {
     Out().Flush();
-    Err().Line("tavimo-cli: out of memory; the search did not finish");
+    Err().Line(FailureMessage({texts::kCliSearchOutOfMemory}));
     return kExitSoftware;
   }
 }

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "message.h"
+
 namespace tavimo::cli {
 
 void LineWriter::Note(bool ok) noexcept {
@@ -32,7 +34,7 @@ bool LineWriter::Finish() noexcept {
   Flush();
   if (!failed_) return true;
   if (error_ != EPIPE && stream_ != stderr) {
-    std::fprintf(stderr, "tavimo-cli: write error: %s\n", std::strerror(error_));
+    PutFailure({texts::kCliWriteError, std::strerror(error_)});
   }
   return false;
 }

@@ -15,6 +15,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "line_writer.h"
+#include "message.h"
 #include "tavimo/number_text.h"
 
 namespace tavimo::cli {
@@ -23,11 +24,10 @@ namespace {
 
 int UsageFailure(std::string_view command, const UsageError& error) {
   Out().Flush();
-  Err().Line("tavimo-cli: " + std::string(error.what()));
+  Err().Line(FailureMessage({error.what()}));
   Err().Line(UsageLine(command));
-  std::string hint = "Try 'tavimo-cli ";
-  if (!command.empty()) hint += std::string(command) + " ";
-  Err().Line(hint + "--help' for more information.");
+  Err().Line(command.empty() ? Joined({texts::kCliTryBefore, texts::kCliTryAfter})
+                             : Joined({texts::kCliTryBefore, command, " ", texts::kCliTryAfter}));
   return kExitUsage;
 }
 
@@ -36,7 +36,7 @@ int UsageFailure(std::string_view command, const UsageError& error) {
 int RunCommandLine(std::span<const std::string_view> arguments) {
   std::string_view command;
   try {
-    if (arguments.empty()) throw UsageError("no command given");
+    if (arguments.empty()) throw UsageError(std::string(texts::kCliNoCommand));
     command = arguments.front();
     const auto rest = arguments.subspan(1);
     if (command == "-h" || command == "--help" || command == "help") {
@@ -49,9 +49,9 @@ int RunCommandLine(std::span<const std::string_view> arguments) {
     if (command == "calc") return CalcCommand(rest);
     if (command == "batch") return BatchCommand(rest);
     if (command == "rate") return RateCommand(rest);
-    const std::string what = LooksLikeOption(command) ? "unknown option '" : "unknown command '";
+    const std::string_view what = LooksLikeOption(command) ? texts::kCliUnknownOption : texts::kCliUnknownCommand;
     command = {};
-    throw UsageError(what + std::string(arguments.front()) + "'");
+    throw UsageError(Joined({what, Quoted(arguments.front())}));
   } catch (const UsageError& error) {
     return UsageFailure(command, error);
   }
@@ -64,18 +64,20 @@ namespace {
 // that cannot allocate its exception ends in std::terminate with none
 // active. Nothing here allocates: the text goes out with write(2).
 [[noreturn]] void TerminateAsOutOfMemory() noexcept {
-  std::string_view text = "tavimo-cli: out of memory\n";
+  std::string_view what = texts::kCliOutOfMemory;
   // An exception that escaped anyway (a thread's noexcept function) is an
   // internal failure unless it was itself the want of memory. Its type is
   // read without rethrowing it, which could need memory.
   if (const std::type_info* active = abi::__cxa_current_exception_type();
       active != nullptr && *active != typeid(std::bad_alloc) && *active != typeid(std::bad_array_new_length)) {
-    text = "tavimo-cli: internal failure\n";
+    what = texts::kCliInternalFailure;
   }
-  while (!text.empty()) {
-    const ssize_t n = write(STDERR_FILENO, text.data(), text.size());
-    if (n <= 0) break;
-    text.remove_prefix(static_cast<std::size_t>(n));
+  for (std::string_view text : {texts::kCliName, what, std::string_view("\n")}) {
+    while (!text.empty()) {
+      const ssize_t n = write(STDERR_FILENO, text.data(), text.size());
+      if (n <= 0) _exit(kExitSoftware);
+      text.remove_prefix(static_cast<std::size_t>(n));
+    }
   }
   _exit(kExitSoftware);
 }
@@ -103,12 +105,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     status = tavimo::cli::RunCommandLine(arguments);
   } catch (const std::bad_alloc&) {
-    std::fputs("tavimo-cli: out of memory\n", stderr);
+    tavimo::cli::PutFailure({tavimo::texts::kCliOutOfMemory});
     status = 70;
   } catch (const std::exception& error) {
     // No threads to be had, or another failure of the system: say so
     // rather than abort.
-    std::fprintf(stderr, "tavimo-cli: %s\n", error.what());
+    tavimo::cli::PutFailure({error.what()});
     status = 70;
   }
   if (!tavimo::cli::Out().Finish()) return tavimo::cli::kExitWriteError;

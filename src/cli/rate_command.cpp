@@ -5,6 +5,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "line_writer.h"
+#include "message.h"
 #include "rating_text.h"
 #include "tavimo/candidates.h"
 #include "tavimo/rating.h"
@@ -19,8 +20,8 @@ int RateCommand(std::span<const std::string_view> arguments) {
     return 0;
   }
   const auto& texts = parsed.positionals;
-  if (texts.size() < 4) throw UsageError("four numbers are needed");
-  if (texts.size() > 5) throw UsageError("too many arguments: four numbers and a target at most");
+  if (texts.size() < 4) throw UsageError(std::string(texts::kCliFourNumbers));
+  if (texts.size() > 5) throw UsageError(std::string(texts::kCliTooManyNumbers));
 
   PuzzleInput input;
   try {
@@ -34,7 +35,7 @@ int RateCommand(std::span<const std::string_view> arguments) {
   // Out of memory leaves as std::bad_alloc: said once, exit 70.
   const auto rating = RateHand(input);
   if (!rating) {
-    Err().Line("tavimo-cli: the hand has no solution, so it has no rating");
+    Err().Line(FailureMessage({texts::kCliNoRating}));
     return kExitNoSolution;
   }
   Out().Line(RatingColumns(*rating) + '\t' + std::string(LevelName(rating->level)));

@@ -7,6 +7,7 @@
 #include "card_command.h"
 #include "commands.h"
 #include "line_writer.h"
+#include "message.h"
 #include "tavimo/search_presenter.h"
 
 namespace tavimo::cli {
@@ -68,21 +69,20 @@ int SearchCommand(std::string_view command, std::span<const std::string_view> ar
   const auto& texts = parsed.positionals;
   const bool distinct = parsed.Has("--distinct");
   // The first solution of a run is always the first of its class.
-  if (distinct && parsed.Has("--first")) throw UsageError("--first and --distinct exclude each other");
+  if (distinct && parsed.Has("--first")) throw UsageError(std::string(texts::kCliFirstWithDistinct));
 
   // With --target every argument is a card; four cards take the fixed walk.
   if (const std::optional<std::string_view> given = parsed.Value("--target")) {
-    if (texts.empty()) throw UsageError("one to six cards are needed");
-    if (texts.size() > 6) throw UsageError("too many cards: six at most");
+    if (texts.empty()) throw UsageError(std::string(texts::kCliOneToSixCards));
+    if (texts.size() > 6) throw UsageError(std::string(texts::kCliTooManyCards));
     if (texts.size() != 4) {
       return CardCommand({texts, *given, parsed.Has("--first"), distinct, !fastMode});
     }
     return RunFourCards(texts, *given, parsed.Has("--first"), fastMode, distinct);
   }
-  if (texts.size() < 4) throw UsageError("four numbers are needed");
+  if (texts.size() < 4) throw UsageError(std::string(texts::kCliFourNumbers));
   if (texts.size() > 5) {
-    throw UsageError("too many arguments: four numbers and a target at most; "
-                     "for more cards give the target with --target");
+    throw UsageError(Joined({texts::kCliTooManyNumbers, texts::kCliMoreCards}));
   }
   return RunFourCards(std::span(texts).first(4), texts.size() == 5 ? texts[4] : std::string_view("24"),
                       parsed.Has("--first"), fastMode, distinct);
@@ -96,8 +96,8 @@ int RunFourCards(std::span<const std::string_view> texts, std::string_view targe
                  {.FirstSolutionOnly = first, .FastMode = fastMode, .Distinct = distinct}, view);
   view.WriteStatus();
   if (distinct && result.end == SearchEnd::Finished) {
-    Err().Line("distinct solutions: " + std::to_string(result.distinctCount) + " of " +
-               std::to_string(result.solutionCount));
+    Err().Line(Joined({texts::kCliDistinctBefore, std::to_string(result.distinctCount), texts::kCliDistinctOf,
+                       std::to_string(result.solutionCount)}));
   }
 
   switch (result.end) {
@@ -108,9 +108,8 @@ int RunFourCards(std::span<const std::string_view> texts, std::string_view targe
     case SearchEnd::Failed: break;
   }
   Out().Flush();
-  Err().Line(result.end == SearchEnd::OutOfMemory
-                 ? "tavimo-cli: out of memory; the search did not finish"
-                 : "tavimo-cli: the search failed and did not finish");
+  Err().Line(FailureMessage(
+      {result.end == SearchEnd::OutOfMemory ? texts::kCliSearchOutOfMemory : texts::kCliSearchFailed}));
   return kExitSoftware;
 }
 

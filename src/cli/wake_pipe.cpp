@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <system_error>
+
+#include "tavimo/texts.h"
 
 namespace tavimo::cli {
 
@@ -29,7 +32,7 @@ int AboveStandardStreams(int fd) noexcept {
 WakePipe::WakePipe() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw std::system_error(errno, std::generic_category(), "pipe");
+    throw std::system_error(errno, std::generic_category(), std::string(texts::kCliPipe));
   }
   int error = 0;
   for (int i = 0; i < 2; ++i) {
@@ -41,7 +44,7 @@ WakePipe::WakePipe() {
       if (fd >= 0) close(fd);
       fd = -1;
     }
-    throw std::system_error(error, std::generic_category(), "pipe");
+    throw std::system_error(error, std::generic_category(), std::string(texts::kCliPipe));
   }
 }
 

@@ -7,20 +7,13 @@
 // minute; the statistics survive a restart; the manager's close ends the
 // program.
 
-#include <xcb/xcb.h>
-
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,73 +21,15 @@
 #include "tavimo/texts.h"
 #include "ui_test_support.h"
 #include "window_system.h"
+#include "x_view.h"
 
 using tavimo::ui::PracticeWindow;
 using tavimo::ui::Text;
+using tavimo::ui::testing::Id;
+using tavimo::ui::testing::XView;
 namespace texts = tavimo::texts;
 
 namespace {
-
-// The test's own connection to the display, for what the manager says.
-class XView {
- public:
-  XView() : c_(xcb_connect(nullptr, nullptr)) {}
-  ~XView() { xcb_disconnect(c_); }
-  XView(const XView&) = delete;
-  XView& operator=(const XView&) = delete;
-
-  bool ok() const { return !xcb_connection_has_error(c_); }
-  xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root; }
-
-  xcb_atom_t Atom(const char* name) const {
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name),
-                              nullptr),
-        &std::free);
-    return reply ? reply->atom : 0;
-  }
-
-  std::vector<uint32_t> Values(xcb_window_t window, const char* property) const {
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(
-            c_, xcb_get_property(c_, 0, window, Atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-            nullptr),
-        &std::free);
-    if (!reply || reply->format != 32) return {};
-    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
-  }
-
-  QString Title(xcb_window_t window) const {
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(c_,
-                               xcb_get_property(c_, 0, window, Atom("_NET_WM_NAME"),
-                                                Atom("UTF8_STRING"), 0, 4096),
-                               nullptr),
-        &std::free);
-    if (!reply) return {};
-    return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                             xcb_get_property_value_length(reply.get()));
-  }
-
-  void AskManager(xcb_window_t window, const char* type, std::vector<uint32_t> data) const {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = Atom(type);
-    for (std::size_t i = 0; i < data.size() && i < 5; ++i) message.data.data32[i] = data[i];
-    xcb_send_event(c_, 0, root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(c_);
-  }
-
- private:
-  xcb_connection_t* c_;
-};
-
-xcb_window_t Id(const QWidget* window) { return static_cast<xcb_window_t>(window->winId()); }
 
 QString RightAnswer(const PracticeWindow& window) {
   const tavimo::practice::HandHelp help(*window.CurrentHand());
@@ -104,12 +39,8 @@ QString RightAnswer(const PracticeWindow& window) {
 
 }  // namespace
 
-class PracticeDesktopTest : public QObject {
+class PracticeDesktopTest : public tavimo::ui::testing::DesktopWindowTest {
   Q_OBJECT
-
-  tavimo::ui::testing::Recorders recorders_;
-  std::unique_ptr<XView> x_;
-  QTemporaryDir settingsDir_;
   PracticeWindow* window_ = nullptr;
 
   // Opens the window alone and waits until the manager shows it active.
@@ -129,22 +60,11 @@ class PracticeDesktopTest : public QObject {
   void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
  private slots:
-  void initTestCase() {
-    if (!tavimo::ui::OnX11()) QSKIP("needs an X11 display under a window manager");
-    x_ = std::make_unique<XView>();
-    QVERIFY(x_->ok());
-    QVERIFY2(!x_->Values(x_->root(), "_NET_SUPPORTING_WM_CHECK").empty(),
-             "no window manager runs on this display");
-    QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
-  }
-
+  // Unlike the window tests', the settings stay from one test to the next.
   void init() {
     recorders_.Install();
     tavimo::ui::CreateWindows();  // the main window stays hidden, as with --practice
   }
-
-  void cleanup() { tavimo::ui::testing::CloseWindows(); }
 
   void aWindowOfItsOwn() {
     QVERIFY(Open());

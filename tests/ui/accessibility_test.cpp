@@ -51,18 +51,10 @@ QList<QObject*> LabelsOf(QWidget* widget) {
 
 }  // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public tavimo::ui::testing::WindowTest {
   Q_OBJECT
 
-  tavimo::ui::testing::Recorders recorders_;
-
  private slots:
-  void init() {
-    recorders_.Install();
-    tavimo::ui::testing::OpenWindows();
-  }
-  void cleanup() { tavimo::ui::testing::CloseWindows(); }
-
   void names_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("widget");

@@ -63,17 +63,21 @@ QColor TextColour(const QWidget& component) {
 
 }  // namespace
 
-class AppearanceTest : public QObject {
+// Each test opens the windows itself, under the look it sets.
+class AppearanceTest : public tavimo::ui::testing::WindowTest {
   Q_OBJECT
 
-  tavimo::ui::testing::Recorders recorders_;
   QPalette savedPalette_;
 
  private slots:
-  void initTestCase() { savedPalette_ = QApplication::palette(); }
+  void initTestCase() {
+    UseScratchSettings();
+    savedPalette_ = QApplication::palette();
+  }
+  void init() { StartTest(); }
 
   void cleanup() {
-    tavimo::ui::testing::CloseWindows();
+    EndTest();
     qApp->setStyleSheet(QString());
     QApplication::setPalette(savedPalette_);
   }
@@ -95,7 +99,6 @@ class AppearanceTest : public QObject {
     QFETCH(bool, darkPalette);
     if (darkPalette) QApplication::setPalette(DarkPalette());
     qApp->setStyleSheet(styleSheet);
-    recorders_.Install();
     tavimo::ui::testing::OpenWindows();
     Form1->Button3->click();
     QVERIFY(QTest::qWaitForWindowExposed(Form2));
@@ -135,7 +138,6 @@ class AppearanceTest : public QObject {
 
   void editTextsWhole() {
     QFETCH(QString, styleSheet);
-    recorders_.Install();
     tavimo::ui::testing::OpenWindows();
     const QRect number1 = Form1->Edit1->geometry();
     qApp->setStyleSheet(styleSheet);

@@ -15,21 +15,19 @@
 using tavimo::ui::Text;
 namespace texts = tavimo::texts;
 
-class CalculatorTest : public QObject {
+class CalculatorTest : public tavimo::ui::testing::WindowTest {
   Q_OBJECT
-
-  tavimo::ui::testing::Recorders recorders_;
 
  private slots:
   void init() {
-    recorders_.Install();
+    StartTest();
     tavimo::ui::testing::OpenWindows();
     Form1->Button3->click();
     QVERIFY(QTest::qWaitForWindowExposed(Form2));
   }
   void cleanup() {
     tavimo::SetDecimalSeparator('.');
-    tavimo::ui::testing::CloseWindows();
+    EndTest();
   }
 
   void firstShowing() {

@@ -43,18 +43,10 @@ QString DefaultClosing() {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public tavimo::ui::testing::WindowTest {
   Q_OBJECT
 
-  tavimo::ui::testing::Recorders recorders_;
-
  private slots:
-  void init() {
-    recorders_.Install();
-    tavimo::ui::testing::OpenWindows();
-  }
-  void cleanup() { tavimo::ui::testing::CloseWindows(); }
-
   void startUpState() {
     QCOMPARE(Form1->windowTitle(), QStringLiteral("Tavimo1.0"));
     QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Tavimo"));

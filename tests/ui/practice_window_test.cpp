@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,11 +47,9 @@ QStringList Cards(const PracticeWindow& window) {
 
 }  // namespace
 
-class PracticeWindowTest : public QObject {
+class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
   Q_OBJECT
 
-  tavimo::ui::testing::Recorders recorders_;
-  QTemporaryDir settingsDir_;
   PracticeWindow* window_ = nullptr;
 
   // Opens the window as the program does, and waits until it takes keys.
@@ -103,21 +100,20 @@ class PracticeWindowTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
-    QVERIFY(SettingsFile().startsWith(settingsDir_.path()));
+    UseScratchSettings();
+    QVERIFY(SettingsFile().startsWith(SettingsFolder()));
   }
 
+  // The window is opened by each test, on a day of its choosing.
   void init() {
-    recorders_.Install();
-    QDir(settingsDir_.path()).removeRecursively();
+    StartTest();
     QDir().mkpath(QFileInfo(SettingsFile()).path());
     tavimo::ui::CreateWindows();
   }
 
   void cleanup() {
     window_ = nullptr;
-    tavimo::ui::testing::CloseWindows();
+    EndTest();
   }
 
   void dealAndAnswerWithTheKeyboard() {

@@ -128,10 +128,8 @@ QList<QPair<QString, QString>> StrangeCharacters() {
 
 }  // namespace
 
-class StressTest : public QObject {
+class StressTest : public tavimo::ui::testing::WindowTest {
   Q_OBJECT
-
-  tavimo::ui::testing::Recorders recorders_;
 
   // Clicks the calculator's button on `expression` and checks the outcome:
   // `result` in the result box, or (for an empty `result`) the one failure
@@ -155,12 +153,6 @@ class StressTest : public QObject {
   }
 
  private slots:
-  void init() {
-    recorders_.Install();
-    tavimo::ui::testing::OpenWindows();
-  }
-  void cleanup() { tavimo::ui::testing::CloseWindows(); }
-
   // --- The calculator on texts nobody types ----------------------------
 
   void calculatorHugeExpressions_data() {

@@ -7,7 +7,10 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QObject>
+#include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -50,6 +53,36 @@ inline void CloseWindows() {
   SetQuitHook({});
   SetClosingRequested(false);
 }
+
+// The fixture of a window test class: before each test the recorders are
+// installed, the settings start empty in a scratch folder (never the
+// user's) and the windows are opened; after it they are closed. A class
+// that needs more or less declares its own slot of the same name, which Qt
+// Test calls instead, and builds it from the parts below.
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ protected:
+  // Settings go to a folder of the test program's own.
+  void UseScratchSettings();
+  QString SettingsFolder() const { return settingsDir_.path(); }
+  // The recorders installed and the settings folder emptied.
+  void StartTest();
+  void EndTest() { CloseWindows(); }
+
+  Recorders recorders_;
+
+ private slots:
+  void initTestCase() { UseScratchSettings(); }
+  void init() {
+    StartTest();
+    OpenWindows();
+  }
+  void cleanup() { EndTest(); }
+
+ private:
+  QTemporaryDir settingsDir_;
+};
 
 // Runs `action` during the n-th round of event handling from now on
 // (counting from 1). An event posted while events are handled waits for the
