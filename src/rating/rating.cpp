@@ -33,10 +33,24 @@ std::optional<HandRating> RateHand(const PuzzleInput& input, std::span<const Han
   if (walks.empty()) return std::nullopt;
   // ln of the sum of exp(-cost), taken around the cheapest so that no
   // term underflows to nothing.
+  std::vector<double> costs(walks.size());
   double cheapest = std::numeric_limits<double>::infinity();
-  for (const SolutionWalk& walk : walks) cheapest = std::min(cheapest, Cost(walk));
+  for (std::size_t n = 0; n < walks.size(); ++n) {
+    costs[n] = Cost(walks[n]);
+    cheapest = std::min(cheapest, costs[n]);
+  }
+  // Few traits, so few costs: the walks repeat them, and exp of one cost
+  // is the same number each time.
   double ways = 0;
-  for (const SolutionWalk& walk : walks) ways += std::exp(cheapest - Cost(walk));
+  double lastCost = std::numeric_limits<double>::quiet_NaN();
+  double lastTerm = 0;
+  for (const double cost : costs) {
+    if (!(cost == lastCost)) {
+      lastCost = cost;
+      lastTerm = std::exp(cheapest - cost);
+    }
+    ways += lastTerm;
+  }
   double logSeconds = model::kBase - model::kWays * (std::log(ways) - cheapest);
   const auto hand = HandTraits(input);
   for (std::size_t t = 0; t < hand.size(); ++t) logSeconds += model::kHandWeights[t] * hand[t];

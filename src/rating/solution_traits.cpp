@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
-#include <optional>
 
 #include "tavimo/engine.h"
 #include "tavimo/hand_engine.h"
@@ -30,11 +29,19 @@ double& At(std::array<double, kTraitCount>& traits, Trait trait) {
   return traits[static_cast<std::size_t>(trait)];
 }
 
-// The tree over the leaves in evaluation order; nothing when it divides by
-// zero or overflows on the way.
-std::optional<SolutionWalk> WalkTree(const PuzzleInput& input, const std::array<Extended, 4>& leaves,
-                                     int tree) {
-  SolutionWalk walk;
+// The tree over the leaves in evaluation order, appended to `walks`;
+// nothing when it divides by zero or overflows on the way. Every field is
+// written once: a walk is made for each matching tree of a rated hand.
+// The walks of one hand meet the same large values again and again: the
+// last one's logarithm is kept (libm's long double log2 is slow).
+struct LargeMemo {
+  Extended largest = 0;  // never above a scale, so never asked for
+  double large = 0;
+};
+
+void WalkTree(Extended target, const std::array<Extended, 4>& leaves, int tree, std::vector<SolutionWalk>& walks,
+              LargeMemo& memo) {
+  std::array<Step, 3> steps;
   std::size_t done = 0;
   bool failed = false;
   ComputeTree(tree, leaves[0], leaves[1], leaves[2], leaves[3],
@@ -53,28 +60,30 @@ std::optional<SolutionWalk> WalkTree(const PuzzleInput& input, const std::array<
                     break;
                 }
                 if (std::isinf(result)) failed = true;
-                walk.steps[done++] = {op, left, right, result};
+                steps[done++] = {op, left, right, result};
                 return result;
               });
-  if (failed) return std::nullopt;
+  if (failed) return;
 
-  auto& traits = walk.traits;
-  const Extended target = static_cast<Extended>(input.TargetValue);
+  std::array<double, kTraitCount> traits{};
   const Extended scale = std::max<Extended>(1, std::fabs(target));
   Extended largest = 0;
   for (std::size_t i = 0; i < 2; ++i) {
-    const Extended value = walk.steps[i].result;
+    const Extended value = steps[i].result;
     if (!IsWhole(value)) At(traits, Trait::Fraction) = 1;
     if (std::fabs(value) > kDeckTop) At(traits, Trait::PastDeck) += 1;
     largest = std::max(largest, std::fabs(value));
   }
-  if (largest > scale) At(traits, Trait::Large) = static_cast<double>(std::log2(largest / scale));
-  const Extended first = walk.steps[0].result;
+  if (largest > scale) {
+    if (!(largest == memo.largest)) memo = {largest, static_cast<double>(std::log2(largest / scale))};
+    At(traits, Trait::Large) = memo.large;
+  }
+  const Extended first = steps[0].result;
   if (IsWhole(first) && first != 0 && !IsWhole(target / first)) At(traits, Trait::OffFactor) = 1;
-  for (const Step& step : walk.steps) {
+  for (const Step& step : steps) {
     if ((step.op == 1 || step.op == 3) && step.left == step.right) At(traits, Trait::Cancel) += 1;
   }
-  return walk;
+  walks.push_back({steps, traits});
 }
 
 }  // namespace
@@ -95,7 +104,10 @@ SolutionWalk WalkSolution(const PuzzleInput& input, const DistinctSolution& solu
   std::array<Extended, 4> leaves{};
   for (std::size_t n = 0; n < 4; ++n) leaves[n] = input.NumberValues[order[n]];
   // A solution's tree evaluates: the search found it.
-  return WalkTree(input, leaves, solution.tree).value_or(SolutionWalk{});
+  std::vector<SolutionWalk> walk;
+  LargeMemo memo;
+  WalkTree(static_cast<Extended>(input.TargetValue), leaves, solution.tree, walk, memo);
+  return walk.empty() ? SolutionWalk{} : walk.front();
 }
 
 std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input) {
@@ -111,28 +123,55 @@ std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input, std::span<c
   std::array<std::array<std::uint64_t, kWords>, kOrderingCount> hits{};
   for (const HandMatch& match : matches) hits[match.ordering][match.tree / 64] |= std::uint64_t{1} << (match.tree % 64);
 
-  std::vector<SolutionWalk> walks;
-  std::array<Extended, 4> leaves = input.NumberValues;
-  // Sorted, next_permutation visits each ordering of equal cards once.
-  std::sort(leaves.begin(), leaves.end());
-  do {
-    // The first ordering of the hand that lays these leaves out.
-    int ordering = 0;
-    while (ordering < kOrderingCount - 1) {
-      const auto& order = kOrderings[static_cast<std::size_t>(ordering)];
-      bool same = true;
-      for (std::size_t n = 0; n < 4; ++n) same = same && input.NumberValues[order[n]] == leaves[n];
-      if (same) break;
-      ++ordering;
+  // Each card by the first card equal to it: an ordering lays out a
+  // permutation of the sorted leaves when its cards' classes are theirs.
+  struct Leaf {
+    Extended value;
+    std::uint8_t card;
+  };
+  std::array<std::uint8_t, 4> classOf{};
+  for (std::uint8_t card = 0; card < 4; ++card) {
+    classOf[card] = card;
+    for (std::uint8_t earlier = 0; earlier < card; ++earlier) {
+      if (input.NumberValues[earlier] == input.NumberValues[card]) {
+        classOf[card] = classOf[earlier];
+        break;
+      }
     }
+  }
+  const auto code = [](auto classAt) {
+    unsigned c = 0;
+    for (std::size_t n = 0; n < 4; ++n) c |= static_cast<unsigned>(classAt(n)) << (2 * n);
+    return c;
+  };
+  // The first ordering of each layout of classes (later ones are written first).
+  std::array<std::uint8_t, 256> firstOrdering{};
+  for (int ordering = kOrderingCount - 1; ordering >= 0; --ordering) {
+    const auto& order = kOrderings[static_cast<std::size_t>(ordering)];
+    firstOrdering[code([&](std::size_t n) { return classOf[order[n]]; })] = static_cast<std::uint8_t>(ordering);
+  }
+
+  const Extended target = static_cast<Extended>(input.TargetValue);
+  std::vector<SolutionWalk> walks;
+  walks.reserve(matches.size());
+  LargeMemo memo;
+  std::array<Leaf, 4> sorted{};
+  for (std::uint8_t card = 0; card < 4; ++card) sorted[card] = {input.NumberValues[card], card};
+  // Sorted, next_permutation visits each ordering of equal cards once.
+  const auto less = [](const Leaf& a, const Leaf& b) { return a.value < b.value; };
+  std::sort(sorted.begin(), sorted.end(), less);
+  do {
+    const std::array<Extended, 4> leaves = {sorted[0].value, sorted[1].value, sorted[2].value, sorted[3].value};
+    // The first ordering of the hand that lays these leaves out.
+    const int ordering = firstOrdering[code([&](std::size_t n) { return classOf[sorted[n].card]; })];
     // Its matching trees in increasing order.
     const auto& words = hits[static_cast<std::size_t>(ordering)];
     for (int word = 0; word < kWords; ++word)
       for (std::uint64_t bits = words[static_cast<std::size_t>(word)]; bits != 0; bits &= bits - 1) {
         const int tree = word * 64 + std::countr_zero(bits);
-        if (auto walk = WalkTree(input, leaves, tree)) walks.push_back(*walk);
+        WalkTree(target, leaves, tree, walks, memo);
       }
-  } while (std::next_permutation(leaves.begin(), leaves.end()));
+  } while (std::next_permutation(sorted.begin(), sorted.end(), less));
   return walks;
 }
 
