@@ -154,22 +154,87 @@ bool DistinctSolutions::Add(int ordering, int tree) {
 }
 
 void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
+  // Scratch kept by each thread: a batch adds its hands one after another.
+  thread_local std::vector<Value> values;
+  thread_local std::vector<std::uint64_t> before;
+  thread_local std::vector<std::uint64_t> inverses;
+  thread_local std::vector<Key> keys;
+  values.clear();
+  before.clear();
+  keys.clear();
+  // Each operation on two cards, the first one of every tree, once for
+  // all the trees that share it (the same operations as TreeValue).
+  Fraction pairs[4][4][4][kPoints];
+  std::uint64_t pairDone = 0;
+  const auto pair = [&](int left, int right, int op) -> const Fraction* {
+    const int slot = (left * 4 + right) * 4 + op;
+    Fraction* p = pairs[left][right][op];
+    if ((pairDone >> slot & 1) == 0) {
+      pairDone |= std::uint64_t{1} << slot;
+      for (int point = 0; point < kPoints; ++point) {
+        p[point] = ApplyFraction(op, {cards_[static_cast<std::size_t>(left)][static_cast<std::size_t>(point)], 1},
+                                 {cards_[static_cast<std::size_t>(right)][static_cast<std::size_t>(point)], 1});
+      }
+    }
+    return p;
+  };
   // Batch inversion: the inverse of each denominator from one inversion of
   // their product and the products before and after it.
-  std::vector<Value> values;
-  values.reserve(trees.size());
-  std::vector<std::uint64_t> before;
-  before.reserve(trees.size() * kPoints + 1);
   before.push_back(1);
   for (const TreeOfOrdering& t : trees) {
-    values.push_back(TreeValue(t.ordering, t.tree));
-    for (const Fraction& f : values.back().point) {
+    const auto& order = kOrderings[t.ordering];
+    const auto leaf = [&](int position, int point) {
+      return Fraction{cards_[order[static_cast<std::size_t>(position)]][static_cast<std::size_t>(point)], 1};
+    };
+    const int o1 = OperatorOfTree(t.tree, 0), o2 = OperatorOfTree(t.tree, 1), o3 = OperatorOfTree(t.tree, 2);
+    Value& value = values.emplace_back();
+    switch (KindOfTree(t.tree)) {
+      case TreeKind::LeftLeft: {
+        const Fraction* ab = pair(order[0], order[1], o1);
+        for (int point = 0; point < kPoints; ++point) {
+          value.point[point] =
+              ApplyFraction(o3, ApplyFraction(o2, ab[point], leaf(2, point)), leaf(3, point));
+        }
+        break;
+      }
+      case TreeKind::LeftRight: {
+        const Fraction* bc = pair(order[1], order[2], o2);
+        for (int point = 0; point < kPoints; ++point) {
+          value.point[point] =
+              ApplyFraction(o3, ApplyFraction(o1, leaf(0, point), bc[point]), leaf(3, point));
+        }
+        break;
+      }
+      case TreeKind::Balanced: {
+        const Fraction* ab = pair(order[0], order[1], o1);
+        const Fraction* cd = pair(order[2], order[3], o3);
+        for (int point = 0; point < kPoints; ++point) value.point[point] = ApplyFraction(o2, ab[point], cd[point]);
+        break;
+      }
+      case TreeKind::RightLeft: {
+        const Fraction* bc = pair(order[1], order[2], o2);
+        for (int point = 0; point < kPoints; ++point) {
+          value.point[point] =
+              ApplyFraction(o1, leaf(0, point), ApplyFraction(o3, bc[point], leaf(3, point)));
+        }
+        break;
+      }
+      case TreeKind::RightRight: {
+        const Fraction* cd = pair(order[2], order[3], o3);
+        for (int point = 0; point < kPoints; ++point) {
+          value.point[point] =
+              ApplyFraction(o1, leaf(0, point), ApplyFraction(o2, leaf(1, point), cd[point]));
+        }
+        break;
+      }
+    }
+    for (const Fraction& f : value.point) {
       // A vanishing denominator is left out of the product; its class is
       // kept apart below.
       before.push_back(f.den == 0 ? before.back() : Mul(before.back(), f.den));
     }
   }
-  std::vector<std::uint64_t> inverses(trees.size() * kPoints, 0);
+  inverses.assign(trees.size() * kPoints, 0);
   std::uint64_t inverseOfRest = Inverse(before.back());
   for (std::size_t n = inverses.size(); n-- > 0;) {
     const std::uint64_t den = values[n / kPoints].point[n % kPoints].den;
@@ -179,8 +244,6 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
   }
   // Keys sorted and made unique first: a repeated key changes nothing, and
   // each new class is inserted once.
-  std::vector<Key> keys;
-  keys.reserve(trees.size());
   for (std::size_t n = 0; n < trees.size(); ++n) {
     const Value& value = values[n];
     Key key{};
@@ -198,7 +261,20 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
   }
   std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.residues < b.residues; });
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  if (classes_ == 0 && seen_.empty() && sorted_.empty()) {
+    // The first classes: every unique key is one, and the set is only
+    // built if more solutions come.
+    sorted_.assign(keys.begin(), keys.end());
+    classes_ = sorted_.size();
+    return;
+  }
+  MoveSortedToSet();
   for (const Key& key : keys) classes_ += seen_.insert(key).second ? 1 : 0;
+}
+
+void DistinctSolutions::MoveSortedToSet() {
+  for (const Key& key : sorted_) seen_.insert(key);
+  sorted_.clear();
 }
 
 bool DistinctSolutions::AddKey(const Value& value, const std::uint64_t* inverses) {
@@ -212,6 +288,7 @@ bool DistinctSolutions::AddKey(const Value& value, const std::uint64_t* inverses
     }
     key.residues[static_cast<std::size_t>(point)] = Mul(value.point[point].num, inverses[point]);
   }
+  MoveSortedToSet();
   if (!seen_.insert(key).second) return false;
   ++classes_;
   return true;

@@ -69,7 +69,9 @@ class DistinctSolutions {
   Value TreeValue(int ordering, int tree) const;
   bool AddValues(const Value* values);
   bool AddKey(const Value& value, const std::uint64_t* inverses);
+  void MoveSortedToSet();
   std::unordered_set<Key, KeyHash> seen_;
+  std::vector<Key> sorted_;  // the classes of a first AddAll, not yet in seen_
   std::size_t classes_ = 0;
   std::size_t undefined_ = 0;
 };
