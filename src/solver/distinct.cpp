@@ -13,12 +13,12 @@ namespace {
 constexpr std::uint64_t kPrime = (std::uint64_t{1} << 61) - 1;
 __extension__ using Wide = unsigned __int128;
 
-std::uint64_t Reduce(Wide x) noexcept {
+[[gnu::always_inline]] inline std::uint64_t Reduce(Wide x) noexcept {
   std::uint64_t r = static_cast<std::uint64_t>(x & kPrime) + static_cast<std::uint64_t>(x >> 61);
   r = (r & kPrime) + (r >> 61);
   return r >= kPrime ? r - kPrime : r;
 }
-std::uint64_t Mul(std::uint64_t a, std::uint64_t b) noexcept {
+[[gnu::always_inline]] inline std::uint64_t Mul(std::uint64_t a, std::uint64_t b) noexcept {
   return Reduce(static_cast<Wide>(a) * b);
 }
 std::uint64_t Add(std::uint64_t a, std::uint64_t b) noexcept {
@@ -57,7 +57,7 @@ struct Fraction {
   std::uint64_t den;
 };
 
-Fraction ApplyFraction(int op, const Fraction& x, const Fraction& y) noexcept {
+[[gnu::always_inline]] inline Fraction ApplyFraction(int op, const Fraction& x, const Fraction& y) noexcept {
   switch (op) {
     case 0: return {Add(Mul(x.num, y.den), Mul(y.num, x.den)), Mul(x.den, y.den)};
     case 1: return {Sub(Mul(x.num, y.den), Mul(y.num, x.den)), Mul(x.den, y.den)};
