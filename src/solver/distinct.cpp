@@ -154,14 +154,25 @@ bool DistinctSolutions::Add(int ordering, int tree) {
 }
 
 void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
-  // Scratch kept by each thread: a batch adds its hands one after another.
-  thread_local std::vector<Value> values;
-  thread_local std::vector<std::uint64_t> before;
-  thread_local std::vector<std::uint64_t> inverses;
-  thread_local std::vector<Key> keys;
-  values.clear();
-  before.clear();
-  keys.clear();
+  // A hand's matching trees fit on the stack; more go to the heap. (Not
+  // thread_local scratch: glibc aborts when registering its destructor
+  // meets an allocation failure, where a run must report out of memory.)
+  constexpr std::size_t kOnStack = 256;
+  const std::size_t count = trees.size();
+  const bool onStack = count <= kOnStack;
+  Value stackValues[kOnStack];
+  std::uint64_t stackBefore[kOnStack * kPoints + 1];
+  std::uint64_t stackInverses[kOnStack * kPoints];
+  Key stackKeys[kOnStack];
+  std::vector<Value> heapValues(onStack ? 0 : count);
+  std::vector<std::uint64_t> heapBefore(onStack ? 0 : count * kPoints + 1);
+  std::vector<std::uint64_t> heapInverses(onStack ? 0 : count * kPoints);
+  std::vector<Key> heapKeys(onStack ? 0 : count);
+  Value* const values = onStack ? stackValues : heapValues.data();
+  std::uint64_t* const before = onStack ? stackBefore : heapBefore.data();
+  std::uint64_t* const inverses = onStack ? stackInverses : heapInverses.data();
+  Key* const keys = onStack ? stackKeys : heapKeys.data();
+  std::size_t keyCount = 0;
   // Each operation on two cards, the first one of every tree, once for
   // all the trees that share it (the same operations as TreeValue).
   Fraction pairs[4][4][4][kPoints];
@@ -180,14 +191,15 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
   };
   // Batch inversion: the inverse of each denominator from one inversion of
   // their product and the products before and after it.
-  before.push_back(1);
+  before[0] = 1;
+  std::size_t done = 0;
   for (const TreeOfOrdering& t : trees) {
     const auto& order = kOrderings[t.ordering];
     const auto leaf = [&](int position, int point) {
       return Fraction{cards_[order[static_cast<std::size_t>(position)]][static_cast<std::size_t>(point)], 1};
     };
     const int o1 = OperatorOfTree(t.tree, 0), o2 = OperatorOfTree(t.tree, 1), o3 = OperatorOfTree(t.tree, 2);
-    Value& value = values.emplace_back();
+    Value& value = values[done];
     switch (KindOfTree(t.tree)) {
       case TreeKind::LeftLeft: {
         const Fraction* ab = pair(order[0], order[1], o1);
@@ -228,15 +240,18 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
         break;
       }
     }
-    for (const Fraction& f : value.point) {
+    for (int point = 0; point < kPoints; ++point) {
       // A vanishing denominator is left out of the product; its class is
       // kept apart below.
-      before.push_back(f.den == 0 ? before.back() : Mul(before.back(), f.den));
+      const std::size_t n = done * kPoints + static_cast<std::size_t>(point);
+      const std::uint64_t den = value.point[point].den;
+      before[n + 1] = den == 0 ? before[n] : Mul(before[n], den);
     }
+    ++done;
   }
-  inverses.assign(trees.size() * kPoints, 0);
-  std::uint64_t inverseOfRest = Inverse(before.back());
-  for (std::size_t n = inverses.size(); n-- > 0;) {
+  std::uint64_t inverseOfRest = Inverse(before[count * kPoints]);
+  for (std::size_t n = count * kPoints; n-- > 0;) {
+    inverses[n] = 0;
     const std::uint64_t den = values[n / kPoints].point[n % kPoints].den;
     if (den == 0) continue;
     inverses[n] = Mul(inverseOfRest, before[n]);
@@ -253,23 +268,23 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
       key.residues[static_cast<std::size_t>(point)] = Mul(value.point[point].num, inverses[n * kPoints + point]);
     }
     if (defined) {
-      keys.push_back(key);
+      keys[keyCount++] = key;
     } else {
       // No value at the residues' points: a class of its own each time.
       undefined_ += trees[n].times;
     }
   }
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.residues < b.residues; });
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  std::sort(keys, keys + keyCount, [](const Key& a, const Key& b) { return a.residues < b.residues; });
+  keyCount = static_cast<std::size_t>(std::unique(keys, keys + keyCount) - keys);
   if (classes_ == 0 && seen_.empty() && sorted_.empty()) {
     // The first classes: every unique key is one, and the set is only
     // built if more solutions come.
-    sorted_.assign(keys.begin(), keys.end());
+    sorted_.assign(keys, keys + keyCount);
     classes_ = sorted_.size();
     return;
   }
   MoveSortedToSet();
-  for (const Key& key : keys) classes_ += seen_.insert(key).second ? 1 : 0;
+  for (std::size_t n = 0; n < keyCount; ++n) classes_ += seen_.insert(keys[n]).second ? 1 : 0;
 }
 
 void DistinctSolutions::MoveSortedToSet() {

@@ -159,33 +159,39 @@ TEST_P(HandEngine, FirstOrderingWithSameLeavesComparesEveryBit) {
 TEST_P(HandEngine, DistinctClassesAtOnceAsOneByOne) {
   const auto leaves = Leaves(GetParam().numbers);
   const auto first = FirstOrderingsWithSameLeaves(leaves);
-  std::vector<DistinctSolutions::TreeOfOrdering> trees;
-  for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
-    if (first[static_cast<std::size_t>(ordering)] != ordering) continue;
-    for (int tree = 0; tree < kTreesPerOrdering; ++tree) {
-      trees.push_back({static_cast<std::uint8_t>(ordering), static_cast<std::uint16_t>(tree),
-                       static_cast<std::uint8_t>(1 + tree % 3)});
+  // Every tree, more than a hand's usual matches, and a sample of them.
+  for (const int stride : {1, 37}) {
+    SCOPED_TRACE("every " + std::to_string(stride) + " trees");
+    std::vector<DistinctSolutions::TreeOfOrdering> trees;
+    int at = 0;
+    for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
+      if (first[static_cast<std::size_t>(ordering)] != ordering) continue;
+      for (int tree = 0; tree < kTreesPerOrdering; ++tree) {
+        if (at++ % stride != 0) continue;
+        trees.push_back({static_cast<std::uint8_t>(ordering), static_cast<std::uint16_t>(tree),
+                         static_cast<std::uint8_t>(1 + tree % 3)});
+      }
     }
+    DistinctSolutions oneByOne(leaves);
+    for (const auto& t : trees)
+      for (int n = 0; n < t.times; ++n) oneByOne.Add(t.ordering, t.tree);
+
+    DistinctSolutions atOnce(leaves);
+    atOnce.AddAll(trees);
+    EXPECT_EQ(oneByOne.size(), atOnce.size());
+
+    const std::size_t half = trees.size() / 2;
+    DistinctSolutions inTwo(leaves);
+    inTwo.AddAll(std::span(trees).first(half));
+    inTwo.AddAll(std::span(trees).subspan(half));
+    EXPECT_EQ(oneByOne.size(), inTwo.size());
+
+    DistinctSolutions thenSingly(leaves);
+    thenSingly.AddAll(std::span(trees).first(half));
+    for (const auto& t : std::span(trees).subspan(half))
+      for (int n = 0; n < t.times; ++n) thenSingly.Add(t.ordering, t.tree);
+    EXPECT_EQ(oneByOne.size(), thenSingly.size());
   }
-  DistinctSolutions oneByOne(leaves);
-  for (const auto& t : trees)
-    for (int n = 0; n < t.times; ++n) oneByOne.Add(t.ordering, t.tree);
-
-  DistinctSolutions atOnce(leaves);
-  atOnce.AddAll(trees);
-  EXPECT_EQ(oneByOne.size(), atOnce.size());
-
-  const std::size_t half = trees.size() / 2;
-  DistinctSolutions inTwo(leaves);
-  inTwo.AddAll(std::span(trees).first(half));
-  inTwo.AddAll(std::span(trees).subspan(half));
-  EXPECT_EQ(oneByOne.size(), inTwo.size());
-
-  DistinctSolutions thenSingly(leaves);
-  thenSingly.AddAll(std::span(trees).first(half));
-  for (const auto& t : std::span(trees).subspan(half))
-    for (int n = 0; n < t.times; ++n) thenSingly.Add(t.ordering, t.tree);
-  EXPECT_EQ(oneByOne.size(), thenSingly.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, HandEngine, ::testing::ValuesIn(kHands),
