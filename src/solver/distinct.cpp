@@ -66,6 +66,26 @@ struct Fraction {
   }
 }
 
+// The same operations with a card's residue, whose denominator is 1: the
+// products by 1 left out give the same residues, since every residue here
+// is already reduced below the prime.
+[[gnu::always_inline]] inline Fraction FractionOpLeaf(int op, const Fraction& x, std::uint64_t y) noexcept {
+  switch (op) {
+    case 0: return {Add(x.num, Mul(y, x.den)), x.den};
+    case 1: return {Sub(x.num, Mul(y, x.den)), x.den};
+    case 2: return {Mul(x.num, y), x.den};
+    default: return {x.num, Mul(x.den, y)};
+  }
+}
+[[gnu::always_inline]] inline Fraction LeafOpFraction(int op, std::uint64_t x, const Fraction& y) noexcept {
+  switch (op) {
+    case 0: return {Add(Mul(x, y.den), y.num), y.den};
+    case 1: return {Sub(Mul(x, y.den), y.num), y.den};
+    case 2: return {Mul(x, y.num), y.den};
+    default: return {Mul(x, y.den), y.num};
+  }
+}
+
 // splitmix64: fixed, well-spread residues from a counter.
 std::uint64_t Mix(std::uint64_t x) noexcept {
   x += 0x9e3779b97f4a7c15ULL;
@@ -161,11 +181,11 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
   const std::size_t count = trees.size();
   const bool onStack = count <= kOnStack;
   Value stackValues[kOnStack];
-  std::uint64_t stackBefore[kOnStack * kPoints + 1];
+  std::uint64_t stackBefore[(kOnStack + 1) * kPoints];
   std::uint64_t stackInverses[kOnStack * kPoints];
   Key stackKeys[kOnStack];
   std::vector<Value> heapValues(onStack ? 0 : count);
-  std::vector<std::uint64_t> heapBefore(onStack ? 0 : count * kPoints + 1);
+  std::vector<std::uint64_t> heapBefore(onStack ? 0 : (count + 1) * kPoints);
   std::vector<std::uint64_t> heapInverses(onStack ? 0 : count * kPoints);
   std::vector<Key> heapKeys(onStack ? 0 : count);
   Value* const values = onStack ? stackValues : heapValues.data();
@@ -191,12 +211,12 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
   };
   // Batch inversion: the inverse of each denominator from one inversion of
   // their product and the products before and after it.
-  before[0] = 1;
+  for (int point = 0; point < kPoints; ++point) before[point] = 1;
   std::size_t done = 0;
   for (const TreeOfOrdering& t : trees) {
     const auto& order = kOrderings[t.ordering];
     const auto leaf = [&](int position, int point) {
-      return Fraction{cards_[order[static_cast<std::size_t>(position)]][static_cast<std::size_t>(point)], 1};
+      return cards_[order[static_cast<std::size_t>(position)]][static_cast<std::size_t>(point)];
     };
     const int o1 = OperatorOfTree(t.tree, 0), o2 = OperatorOfTree(t.tree, 1), o3 = OperatorOfTree(t.tree, 2);
     Value& value = values[done];
@@ -204,16 +224,14 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
       case TreeKind::LeftLeft: {
         const Fraction* ab = pair(order[0], order[1], o1);
         for (int point = 0; point < kPoints; ++point) {
-          value.point[point] =
-              ApplyFraction(o3, ApplyFraction(o2, ab[point], leaf(2, point)), leaf(3, point));
+          value.point[point] = FractionOpLeaf(o3, FractionOpLeaf(o2, ab[point], leaf(2, point)), leaf(3, point));
         }
         break;
       }
       case TreeKind::LeftRight: {
         const Fraction* bc = pair(order[1], order[2], o2);
         for (int point = 0; point < kPoints; ++point) {
-          value.point[point] =
-              ApplyFraction(o3, ApplyFraction(o1, leaf(0, point), bc[point]), leaf(3, point));
+          value.point[point] = FractionOpLeaf(o3, LeafOpFraction(o1, leaf(0, point), bc[point]), leaf(3, point));
         }
         break;
       }
@@ -226,36 +244,45 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
       case TreeKind::RightLeft: {
         const Fraction* bc = pair(order[1], order[2], o2);
         for (int point = 0; point < kPoints; ++point) {
-          value.point[point] =
-              ApplyFraction(o1, leaf(0, point), ApplyFraction(o3, bc[point], leaf(3, point)));
+          value.point[point] = LeafOpFraction(o1, leaf(0, point), FractionOpLeaf(o3, bc[point], leaf(3, point)));
         }
         break;
       }
       case TreeKind::RightRight: {
         const Fraction* cd = pair(order[2], order[3], o3);
         for (int point = 0; point < kPoints; ++point) {
-          value.point[point] =
-              ApplyFraction(o1, leaf(0, point), ApplyFraction(o2, leaf(1, point), cd[point]));
+          value.point[point] = LeafOpFraction(o1, leaf(0, point), LeafOpFraction(o2, leaf(1, point), cd[point]));
         }
         break;
       }
     }
+    // One product per point: three chains that do not wait on each other.
     for (int point = 0; point < kPoints; ++point) {
       // A vanishing denominator is left out of the product; its class is
       // kept apart below.
       const std::size_t n = done * kPoints + static_cast<std::size_t>(point);
       const std::uint64_t den = value.point[point].den;
-      before[n + 1] = den == 0 ? before[n] : Mul(before[n], den);
+      before[n + kPoints] = den == 0 ? before[n] : Mul(before[n], den);
     }
     ++done;
   }
-  std::uint64_t inverseOfRest = Inverse(before[count * kPoints]);
-  for (std::size_t n = count * kPoints; n-- > 0;) {
-    inverses[n] = 0;
-    const std::uint64_t den = values[n / kPoints].point[n % kPoints].den;
-    if (den == 0) continue;
-    inverses[n] = Mul(inverseOfRest, before[n]);
-    inverseOfRest = Mul(inverseOfRest, den);
+  // One inversion for the three products; an inverse is the same number
+  // however it is reached.
+  const std::uint64_t* total = before + count * kPoints;
+  static_assert(kPoints == 3);
+  const std::uint64_t inverseAll = Inverse(Mul(Mul(total[0], total[1]), total[2]));
+  std::uint64_t inverseOfRest[kPoints] = {Mul(inverseAll, Mul(total[1], total[2])),
+                                          Mul(inverseAll, Mul(total[0], total[2])),
+                                          Mul(inverseAll, Mul(total[0], total[1]))};
+  for (std::size_t k = count; k-- > 0;) {
+    for (int point = 0; point < kPoints; ++point) {
+      const std::size_t n = k * kPoints + static_cast<std::size_t>(point);
+      inverses[n] = 0;
+      const std::uint64_t den = values[k].point[point].den;
+      if (den == 0) continue;
+      inverses[n] = Mul(inverseOfRest[point], before[n]);
+      inverseOfRest[point] = Mul(inverseOfRest[point], den);
+    }
   }
   // Keys sorted and made unique first: a repeated key changes nothing, and
   // each new class is inserted once.
