@@ -284,8 +284,8 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
       inverseOfRest[point] = Mul(inverseOfRest[point], den);
     }
   }
-  // Keys sorted and made unique first: a repeated key changes nothing, and
-  // each new class is inserted once.
+  // Keys made unique first: a repeated key changes nothing, and each new
+  // class is inserted once.
   for (std::size_t n = 0; n < trees.size(); ++n) {
     const Value& value = values[n];
     Key key{};
@@ -301,8 +301,7 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
       undefined_ += trees[n].times;
     }
   }
-  std::sort(keys, keys + keyCount, [](const Key& a, const Key& b) { return a.residues < b.residues; });
-  keyCount = static_cast<std::size_t>(std::unique(keys, keys + keyCount) - keys);
+  keyCount = UniqueKeys(keys, keyCount);
   if (classes_ == 0 && seen_.empty() && sorted_.empty()) {
     // The first classes: every unique key is one, and the set is only
     // built if more solutions come.
@@ -312,6 +311,34 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
   }
   MoveSortedToSet();
   for (std::size_t n = 0; n < keyCount; ++n) classes_ += seen_.insert(keys[n]).second ? 1 : 0;
+}
+
+std::size_t DistinctSolutions::UniqueKeys(Key* keys, std::size_t count) {
+  // An open-addressed table of the kept keys' positions; a residue is
+  // already spread over 61 bits, so its low bits are the slot.
+  constexpr std::size_t kOnStack = 1024;
+  std::size_t slots = 16;
+  while (slots < 2 * count) slots *= 2;
+  std::uint32_t stackTable[kOnStack];
+  std::vector<std::uint32_t> heapTable(slots <= kOnStack ? 0 : slots);
+  std::uint32_t* const table = slots <= kOnStack ? stackTable : heapTable.data();
+  std::fill(table, table + slots, 0);  // 0 empty, else position + 1
+  std::size_t kept = 0;
+  for (std::size_t n = 0; n < count; ++n) {
+    std::size_t slot = static_cast<std::size_t>(keys[n].residues[0]) & (slots - 1);
+    bool seen = false;
+    while (table[slot] != 0) {
+      if (keys[table[slot] - 1] == keys[n]) {
+        seen = true;
+        break;
+      }
+      slot = (slot + 1) & (slots - 1);
+    }
+    if (seen) continue;
+    keys[kept] = keys[n];
+    table[slot] = static_cast<std::uint32_t>(++kept);
+  }
+  return kept;
 }
 
 void DistinctSolutions::MoveSortedToSet() {
