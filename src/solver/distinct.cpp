@@ -220,40 +220,52 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
     };
     const int o1 = OperatorOfTree(t.tree, 0), o2 = OperatorOfTree(t.tree, 1), o3 = OperatorOfTree(t.tree, 2);
     Value& value = values[done];
-    switch (KindOfTree(t.tree)) {
-      case TreeKind::LeftLeft: {
-        const Fraction* ab = pair(order[0], order[1], o1);
-        for (int point = 0; point < kPoints; ++point) {
-          value.point[point] = FractionOpLeaf(o3, FractionOpLeaf(o2, ab[point], leaf(2, point)), leaf(3, point));
-        }
-        break;
+    if (o1 != 3 && o2 != 3 && o3 != 3) {
+      // No division: every denominator is 1, and the numerators are the
+      // plain residues.
+      const auto plain = [](int op, std::uint64_t x, std::uint64_t y) {
+        return op == 0 ? tavimo::Add(x, y) : op == 1 ? Sub(x, y) : Mul(x, y);
+      };
+      for (int point = 0; point < kPoints; ++point) {
+        const std::uint64_t a = leaf(0, point), b = leaf(1, point), c = leaf(2, point), d = leaf(3, point);
+        value.point[point] = {ComputeTree(t.tree, a, b, c, d, plain), 1};
       }
-      case TreeKind::LeftRight: {
-        const Fraction* bc = pair(order[1], order[2], o2);
-        for (int point = 0; point < kPoints; ++point) {
-          value.point[point] = FractionOpLeaf(o3, LeafOpFraction(o1, leaf(0, point), bc[point]), leaf(3, point));
+    } else {
+      switch (KindOfTree(t.tree)) {
+        case TreeKind::LeftLeft: {
+          const Fraction* ab = pair(order[0], order[1], o1);
+          for (int point = 0; point < kPoints; ++point) {
+            value.point[point] = FractionOpLeaf(o3, FractionOpLeaf(o2, ab[point], leaf(2, point)), leaf(3, point));
+          }
+          break;
         }
-        break;
-      }
-      case TreeKind::Balanced: {
-        const Fraction* ab = pair(order[0], order[1], o1);
-        const Fraction* cd = pair(order[2], order[3], o3);
-        for (int point = 0; point < kPoints; ++point) value.point[point] = ApplyFraction(o2, ab[point], cd[point]);
-        break;
-      }
-      case TreeKind::RightLeft: {
-        const Fraction* bc = pair(order[1], order[2], o2);
-        for (int point = 0; point < kPoints; ++point) {
-          value.point[point] = LeafOpFraction(o1, leaf(0, point), FractionOpLeaf(o3, bc[point], leaf(3, point)));
+        case TreeKind::LeftRight: {
+          const Fraction* bc = pair(order[1], order[2], o2);
+          for (int point = 0; point < kPoints; ++point) {
+            value.point[point] = FractionOpLeaf(o3, LeafOpFraction(o1, leaf(0, point), bc[point]), leaf(3, point));
+          }
+          break;
         }
-        break;
-      }
-      case TreeKind::RightRight: {
-        const Fraction* cd = pair(order[2], order[3], o3);
-        for (int point = 0; point < kPoints; ++point) {
-          value.point[point] = LeafOpFraction(o1, leaf(0, point), LeafOpFraction(o2, leaf(1, point), cd[point]));
+        case TreeKind::Balanced: {
+          const Fraction* ab = pair(order[0], order[1], o1);
+          const Fraction* cd = pair(order[2], order[3], o3);
+          for (int point = 0; point < kPoints; ++point) value.point[point] = ApplyFraction(o2, ab[point], cd[point]);
+          break;
         }
-        break;
+        case TreeKind::RightLeft: {
+          const Fraction* bc = pair(order[1], order[2], o2);
+          for (int point = 0; point < kPoints; ++point) {
+            value.point[point] = LeafOpFraction(o1, leaf(0, point), FractionOpLeaf(o3, bc[point], leaf(3, point)));
+          }
+          break;
+        }
+        case TreeKind::RightRight: {
+          const Fraction* cd = pair(order[2], order[3], o3);
+          for (int point = 0; point < kPoints; ++point) {
+            value.point[point] = LeafOpFraction(o1, leaf(0, point), LeafOpFraction(o2, leaf(1, point), cd[point]));
+          }
+          break;
+        }
       }
     }
     // One product per point: three chains that do not wait on each other.
@@ -262,7 +274,7 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
       // kept apart below.
       const std::size_t n = done * kPoints + static_cast<std::size_t>(point);
       const std::uint64_t den = value.point[point].den;
-      before[n + kPoints] = den == 0 ? before[n] : Mul(before[n], den);
+      before[n + kPoints] = den <= 1 ? before[n] : Mul(before[n], den);
     }
     ++done;
   }
@@ -277,9 +289,10 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
   for (std::size_t k = count; k-- > 0;) {
     for (int point = 0; point < kPoints; ++point) {
       const std::size_t n = k * kPoints + static_cast<std::size_t>(point);
-      inverses[n] = 0;
       const std::uint64_t den = values[k].point[point].den;
-      if (den == 0) continue;
+      // 1 is its own inverse, and multiplying by it changes nothing.
+      inverses[n] = den;
+      if (den <= 1) continue;
       inverses[n] = Mul(inverseOfRest[point], before[n]);
       inverseOfRest[point] = Mul(inverseOfRest[point], den);
     }
@@ -292,7 +305,9 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
     bool defined = true;
     for (int point = 0; point < kPoints && defined; ++point) {
       defined = value.point[point].den != 0;
-      key.residues[static_cast<std::size_t>(point)] = Mul(value.point[point].num, inverses[n * kPoints + point]);
+      const std::uint64_t inverse = inverses[n * kPoints + point];
+      key.residues[static_cast<std::size_t>(point)] =
+          inverse == 1 ? value.point[point].num : Mul(value.point[point].num, inverse);
     }
     if (defined) {
       keys[keyCount++] = key;
