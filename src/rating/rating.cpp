@@ -29,16 +29,18 @@ std::optional<HandRating> RateHand(const PuzzleInput& input) {
 }
 
 std::optional<HandRating> RateHand(const PuzzleInput& input, std::span<const HandMatch> matches) {
-  const std::vector<SolutionWalk> walks = WalkAllSolutions(input, matches);
-  if (walks.empty()) return std::nullopt;
+  // Only each walk's cost is kept.
+  std::vector<double> costs;
+  costs.reserve(matches.size());
+  VisitAllSolutions(
+      input, matches,
+      [](void* context, const SolutionWalk& walk) { static_cast<std::vector<double>*>(context)->push_back(Cost(walk)); },
+      &costs);
+  if (costs.empty()) return std::nullopt;
   // ln of the sum of exp(-cost), taken around the cheapest so that no
   // term underflows to nothing.
-  std::vector<double> costs(walks.size());
   double cheapest = std::numeric_limits<double>::infinity();
-  for (std::size_t n = 0; n < walks.size(); ++n) {
-    costs[n] = Cost(walks[n]);
-    cheapest = std::min(cheapest, costs[n]);
-  }
+  for (const double cost : costs) cheapest = std::min(cheapest, cost);
   // Few traits, so few costs: the walks repeat them, and exp of one cost
   // is the same number each time.
   double ways = 0;

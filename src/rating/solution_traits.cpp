@@ -29,9 +29,9 @@ double& At(std::array<double, kTraitCount>& traits, Trait trait) {
   return traits[static_cast<std::size_t>(trait)];
 }
 
-// The tree over the leaves in evaluation order, appended to `walks`;
-// nothing when it divides by zero or overflows on the way. Every field is
-// written once: a walk is made for each matching tree of a rated hand.
+// The tree over the leaves in evaluation order, handed to `visit`; nothing
+// when it divides by zero or overflows on the way. Every field is written
+// once: a walk is made for each matching tree of a rated hand.
 // The walks of one hand meet the same large values again and again: the
 // last one's logarithm is kept (libm's long double log2 is slow).
 struct LargeMemo {
@@ -39,8 +39,8 @@ struct LargeMemo {
   double large = 0;
 };
 
-void WalkTree(Extended target, const std::array<Extended, 4>& leaves, int tree, std::vector<SolutionWalk>& walks,
-              LargeMemo& memo) {
+template <typename Visit>
+void WalkTree(Extended target, const std::array<Extended, 4>& leaves, int tree, Visit&& visit, LargeMemo& memo) {
   std::array<Step, 3> steps;
   std::size_t done = 0;
   bool failed = false;
@@ -83,7 +83,7 @@ void WalkTree(Extended target, const std::array<Extended, 4>& leaves, int tree, 
   for (const Step& step : steps) {
     if ((step.op == 1 || step.op == 3) && step.left == step.right) At(traits, Trait::Cancel) += 1;
   }
-  walks.push_back({steps, traits});
+  visit(SolutionWalk{steps, traits});
 }
 
 }  // namespace
@@ -104,10 +104,11 @@ SolutionWalk WalkSolution(const PuzzleInput& input, const DistinctSolution& solu
   std::array<Extended, 4> leaves{};
   for (std::size_t n = 0; n < 4; ++n) leaves[n] = input.NumberValues[order[n]];
   // A solution's tree evaluates: the search found it.
-  std::vector<SolutionWalk> walk;
+  SolutionWalk walk;
   LargeMemo memo;
-  WalkTree(static_cast<Extended>(input.TargetValue), leaves, solution.tree, walk, memo);
-  return walk.empty() ? SolutionWalk{} : walk.front();
+  WalkTree(static_cast<Extended>(input.TargetValue), leaves, solution.tree,
+           [&](const SolutionWalk& done) { walk = done; }, memo);
+  return walk;
 }
 
 std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input) {
@@ -118,6 +119,17 @@ std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input) {
 }
 
 std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matches) {
+  std::vector<SolutionWalk> walks;
+  walks.reserve(matches.size());
+  VisitAllSolutions(
+      input, matches,
+      [](void* context, const SolutionWalk& walk) { static_cast<std::vector<SolutionWalk>*>(context)->push_back(walk); },
+      &walks);
+  return walks;
+}
+
+void VisitAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matches, WalkVisitor visit,
+                       void* context) {
   // By ordering and tree, 64 trees a word.
   constexpr int kWords = (kTreesPerOrdering + 63) / 64;
   std::array<std::array<std::uint64_t, kWords>, kOrderingCount> hits{};
@@ -152,8 +164,7 @@ std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input, std::span<c
   }
 
   const Extended target = static_cast<Extended>(input.TargetValue);
-  std::vector<SolutionWalk> walks;
-  walks.reserve(matches.size());
+  const auto each = [visit, context](const SolutionWalk& walk) { visit(context, walk); };
   LargeMemo memo;
   std::array<Leaf, 4> sorted{};
   for (std::uint8_t card = 0; card < 4; ++card) sorted[card] = {input.NumberValues[card], card};
@@ -169,10 +180,9 @@ std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input, std::span<c
     for (int word = 0; word < kWords; ++word)
       for (std::uint64_t bits = words[static_cast<std::size_t>(word)]; bits != 0; bits &= bits - 1) {
         const int tree = word * 64 + std::countr_zero(bits);
-        WalkTree(target, leaves, tree, walks, memo);
+        WalkTree(target, leaves, tree, each, memo);
       }
   } while (std::next_permutation(sorted.begin(), sorted.end(), less));
-  return walks;
 }
 
 }  // namespace tavimo
