@@ -29,15 +29,21 @@ double& At(std::array<double, kTraitCount>& traits, Trait trait) {
   return traits[static_cast<std::size_t>(trait)];
 }
 
-// The tree over the leaves in evaluation order, handed to `visit`; nothing
-// when it divides by zero or overflows on the way. Every field is written
-// once: a walk is made for each matching tree of a rated hand.
 // The walks of one hand meet the same large values again and again: the
 // last one's logarithm is kept (libm's long double log2 is slow).
 struct LargeMemo {
   Extended largest = 0;  // never above a scale, so never asked for
   double large = 0;
+
+  double Of(Extended largest_, Extended scale) {
+    if (!(largest_ == largest)) *this = {largest_, static_cast<double>(std::log2(largest_ / scale))};
+    return large;
+  }
 };
+
+// The tree over the leaves in evaluation order, handed to `visit`; nothing
+// when it divides by zero or overflows on the way. The reference for the
+// shared steps of VisitAllSolutions.
 
 template <typename Visit>
 void WalkTree(Extended target, const std::array<Extended, 4>& leaves, int tree, Visit&& visit, LargeMemo& memo) {
@@ -74,16 +80,199 @@ void WalkTree(Extended target, const std::array<Extended, 4>& leaves, int tree, 
     if (std::fabs(value) > kDeckTop) At(traits, Trait::PastDeck) += 1;
     largest = std::max(largest, std::fabs(value));
   }
-  if (largest > scale) {
-    if (!(largest == memo.largest)) memo = {largest, static_cast<double>(std::log2(largest / scale))};
-    At(traits, Trait::Large) = memo.large;
-  }
+  if (largest > scale) At(traits, Trait::Large) = memo.Of(largest, scale);
   const Extended first = steps[0].result;
   if (IsWhole(first) && first != 0 && !IsWhole(target / first)) At(traits, Trait::OffFactor) = 1;
   for (const Step& step : steps) {
     if ((step.op == 1 || step.op == 3) && step.left == step.right) At(traits, Trait::Cancel) += 1;
   }
   visit(SolutionWalk{steps, traits});
+}
+
+// One step as WalkTree performs it, with what the traits read of it.
+struct StepTraits {
+  Step step;
+  Extended magnitude = 0;
+  bool failed = false;
+  bool whole = false;
+  bool past = false;       // beyond the deck's top card
+  bool cancel = false;     // x-x or x/x
+  bool offFactor = false;  // as a first step: whole but not dividing the target
+};
+
+StepTraits PerformStep(int op, Extended left, Extended right) {
+  StepTraits s;
+  Extended result = 0;
+  switch (op) {
+    case 0: result = left + right; break;
+    case 1: result = left - right; break;
+    case 2: result = left * right; break;
+    default:
+      if (right == 0) {
+        s.failed = true;
+        right = 1;
+      }
+      result = left / right;
+      break;
+  }
+  if (std::isinf(result)) s.failed = true;
+  s.step = {op, left, right, result};
+  if (s.failed) return s;
+  s.magnitude = std::fabs(result);
+  s.whole = IsWhole(result);
+  s.past = s.magnitude > kDeckTop;
+  s.cancel = (op == 1 || op == 3) && left == right;
+  return s;
+}
+
+// The walks of one permutation of the leaves. Its trees share their first
+// two steps often: each step of two leaves, and each second step made
+// from one and a leaf, is performed once for all the trees that take it.
+class PermutationWalks {
+ public:
+  PermutationWalks(const std::array<Extended, 4>& leaves, Extended target, LargeMemo& memo)
+      : leaves_(leaves), target_(target), scale_(std::max<Extended>(1, std::fabs(target))), memo_(memo) {}
+
+  template <typename Visit>
+  void Walk(int tree, Visit&& visit) {
+    const int o1 = OperatorOfTree(tree, 0), o2 = OperatorOfTree(tree, 1), o3 = OperatorOfTree(tree, 2);
+    const StepTraits* first = nullptr;
+    const StepTraits* second = nullptr;
+    StepTraits last;
+    switch (KindOfTree(tree)) {
+      case TreeKind::LeftLeft:
+        if ((first = &Pair(0, o1))->failed) return;
+        second = &Second(0, o1, o2, [&] { return PerformStep(o2, first->step.result, leaves_[2]); });
+        if (second->failed) return;
+        last = PerformStep(o3, second->step.result, leaves_[3]);
+        break;
+      case TreeKind::LeftRight:
+        if ((first = &Pair(1, o2))->failed) return;
+        second = &Second(1, o2, o1, [&] { return PerformStep(o1, leaves_[0], first->step.result); });
+        if (second->failed) return;
+        last = PerformStep(o3, second->step.result, leaves_[3]);
+        break;
+      case TreeKind::Balanced:
+        if ((first = &Pair(0, o1))->failed) return;
+        if ((second = &Pair(2, o3))->failed) return;
+        last = PerformStep(o2, first->step.result, second->step.result);
+        break;
+      case TreeKind::RightLeft:
+        if ((first = &Pair(1, o2))->failed) return;
+        second = &Second(2, o2, o3, [&] { return PerformStep(o3, first->step.result, leaves_[3]); });
+        if (second->failed) return;
+        last = PerformStep(o1, leaves_[0], second->step.result);
+        break;
+      case TreeKind::RightRight:
+        if ((first = &Pair(2, o3))->failed) return;
+        second = &Second(3, o3, o2, [&] { return PerformStep(o2, leaves_[1], first->step.result); });
+        if (second->failed) return;
+        last = PerformStep(o1, leaves_[0], second->step.result);
+        break;
+    }
+    if (last.failed) return;
+    // The traits as WalkTree sets them.
+    std::array<double, kTraitCount> traits{};
+    if (!first->whole || !second->whole) At(traits, Trait::Fraction) = 1;
+    At(traits, Trait::PastDeck) = (first->past ? 1 : 0) + (second->past ? 1 : 0);
+    const Extended largest = std::max(std::max<Extended>(0, first->magnitude), second->magnitude);
+    if (largest > scale_) At(traits, Trait::Large) = memo_.Of(largest, scale_);
+    if (first->offFactor) At(traits, Trait::OffFactor) = 1;
+    At(traits, Trait::Cancel) = (first->cancel ? 1 : 0) + (second->cancel ? 1 : 0) + (last.cancel ? 1 : 0);
+    visit(SolutionWalk{{first->step, second->step, last.step}, traits});
+  }
+
+ private:
+  // The step of the leaves at gap and gap + 1.
+  const StepTraits& Pair(int gap, int op) {
+    const int slot = gap * 4 + op;
+    StepTraits& s = pairs_[static_cast<std::size_t>(slot)];
+    if ((pairDone_ >> slot & 1) == 0) {
+      pairDone_ |= 1u << slot;
+      s = PerformStep(op, leaves_[static_cast<std::size_t>(gap)], leaves_[static_cast<std::size_t>(gap + 1)]);
+      s.offFactor = !s.failed && s.whole && s.step.result != 0 && !IsWhole(target_ / s.step.result);
+    }
+    return s;
+  }
+  // A second step: `shape` 0..3 says which first step and leaf it takes.
+  template <typename Perform>
+  const StepTraits& Second(int shape, int firstOp, int op, Perform&& perform) {
+    const int slot = (shape * 4 + firstOp) * 4 + op;
+    StepTraits& s = seconds_[static_cast<std::size_t>(slot)];
+    if ((secondDone_ >> slot & 1) == 0) {
+      secondDone_ |= std::uint64_t{1} << slot;
+      s = perform();
+    }
+    return s;
+  }
+
+  const std::array<Extended, 4>& leaves_;
+  Extended target_;
+  Extended scale_;
+  LargeMemo& memo_;
+  std::array<StepTraits, 12> pairs_;
+  unsigned pairDone_ = 0;
+  std::array<StepTraits, 64> seconds_;
+  std::uint64_t secondDone_ = 0;
+};
+
+// Calls visit(leaves, trees) for each permutation of the hand's cards, with
+// the matching trees (bit t of word t/64) of the first ordering that lays
+// those leaves out.
+template <typename Visit>
+void ForEachPermutation(const PuzzleInput& input, std::span<const HandMatch> matches, Visit&& visit) {
+  // By ordering and tree, 64 trees a word.
+  constexpr int kWords = (kTreesPerOrdering + 63) / 64;
+  std::array<std::array<std::uint64_t, kWords>, kOrderingCount> hits{};
+  for (const HandMatch& match : matches) hits[match.ordering][match.tree / 64] |= std::uint64_t{1} << (match.tree % 64);
+
+  // Each card by the first card equal to it: an ordering lays out a
+  // permutation of the sorted leaves when its cards' classes are theirs.
+  struct Leaf {
+    Extended value;
+    std::uint8_t card;
+  };
+  std::array<std::uint8_t, 4> classOf{};
+  for (std::uint8_t card = 0; card < 4; ++card) {
+    classOf[card] = card;
+    for (std::uint8_t earlier = 0; earlier < card; ++earlier) {
+      if (input.NumberValues[earlier] == input.NumberValues[card]) {
+        classOf[card] = classOf[earlier];
+        break;
+      }
+    }
+  }
+  const auto code = [](auto classAt) {
+    unsigned c = 0;
+    for (std::size_t n = 0; n < 4; ++n) c |= static_cast<unsigned>(classAt(n)) << (2 * n);
+    return c;
+  };
+  // The first ordering of each layout of classes (later ones are written first).
+  std::array<std::uint8_t, 256> firstOrdering{};
+  for (int ordering = kOrderingCount - 1; ordering >= 0; --ordering) {
+    const auto& order = kOrderings[static_cast<std::size_t>(ordering)];
+    firstOrdering[code([&](std::size_t n) { return classOf[order[n]]; })] = static_cast<std::uint8_t>(ordering);
+  }
+
+  std::array<Leaf, 4> sorted{};
+  for (std::uint8_t card = 0; card < 4; ++card) sorted[card] = {input.NumberValues[card], card};
+  // Sorted, next_permutation visits each ordering of equal cards once.
+  const auto less = [](const Leaf& a, const Leaf& b) { return a.value < b.value; };
+  std::sort(sorted.begin(), sorted.end(), less);
+  do {
+    const std::array<Extended, 4> leaves = {sorted[0].value, sorted[1].value, sorted[2].value, sorted[3].value};
+    const int ordering = firstOrdering[code([&](std::size_t n) { return classOf[sorted[n].card]; })];
+    visit(leaves, hits[static_cast<std::size_t>(ordering)]);
+  } while (std::next_permutation(sorted.begin(), sorted.end(), less));
+}
+
+// Calls visit(tree) for each tree set in `words`, in increasing order.
+template <std::size_t Words, typename Visit>
+void ForEachTree(const std::array<std::uint64_t, Words>& words, Visit&& visit) {
+  for (std::size_t word = 0; word < Words; ++word)
+    for (std::uint64_t bits = words[word]; bits != 0; bits &= bits - 1) {
+      visit(static_cast<int>(word * 64) + std::countr_zero(bits));
+    }
 }
 
 }  // namespace
@@ -119,70 +308,27 @@ std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input) {
 }
 
 std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matches) {
+  // Each tree walked on its own.
+  const Extended target = static_cast<Extended>(input.TargetValue);
   std::vector<SolutionWalk> walks;
   walks.reserve(matches.size());
-  VisitAllSolutions(
-      input, matches,
-      [](void* context, const SolutionWalk& walk) { static_cast<std::vector<SolutionWalk>*>(context)->push_back(walk); },
-      &walks);
+  LargeMemo memo;
+  ForEachPermutation(input, matches, [&](const std::array<Extended, 4>& leaves, const auto& trees) {
+    ForEachTree(trees, [&](int tree) {
+      WalkTree(target, leaves, tree, [&](const SolutionWalk& walk) { walks.push_back(walk); }, memo);
+    });
+  });
   return walks;
 }
 
 void VisitAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matches, WalkVisitor visit,
                        void* context) {
-  // By ordering and tree, 64 trees a word.
-  constexpr int kWords = (kTreesPerOrdering + 63) / 64;
-  std::array<std::array<std::uint64_t, kWords>, kOrderingCount> hits{};
-  for (const HandMatch& match : matches) hits[match.ordering][match.tree / 64] |= std::uint64_t{1} << (match.tree % 64);
-
-  // Each card by the first card equal to it: an ordering lays out a
-  // permutation of the sorted leaves when its cards' classes are theirs.
-  struct Leaf {
-    Extended value;
-    std::uint8_t card;
-  };
-  std::array<std::uint8_t, 4> classOf{};
-  for (std::uint8_t card = 0; card < 4; ++card) {
-    classOf[card] = card;
-    for (std::uint8_t earlier = 0; earlier < card; ++earlier) {
-      if (input.NumberValues[earlier] == input.NumberValues[card]) {
-        classOf[card] = classOf[earlier];
-        break;
-      }
-    }
-  }
-  const auto code = [](auto classAt) {
-    unsigned c = 0;
-    for (std::size_t n = 0; n < 4; ++n) c |= static_cast<unsigned>(classAt(n)) << (2 * n);
-    return c;
-  };
-  // The first ordering of each layout of classes (later ones are written first).
-  std::array<std::uint8_t, 256> firstOrdering{};
-  for (int ordering = kOrderingCount - 1; ordering >= 0; --ordering) {
-    const auto& order = kOrderings[static_cast<std::size_t>(ordering)];
-    firstOrdering[code([&](std::size_t n) { return classOf[order[n]]; })] = static_cast<std::uint8_t>(ordering);
-  }
-
   const Extended target = static_cast<Extended>(input.TargetValue);
-  const auto each = [visit, context](const SolutionWalk& walk) { visit(context, walk); };
   LargeMemo memo;
-  std::array<Leaf, 4> sorted{};
-  for (std::uint8_t card = 0; card < 4; ++card) sorted[card] = {input.NumberValues[card], card};
-  // Sorted, next_permutation visits each ordering of equal cards once.
-  const auto less = [](const Leaf& a, const Leaf& b) { return a.value < b.value; };
-  std::sort(sorted.begin(), sorted.end(), less);
-  do {
-    const std::array<Extended, 4> leaves = {sorted[0].value, sorted[1].value, sorted[2].value, sorted[3].value};
-    // The first ordering of the hand that lays these leaves out.
-    const int ordering = firstOrdering[code([&](std::size_t n) { return classOf[sorted[n].card]; })];
-    // Its matching trees in increasing order.
-    const auto& words = hits[static_cast<std::size_t>(ordering)];
-    for (int word = 0; word < kWords; ++word)
-      for (std::uint64_t bits = words[static_cast<std::size_t>(word)]; bits != 0; bits &= bits - 1) {
-        const int tree = word * 64 + std::countr_zero(bits);
-        WalkTree(target, leaves, tree, each, memo);
-      }
-  } while (std::next_permutation(sorted.begin(), sorted.end(), less));
+  ForEachPermutation(input, matches, [&](const std::array<Extended, 4>& leaves, const auto& trees) {
+    PermutationWalks walks(leaves, target, memo);
+    ForEachTree(trees, [&](int tree) { walks.Walk(tree, [&](const SolutionWalk& walk) { visit(context, walk); }); });
+  });
 }
 
 }  // namespace tavimo

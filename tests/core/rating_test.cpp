@@ -227,6 +227,49 @@ TEST_P(RatingWalks, EachPermutationOfTheCardsOnceInTheOrderOfTheObviousWalk) {
     }
 }
 
+// The walks of VisitAllSolutions, which share steps between trees, are
+// those of WalkAllSolutions, which walks each tree on its own.
+void ExpectSameWalksWhenShared(const PuzzleInput& input) {
+  const auto want = WalkAllSolutions(input);
+  std::vector<HandMatch> matches;
+  FindHandMatches(input.NumberValues, MatchWindowOf(input.TargetValue), matches);
+  std::vector<SolutionWalk> got;
+  VisitAllSolutions(
+      input, matches,
+      [](void* context, const SolutionWalk& walk) { static_cast<std::vector<SolutionWalk>*>(context)->push_back(walk); },
+      &got);
+  ASSERT_EQ(want.size(), got.size());
+  for (std::size_t w = 0; w < want.size(); ++w) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      const Step& a = want[w].steps[k];
+      const Step& b = got[w].steps[k];
+      ASSERT_TRUE(a.op == b.op && SameBits(a.left, b.left) && SameBits(a.right, b.right) &&
+                  SameBits(a.result, b.result))
+          << "walk " << w << " step " << k;
+    }
+    ASSERT_EQ(want[w].traits, got[w].traits) << "walk " << w;
+  }
+}
+
+TEST_P(RatingWalks, SharedStepsGiveTheSameWalks) {
+  ExpectSameWalksWhenShared(Hand(GetParam().numbers, GetParam().target));
+}
+
+TEST(RatingWalksDeck, SharedStepsGiveTheSameWalks) {
+  for (const char* target : {"24", "10", "-3", "0.5"}) {
+    for (int a = 1; a <= 13; ++a)
+      for (int b = a; b <= 13; ++b)
+        for (int c = b; c <= 13; ++c)
+          for (int d = c; d <= 13; ++d) {
+            SCOPED_TRACE(std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " +
+                         std::to_string(d) + " target " + target);
+            ExpectSameWalksWhenShared(
+                Hand({std::to_string(a), std::to_string(b), std::to_string(c), std::to_string(d)}, target));
+            if (testing::Test::HasFatalFailure()) return;
+          }
+  }
+}
+
 const WalkCase kWalkCases[] = {
     {"AllDifferent", {"1", "2", "3", "4"}, "24"},
     {"TwoPairs", {"3", "3", "8", "8"}, "24"},

@@ -65,7 +65,9 @@ std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input);
 // target (a batch has them already).
 std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matches);
 // The same walks, in the same order, each handed to `visit` with `context`
-// as it is made, for a caller that keeps less than the whole walk.
+// as it is made, for a caller that keeps less than the whole walk. The
+// steps that trees share are performed once (WalkAllSolutions performs
+// each tree's own: the reference).
 using WalkVisitor = void (*)(void* context, const SolutionWalk& walk);
 void VisitAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matches, WalkVisitor visit,
                        void* context);
