@@ -14,11 +14,12 @@ namespace tavimo {
 
 namespace {
 
-double Cost(const SolutionWalk& walk) {
+double Cost(const std::array<double, kTraitCount>& traits) {
   double cost = 0;
-  for (std::size_t t = 0; t < walk.traits.size(); ++t) cost += model::kTraitWeights[t] * walk.traits[t];
+  for (std::size_t t = 0; t < traits.size(); ++t) cost += model::kTraitWeights[t] * traits[t];
   return cost;
 }
+double Cost(const SolutionWalk& walk) { return Cost(walk.traits); }
 
 }  // namespace
 
@@ -32,9 +33,11 @@ std::optional<HandRating> RateHand(const PuzzleInput& input, std::span<const Han
   // Only each walk's cost is kept.
   std::vector<double> costs;
   costs.reserve(matches.size());
-  VisitAllSolutions(
+  VisitAllSolutionTraits(
       input, matches,
-      [](void* context, const SolutionWalk& walk) { static_cast<std::vector<double>*>(context)->push_back(Cost(walk)); },
+      [](void* context, const std::array<double, kTraitCount>& traits) {
+        static_cast<std::vector<double>*>(context)->push_back(Cost(traits));
+      },
       &costs);
   if (costs.empty()) return std::nullopt;
   // ln of the sum of exp(-cost), taken around the cheapest so that no

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <new>
 
 #include "tavimo/engine.h"
 #include "tavimo/hand_engine.h"
@@ -100,8 +101,10 @@ struct StepTraits {
   bool offFactor = false;  // as a first step: whole but not dividing the target
 };
 
-StepTraits PerformStep(int op, Extended left, Extended right) {
-  StepTraits s;
+// `last`: only what the last step's traits read (it needs no rounding
+// test). Each field is written once, as the walks are many.
+[[gnu::always_inline]] inline StepTraits PerformStep(int op, Extended left, Extended right, bool last = false) {
+  bool failed = false;
   Extended result = 0;
   switch (op) {
     case 0: result = left + right; break;
@@ -109,20 +112,17 @@ StepTraits PerformStep(int op, Extended left, Extended right) {
     case 2: result = left * right; break;
     default:
       if (right == 0) {
-        s.failed = true;
+        failed = true;
         right = 1;
       }
       result = left / right;
       break;
   }
-  if (std::isinf(result)) s.failed = true;
-  s.step = {op, left, right, result};
-  if (s.failed) return s;
-  s.magnitude = std::fabs(result);
-  s.whole = IsWhole(result);
-  s.past = s.magnitude > kDeckTop;
-  s.cancel = (op == 1 || op == 3) && left == right;
-  return s;
+  if (std::isinf(result)) failed = true;
+  const bool cancel = !failed && (op == 1 || op == 3) && left == right;
+  if (failed || last) return {Step{op, left, right, result}, 0, failed, false, false, cancel, false};
+  const Extended magnitude = std::fabs(result);
+  return {Step{op, left, right, result}, magnitude, false, IsWhole(result), magnitude > kDeckTop, cancel, false};
 }
 
 // The walks of one permutation of the leaves. Its trees share their first
@@ -133,6 +133,7 @@ class PermutationWalks {
   PermutationWalks(const std::array<Extended, 4>& leaves, Extended target, LargeMemo& memo)
       : leaves_(leaves), target_(target), scale_(std::max<Extended>(1, std::fabs(target))), memo_(memo) {}
 
+  // Calls visit(first, second, last, traits) with the walk of the tree.
   template <typename Visit>
   void Walk(int tree, Visit&& visit) {
     const int o1 = OperatorOfTree(tree, 0), o2 = OperatorOfTree(tree, 1), o3 = OperatorOfTree(tree, 2);
@@ -144,30 +145,30 @@ class PermutationWalks {
         if ((first = &Pair(0, o1))->failed) return;
         second = &Second(0, o1, o2, [&] { return PerformStep(o2, first->step.result, leaves_[2]); });
         if (second->failed) return;
-        last = PerformStep(o3, second->step.result, leaves_[3]);
+        last = PerformStep(o3, second->step.result, leaves_[3], true);
         break;
       case TreeKind::LeftRight:
         if ((first = &Pair(1, o2))->failed) return;
         second = &Second(1, o2, o1, [&] { return PerformStep(o1, leaves_[0], first->step.result); });
         if (second->failed) return;
-        last = PerformStep(o3, second->step.result, leaves_[3]);
+        last = PerformStep(o3, second->step.result, leaves_[3], true);
         break;
       case TreeKind::Balanced:
         if ((first = &Pair(0, o1))->failed) return;
         if ((second = &Pair(2, o3))->failed) return;
-        last = PerformStep(o2, first->step.result, second->step.result);
+        last = PerformStep(o2, first->step.result, second->step.result, true);
         break;
       case TreeKind::RightLeft:
         if ((first = &Pair(1, o2))->failed) return;
         second = &Second(2, o2, o3, [&] { return PerformStep(o3, first->step.result, leaves_[3]); });
         if (second->failed) return;
-        last = PerformStep(o1, leaves_[0], second->step.result);
+        last = PerformStep(o1, leaves_[0], second->step.result, true);
         break;
       case TreeKind::RightRight:
         if ((first = &Pair(2, o3))->failed) return;
         second = &Second(3, o3, o2, [&] { return PerformStep(o2, leaves_[1], first->step.result); });
         if (second->failed) return;
-        last = PerformStep(o1, leaves_[0], second->step.result);
+        last = PerformStep(o1, leaves_[0], second->step.result, true);
         break;
     }
     if (last.failed) return;
@@ -179,40 +180,48 @@ class PermutationWalks {
     if (largest > scale_) At(traits, Trait::Large) = memo_.Of(largest, scale_);
     if (first->offFactor) At(traits, Trait::OffFactor) = 1;
     At(traits, Trait::Cancel) = (first->cancel ? 1 : 0) + (second->cancel ? 1 : 0) + (last.cancel ? 1 : 0);
-    visit(SolutionWalk{{first->step, second->step, last.step}, traits});
+    visit(first->step, second->step, last.step, traits);
   }
 
  private:
   // The step of the leaves at gap and gap + 1.
   const StepTraits& Pair(int gap, int op) {
     const int slot = gap * 4 + op;
-    StepTraits& s = pairs_[static_cast<std::size_t>(slot)];
+    StepTraits* s = &pairs_.slot[slot];
     if ((pairDone_ >> slot & 1) == 0) {
       pairDone_ |= 1u << slot;
-      s = PerformStep(op, leaves_[static_cast<std::size_t>(gap)], leaves_[static_cast<std::size_t>(gap + 1)]);
-      s.offFactor = !s.failed && s.whole && s.step.result != 0 && !IsWhole(target_ / s.step.result);
+      s = new (s) StepTraits(
+          PerformStep(op, leaves_[static_cast<std::size_t>(gap)], leaves_[static_cast<std::size_t>(gap + 1)]));
+      s->offFactor = !s->failed && s->whole && s->step.result != 0 && !IsWhole(target_ / s->step.result);
     }
-    return s;
+    return *s;
   }
   // A second step: `shape` 0..3 says which first step and leaf it takes.
   template <typename Perform>
   const StepTraits& Second(int shape, int firstOp, int op, Perform&& perform) {
     const int slot = (shape * 4 + firstOp) * 4 + op;
-    StepTraits& s = seconds_[static_cast<std::size_t>(slot)];
+    StepTraits* s = &seconds_.slot[slot];
     if ((secondDone_ >> slot & 1) == 0) {
       secondDone_ |= std::uint64_t{1} << slot;
-      s = perform();
+      s = new (s) StepTraits(perform());
     }
-    return s;
+    return *s;
   }
 
   const std::array<Extended, 4>& leaves_;
   Extended target_;
   Extended scale_;
   LargeMemo& memo_;
-  std::array<StepTraits, 12> pairs_;
+  // Slots made only when first asked for (a permutation walks a few
+  // trees, and clearing all 76 would cost more than the walks).
+  template <int N>
+  union Slots {
+    Slots() noexcept {}
+    StepTraits slot[N];
+  };
+  Slots<12> pairs_;
   unsigned pairDone_ = 0;
-  std::array<StepTraits, 64> seconds_;
+  Slots<64> seconds_;
   std::uint64_t secondDone_ = 0;
 };
 
@@ -327,7 +336,26 @@ void VisitAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matc
   LargeMemo memo;
   ForEachPermutation(input, matches, [&](const std::array<Extended, 4>& leaves, const auto& trees) {
     PermutationWalks walks(leaves, target, memo);
-    ForEachTree(trees, [&](int tree) { walks.Walk(tree, [&](const SolutionWalk& walk) { visit(context, walk); }); });
+    ForEachTree(trees, [&](int tree) {
+      walks.Walk(tree, [&](const Step& first, const Step& second, const Step& last,
+                           const std::array<double, kTraitCount>& traits) {
+        visit(context, SolutionWalk{{first, second, last}, traits});
+      });
+    });
+  });
+}
+
+void VisitAllSolutionTraits(const PuzzleInput& input, std::span<const HandMatch> matches, TraitsVisitor visit,
+                            void* context) {
+  const Extended target = static_cast<Extended>(input.TargetValue);
+  LargeMemo memo;
+  ForEachPermutation(input, matches, [&](const std::array<Extended, 4>& leaves, const auto& trees) {
+    PermutationWalks walks(leaves, target, memo);
+    ForEachTree(trees, [&](int tree) {
+      walks.Walk(tree, [&](const Step&, const Step&, const Step&, const std::array<double, kTraitCount>& traits) {
+        visit(context, traits);
+      });
+    });
   });
 }
 

@@ -249,6 +249,15 @@ void ExpectSameWalksWhenShared(const PuzzleInput& input) {
     }
     ASSERT_EQ(want[w].traits, got[w].traits) << "walk " << w;
   }
+  std::vector<std::array<double, kTraitCount>> traits;
+  VisitAllSolutionTraits(
+      input, matches,
+      [](void* context, const std::array<double, kTraitCount>& t) {
+        static_cast<std::vector<std::array<double, kTraitCount>>*>(context)->push_back(t);
+      },
+      &traits);
+  ASSERT_EQ(want.size(), traits.size());
+  for (std::size_t w = 0; w < want.size(); ++w) ASSERT_EQ(want[w].traits, traits[w]) << "walk " << w;
 }
 
 TEST_P(RatingWalks, SharedStepsGiveTheSameWalks) {

@@ -71,5 +71,10 @@ std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input, std::span<c
 using WalkVisitor = void (*)(void* context, const SolutionWalk& walk);
 void VisitAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matches, WalkVisitor visit,
                        void* context);
+// Only the traits of each of those walks, in the same order: what a rating
+// weighs.
+using TraitsVisitor = void (*)(void* context, const std::array<double, kTraitCount>& traits);
+void VisitAllSolutionTraits(const PuzzleInput& input, std::span<const HandMatch> matches, TraitsVisitor visit,
+                            void* context);
 
 }  // namespace tavimo
