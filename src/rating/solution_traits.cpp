@@ -238,7 +238,7 @@ void ForEachPermutation(const PuzzleInput& input, std::span<const HandMatch> mat
   // Each card by the first card equal to it: an ordering lays out a
   // permutation of the sorted leaves when its cards' classes are theirs.
   struct Leaf {
-    Extended value;
+    std::uint8_t rank;
     std::uint8_t card;
   };
   std::array<std::uint8_t, 4> classOf{};
@@ -263,15 +263,28 @@ void ForEachPermutation(const PuzzleInput& input, std::span<const HandMatch> mat
     firstOrdering[code([&](std::size_t n) { return classOf[order[n]]; })] = static_cast<std::uint8_t>(ordering);
   }
 
+  // The cards by rank, equal values one rank: comparing ranks gives what
+  // comparing the values gives, so next_permutation takes the same steps
+  // over the cards, in whole numbers rather than long doubles.
+  std::array<std::uint8_t, 4> rank{};
+  for (std::size_t card = 0; card < 4; ++card)
+    for (std::size_t other = 0; other < 4; ++other) {
+      if (input.NumberValues[other] < input.NumberValues[card]) ++rank[card];
+    }
   std::array<Leaf, 4> sorted{};
-  for (std::uint8_t card = 0; card < 4; ++card) sorted[card] = {input.NumberValues[card], card};
+  for (std::uint8_t card = 0; card < 4; ++card) sorted[card] = {rank[card], card};
   // Sorted, next_permutation visits each ordering of equal cards once.
-  const auto less = [](const Leaf& a, const Leaf& b) { return a.value < b.value; };
+  const auto less = [](const Leaf& a, const Leaf& b) { return a.rank < b.rank; };
   std::sort(sorted.begin(), sorted.end(), less);
   do {
-    const std::array<Extended, 4> leaves = {sorted[0].value, sorted[1].value, sorted[2].value, sorted[3].value};
     const int ordering = firstOrdering[code([&](std::size_t n) { return classOf[sorted[n].card]; })];
-    visit(leaves, hits[static_cast<std::size_t>(ordering)]);
+    const auto& trees = hits[static_cast<std::size_t>(ordering)];
+    bool any = false;
+    for (const std::uint64_t word : trees) any = any || word != 0;
+    if (!any) continue;
+    const std::array<Extended, 4> leaves = {input.NumberValues[sorted[0].card], input.NumberValues[sorted[1].card],
+                                            input.NumberValues[sorted[2].card], input.NumberValues[sorted[3].card]};
+    visit(leaves, trees);
   } while (std::next_permutation(sorted.begin(), sorted.end(), less));
 }
 
