@@ -120,16 +120,23 @@ DistinctSolutions::DistinctSolutions(std::span<const Extended> cardValues) {
     }
     if (variableOf[card] == variables) ++variables;
   }
-  for (int card = 0; card < cards; ++card) {
-    for (int point = 0; point < kPoints; ++point) {
-      std::uint64_t residue = 0;
-      // Zero would make a division undefined at that point for no reason.
-      for (std::uint64_t draw = 0; residue == 0; ++draw) {
-        residue = Mix(static_cast<std::uint64_t>(variableOf[card] * kPoints + point) * 1000 + draw) % kPrime;
+  // Drawn once for every variable a hand can have: each hand makes one of
+  // these, and a 64-bit remainder is a slow instruction.
+  static const auto residues = [] {
+    std::array<std::array<std::uint64_t, kPoints>, kMaxCards> table{};
+    for (int variable = 0; variable < kMaxCards; ++variable) {
+      for (int point = 0; point < kPoints; ++point) {
+        std::uint64_t residue = 0;
+        // Zero would make a division undefined at that point for no reason.
+        for (std::uint64_t draw = 0; residue == 0; ++draw) {
+          residue = Mix(static_cast<std::uint64_t>(variable * kPoints + point) * 1000 + draw) % kPrime;
+        }
+        table[static_cast<std::size_t>(variable)][static_cast<std::size_t>(point)] = residue;
       }
-      cards_[static_cast<std::size_t>(card)][static_cast<std::size_t>(point)] = residue;
     }
-  }
+    return table;
+  }();
+  for (int card = 0; card < cards; ++card) cards_[static_cast<std::size_t>(card)] = residues[static_cast<std::size_t>(variableOf[card])];
 }
 
 struct DistinctSolutions::Value {
@@ -282,7 +289,9 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
   // however it is reached.
   const std::uint64_t* total = before + count * kPoints;
   static_assert(kPoints == 3);
-  const std::uint64_t inverseAll = Inverse(Mul(Mul(total[0], total[1]), total[2]));
+  const std::uint64_t product = Mul(Mul(total[0], total[1]), total[2]);
+  // Trees without division leave the product at 1, its own inverse.
+  const std::uint64_t inverseAll = product == 1 ? 1 : Inverse(product);
   std::uint64_t inverseOfRest[kPoints] = {Mul(inverseAll, Mul(total[1], total[2])),
                                           Mul(inverseAll, Mul(total[0], total[2])),
                                           Mul(inverseAll, Mul(total[0], total[1]))};

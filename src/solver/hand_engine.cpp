@@ -277,6 +277,19 @@ void EvaluateHand(const std::array<Extended, 4>& leaves, HandOutcomes& out) noex
   }
 }
 
+namespace {
+// The 80 bits of two values, without a call to memcmp.
+bool SameBits(const Extended& a, const Extended& b) noexcept {
+  std::uint64_t aLow, bLow;
+  std::uint16_t aHigh, bHigh;
+  std::memcpy(&aLow, &a, 8);
+  std::memcpy(&bLow, &b, 8);
+  std::memcpy(&aHigh, reinterpret_cast<const char*>(&a) + 8, 2);
+  std::memcpy(&bHigh, reinterpret_cast<const char*>(&b) + 8, 2);
+  return aLow == bLow && aHigh == bHigh;
+}
+}  // namespace
+
 std::array<int, kOrderingCount> FirstOrderingsWithSameLeaves(const std::array<Extended, 4>& leaves) noexcept {
   // Each leaf by the first leaf equal to it, comparing the 80 bits of each
   // value, not the padding of long double; an ordering is then the code of
@@ -285,7 +298,7 @@ std::array<int, kOrderingCount> FirstOrderingsWithSameLeaves(const std::array<Ex
   for (unsigned leaf = 0; leaf < 4; ++leaf) {
     classOf[leaf] = leaf;
     for (unsigned earlier = 0; earlier < leaf; ++earlier) {
-      if (std::memcmp(&leaves[earlier], &leaves[leaf], 10) == 0) {
+      if (SameBits(leaves[earlier], leaves[leaf])) {
         classOf[leaf] = classOf[earlier];
         break;
       }
