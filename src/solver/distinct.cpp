@@ -13,9 +13,10 @@ namespace {
 constexpr std::uint64_t kPrime = (std::uint64_t{1} << 61) - 1;
 __extension__ using Wide = unsigned __int128;
 
+// x is a product of two residues below the prime, so x < (p-1)^2: its low
+// 61 bits and the rest add up to below 2p, and one subtraction reduces it.
 [[gnu::always_inline]] inline std::uint64_t Reduce(Wide x) noexcept {
-  std::uint64_t r = static_cast<std::uint64_t>(x & kPrime) + static_cast<std::uint64_t>(x >> 61);
-  r = (r & kPrime) + (r >> 61);
+  const std::uint64_t r = static_cast<std::uint64_t>(x & kPrime) + static_cast<std::uint64_t>(x >> 61);
   return r >= kPrime ? r - kPrime : r;
 }
 [[gnu::always_inline]] inline std::uint64_t Mul(std::uint64_t a, std::uint64_t b) noexcept {
