@@ -125,13 +125,35 @@ struct StepTraits {
   return {Step{op, left, right, result}, magnitude, false, IsWhole(result), magnitude > kDeckTop, cancel, false};
 }
 
+// Slots made only when first asked for (a permutation walks a few trees,
+// and clearing them all would cost more than the walks).
+template <int N>
+union StepSlots {
+  StepSlots() noexcept {}
+  StepTraits slot[N];
+};
+
+// The steps of two cards, by the cards (input positions) and operator: the
+// same in every permutation that puts the two side by side.
+struct HandPairs {
+  StepSlots<4 * 4 * 4> pairs;
+  std::uint64_t done = 0;
+};
+
 // The walks of one permutation of the leaves. Its trees share their first
-// two steps often: each step of two leaves, and each second step made
-// from one and a leaf, is performed once for all the trees that take it.
+// two steps often: each step of two leaves (with the other permutations
+// too), and each second step made from one and a leaf, is performed once
+// for all the trees that take it.
 class PermutationWalks {
  public:
-  PermutationWalks(const std::array<Extended, 4>& leaves, Extended target, LargeMemo& memo)
-      : leaves_(leaves), target_(target), scale_(std::max<Extended>(1, std::fabs(target))), memo_(memo) {}
+  PermutationWalks(const std::array<Extended, 4>& leaves, const std::array<std::uint8_t, 4>& cards,
+                   HandPairs& pairs, Extended target, LargeMemo& memo)
+      : leaves_(leaves),
+        cards_(cards),
+        pairs_(pairs),
+        target_(target),
+        scale_(std::max<Extended>(1, std::fabs(target))),
+        memo_(memo) {}
 
   // Calls visit(first, second, last, traits) with the walk of the tree.
   template <typename Visit>
@@ -186,10 +208,10 @@ class PermutationWalks {
  private:
   // The step of the leaves at gap and gap + 1.
   const StepTraits& Pair(int gap, int op) {
-    const int slot = gap * 4 + op;
-    StepTraits* s = &pairs_.slot[slot];
-    if ((pairDone_ >> slot & 1) == 0) {
-      pairDone_ |= 1u << slot;
+    const int slot = (cards_[static_cast<std::size_t>(gap)] * 4 + cards_[static_cast<std::size_t>(gap + 1)]) * 4 + op;
+    StepTraits* s = &pairs_.pairs.slot[slot];
+    if ((pairs_.done >> slot & 1) == 0) {
+      pairs_.done |= std::uint64_t{1} << slot;
       s = new (s) StepTraits(
           PerformStep(op, leaves_[static_cast<std::size_t>(gap)], leaves_[static_cast<std::size_t>(gap + 1)]));
       s->offFactor = !s->failed && s->whole && s->step.result != 0 && !IsWhole(target_ / s->step.result);
@@ -209,25 +231,19 @@ class PermutationWalks {
   }
 
   const std::array<Extended, 4>& leaves_;
+  const std::array<std::uint8_t, 4>& cards_;
+  HandPairs& pairs_;
   Extended target_;
   Extended scale_;
   LargeMemo& memo_;
-  // Slots made only when first asked for (a permutation walks a few
-  // trees, and clearing all 76 would cost more than the walks).
-  template <int N>
-  union Slots {
-    Slots() noexcept {}
-    StepTraits slot[N];
-  };
-  Slots<12> pairs_;
-  unsigned pairDone_ = 0;
-  Slots<64> seconds_;
+  StepSlots<64> seconds_;
   std::uint64_t secondDone_ = 0;
 };
 
-// Calls visit(leaves, trees) for each permutation of the hand's cards, with
-// the matching trees (bit t of word t/64) of the first ordering that lays
-// those leaves out.
+// Calls visit(leaves, cards, trees) for each permutation of the hand's
+// cards (the leaves and their input positions) that has matching trees,
+// with those trees (bit t of word t/64) of the first ordering that lays the
+// leaves out.
 template <typename Visit>
 void ForEachPermutation(const PuzzleInput& input, std::span<const HandMatch> matches, Visit&& visit) {
   // By ordering and tree, 64 trees a word.
@@ -284,7 +300,8 @@ void ForEachPermutation(const PuzzleInput& input, std::span<const HandMatch> mat
     if (!any) continue;
     const std::array<Extended, 4> leaves = {input.NumberValues[sorted[0].card], input.NumberValues[sorted[1].card],
                                             input.NumberValues[sorted[2].card], input.NumberValues[sorted[3].card]};
-    visit(leaves, trees);
+    const std::array<std::uint8_t, 4> cards = {sorted[0].card, sorted[1].card, sorted[2].card, sorted[3].card};
+    visit(leaves, cards, trees);
   } while (std::next_permutation(sorted.begin(), sorted.end(), less));
 }
 
@@ -335,7 +352,7 @@ std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input, std::span<c
   std::vector<SolutionWalk> walks;
   walks.reserve(matches.size());
   LargeMemo memo;
-  ForEachPermutation(input, matches, [&](const std::array<Extended, 4>& leaves, const auto& trees) {
+  ForEachPermutation(input, matches, [&](const std::array<Extended, 4>& leaves, const auto&, const auto& trees) {
     ForEachTree(trees, [&](int tree) {
       WalkTree(target, leaves, tree, [&](const SolutionWalk& walk) { walks.push_back(walk); }, memo);
     });
@@ -347,8 +364,9 @@ void VisitAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matc
                        void* context) {
   const Extended target = static_cast<Extended>(input.TargetValue);
   LargeMemo memo;
-  ForEachPermutation(input, matches, [&](const std::array<Extended, 4>& leaves, const auto& trees) {
-    PermutationWalks walks(leaves, target, memo);
+  HandPairs pairs;
+  ForEachPermutation(input, matches, [&](const std::array<Extended, 4>& leaves, const auto& cards, const auto& trees) {
+    PermutationWalks walks(leaves, cards, pairs, target, memo);
     ForEachTree(trees, [&](int tree) {
       walks.Walk(tree, [&](const Step& first, const Step& second, const Step& last,
                            const std::array<double, kTraitCount>& traits) {
@@ -362,8 +380,9 @@ void VisitAllSolutionTraits(const PuzzleInput& input, std::span<const HandMatch>
                             void* context) {
   const Extended target = static_cast<Extended>(input.TargetValue);
   LargeMemo memo;
-  ForEachPermutation(input, matches, [&](const std::array<Extended, 4>& leaves, const auto& trees) {
-    PermutationWalks walks(leaves, target, memo);
+  HandPairs pairs;
+  ForEachPermutation(input, matches, [&](const std::array<Extended, 4>& leaves, const auto& cards, const auto& trees) {
+    PermutationWalks walks(leaves, cards, pairs, target, memo);
     ForEachTree(trees, [&](int tree) {
       walks.Walk(tree, [&](const Step&, const Step&, const Step&, const std::array<double, kTraitCount>& traits) {
         visit(context, traits);
