@@ -2,6 +2,7 @@
 #include "tavimo/distinct.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "tavimo/engine.h"
 #include "tavimo/shapes.h"
@@ -85,6 +86,45 @@ struct Fraction {
     case 2: return {Mul(x, y.num), y.den};
     default: return {Mul(x, y.den), y.num};
   }
+}
+
+// The same operations at every point of the classes' test at once.
+constexpr int kPointCount = DistinctSolutions::kPoints;
+struct Residues {
+  std::uint64_t at[kPointCount];
+};
+Residues PlainOp(int op, const Residues& x, const Residues& y) noexcept {
+  Residues r;
+  switch (op) {
+    case 0: for (int p = 0; p < kPointCount; ++p) r.at[p] = Add(x.at[p], y.at[p]); break;
+    case 1: for (int p = 0; p < kPointCount; ++p) r.at[p] = Sub(x.at[p], y.at[p]); break;
+    default: for (int p = 0; p < kPointCount; ++p) r.at[p] = Mul(x.at[p], y.at[p]); break;
+  }
+  return r;
+}
+template <typename Each>
+[[gnu::always_inline]] inline void ForEachOperator(int op, Each&& each) {
+  switch (op) {
+    case 0: each(std::integral_constant<int, 0>{}); break;
+    case 1: each(std::integral_constant<int, 1>{}); break;
+    case 2: each(std::integral_constant<int, 2>{}); break;
+    default: each(std::integral_constant<int, 3>{}); break;
+  }
+}
+void FractionsOpLeaf(int op, const Fraction* x, const std::uint64_t* y, Fraction* out) noexcept {
+  ForEachOperator(op, [&](auto o) {
+    for (int p = 0; p < kPointCount; ++p) out[p] = FractionOpLeaf(o, x[p], y[p]);
+  });
+}
+void LeafOpFractions(int op, const std::uint64_t* x, const Fraction* y, Fraction* out) noexcept {
+  ForEachOperator(op, [&](auto o) {
+    for (int p = 0; p < kPointCount; ++p) out[p] = LeafOpFraction(o, x[p], y[p]);
+  });
+}
+void FractionsOpFractions(int op, const Fraction* x, const Fraction* y, Fraction* out) noexcept {
+  ForEachOperator(op, [&](auto o) {
+    for (int p = 0; p < kPointCount; ++p) out[p] = ApplyFraction(o, x[p], y[p]);
+  });
 }
 
 // splitmix64: fixed, well-spread residues from a counter.
@@ -223,57 +263,44 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
   std::size_t done = 0;
   for (const TreeOfOrdering& t : trees) {
     const auto& order = kOrderings[t.ordering];
-    const auto leaf = [&](int position, int point) {
-      return cards_[order[static_cast<std::size_t>(position)]][static_cast<std::size_t>(point)];
-    };
+    const auto leaf = [&](int position) { return cards_[order[static_cast<std::size_t>(position)]].data(); };
     const int o1 = OperatorOfTree(t.tree, 0), o2 = OperatorOfTree(t.tree, 1), o3 = OperatorOfTree(t.tree, 2);
     Value& value = values[done];
+    Fraction* out = value.point;
+    // Each operation on all points at once: one choice of operator, and
+    // the points' arithmetic side by side.
     if (o1 != 3 && o2 != 3 && o3 != 3) {
       // No division: every denominator is 1, and the numerators are the
       // plain residues.
-      const auto plain = [](int op, std::uint64_t x, std::uint64_t y) {
-        return op == 0 ? tavimo::Add(x, y) : op == 1 ? Sub(x, y) : Mul(x, y);
+      const auto residues = [&](int position) {
+        Residues r;
+        for (int point = 0; point < kPoints; ++point) r.at[point] = leaf(position)[point];
+        return r;
       };
-      for (int point = 0; point < kPoints; ++point) {
-        const std::uint64_t a = leaf(0, point), b = leaf(1, point), c = leaf(2, point), d = leaf(3, point);
-        value.point[point] = {ComputeTree(t.tree, a, b, c, d, plain), 1};
-      }
+      const Residues r = ComputeTree(t.tree, residues(0), residues(1), residues(2), residues(3), PlainOp);
+      for (int point = 0; point < kPoints; ++point) out[point] = {r.at[point], 1};
     } else {
+      Fraction step[kPoints];
       switch (KindOfTree(t.tree)) {
-        case TreeKind::LeftLeft: {
-          const Fraction* ab = pair(order[0], order[1], o1);
-          for (int point = 0; point < kPoints; ++point) {
-            value.point[point] = FractionOpLeaf(o3, FractionOpLeaf(o2, ab[point], leaf(2, point)), leaf(3, point));
-          }
+        case TreeKind::LeftLeft:
+          FractionsOpLeaf(o2, pair(order[0], order[1], o1), leaf(2), step);
+          FractionsOpLeaf(o3, step, leaf(3), out);
           break;
-        }
-        case TreeKind::LeftRight: {
-          const Fraction* bc = pair(order[1], order[2], o2);
-          for (int point = 0; point < kPoints; ++point) {
-            value.point[point] = FractionOpLeaf(o3, LeafOpFraction(o1, leaf(0, point), bc[point]), leaf(3, point));
-          }
+        case TreeKind::LeftRight:
+          LeafOpFractions(o1, leaf(0), pair(order[1], order[2], o2), step);
+          FractionsOpLeaf(o3, step, leaf(3), out);
           break;
-        }
-        case TreeKind::Balanced: {
-          const Fraction* ab = pair(order[0], order[1], o1);
-          const Fraction* cd = pair(order[2], order[3], o3);
-          for (int point = 0; point < kPoints; ++point) value.point[point] = ApplyFraction(o2, ab[point], cd[point]);
+        case TreeKind::Balanced:
+          FractionsOpFractions(o2, pair(order[0], order[1], o1), pair(order[2], order[3], o3), out);
           break;
-        }
-        case TreeKind::RightLeft: {
-          const Fraction* bc = pair(order[1], order[2], o2);
-          for (int point = 0; point < kPoints; ++point) {
-            value.point[point] = LeafOpFraction(o1, leaf(0, point), FractionOpLeaf(o3, bc[point], leaf(3, point)));
-          }
+        case TreeKind::RightLeft:
+          FractionsOpLeaf(o3, pair(order[1], order[2], o2), leaf(3), step);
+          LeafOpFractions(o1, leaf(0), step, out);
           break;
-        }
-        case TreeKind::RightRight: {
-          const Fraction* cd = pair(order[2], order[3], o3);
-          for (int point = 0; point < kPoints; ++point) {
-            value.point[point] = LeafOpFraction(o1, leaf(0, point), LeafOpFraction(o2, leaf(1, point), cd[point]));
-          }
+        case TreeKind::RightRight:
+          LeafOpFractions(o2, leaf(1), pair(order[2], order[3], o3), step);
+          LeafOpFractions(o1, leaf(0), step, out);
           break;
-        }
       }
     }
     // One product per point: three chains that do not wait on each other.
