@@ -230,15 +230,12 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
   const bool onStack = count <= kOnStack;
   Value stackValues[kOnStack];
   std::uint64_t stackBefore[(kOnStack + 1) * kPoints];
-  std::uint64_t stackInverses[kOnStack * kPoints];
   Key stackKeys[kOnStack];
   std::vector<Value> heapValues(onStack ? 0 : count);
   std::vector<std::uint64_t> heapBefore(onStack ? 0 : (count + 1) * kPoints);
-  std::vector<std::uint64_t> heapInverses(onStack ? 0 : count * kPoints);
   std::vector<Key> heapKeys(onStack ? 0 : count);
   Value* const values = onStack ? stackValues : heapValues.data();
   std::uint64_t* const before = onStack ? stackBefore : heapBefore.data();
-  std::uint64_t* const inverses = onStack ? stackInverses : heapInverses.data();
   Key* const keys = onStack ? stackKeys : heapKeys.data();
   std::size_t keyCount = 0;
   // Each operation on two cards, the first one of every tree, once for
@@ -323,34 +320,32 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
   std::uint64_t inverseOfRest[kPoints] = {Mul(inverseAll, Mul(total[1], total[2])),
                                           Mul(inverseAll, Mul(total[0], total[2])),
                                           Mul(inverseAll, Mul(total[0], total[1]))};
+  // Each tree's key from the inverses as the chains run back (the order of
+  // the keys does not matter: only which of them are equal).
   for (std::size_t k = count; k-- > 0;) {
+    Key key;
+    bool defined = true;
     for (int point = 0; point < kPoints; ++point) {
       const std::size_t n = k * kPoints + static_cast<std::size_t>(point);
-      const std::uint64_t den = values[k].point[point].den;
-      // 1 is its own inverse, and multiplying by it changes nothing.
-      inverses[n] = den;
-      if (den <= 1) continue;
-      inverses[n] = Mul(inverseOfRest[point], before[n]);
-      inverseOfRest[point] = Mul(inverseOfRest[point], den);
-    }
-  }
-  // Keys made unique first: a repeated key changes nothing, and each new
-  // class is inserted once.
-  for (std::size_t n = 0; n < trees.size(); ++n) {
-    const Value& value = values[n];
-    Key key{};
-    bool defined = true;
-    for (int point = 0; point < kPoints && defined; ++point) {
-      defined = value.point[point].den != 0;
-      const std::uint64_t inverse = inverses[n * kPoints + point];
-      key.residues[static_cast<std::size_t>(point)] =
-          inverse == 1 ? value.point[point].num : Mul(value.point[point].num, inverse);
+      const Fraction& f = values[k].point[point];
+      if (f.den == 0) {
+        defined = false;
+        continue;
+      }
+      if (f.den == 1) {
+        // 1 is its own inverse, and multiplying by it changes nothing.
+        key.residues[static_cast<std::size_t>(point)] = f.num;
+        continue;
+      }
+      const std::uint64_t inverse = Mul(inverseOfRest[point], before[n]);
+      inverseOfRest[point] = Mul(inverseOfRest[point], f.den);
+      key.residues[static_cast<std::size_t>(point)] = Mul(f.num, inverse);
     }
     if (defined) {
       keys[keyCount++] = key;
     } else {
       // No value at the residues' points: a class of its own each time.
-      undefined_ += trees[n].times;
+      undefined_ += trees[k].times;
     }
   }
   keyCount = UniqueKeys(keys, keyCount);
