@@ -17,7 +17,9 @@
 #include "tavimo/engine.h"
 #include "tavimo/evaluator.h"
 #include "tavimo/hand_engine.h"
+#include "tavimo/rating.h"
 #include "tavimo/search_presenter.h"
+#include "tavimo/solution_list.h"
 
 namespace {
 
@@ -139,6 +141,59 @@ void BM_DeckHandMatches(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(DeckLeaves().size()));
 }
 BENCHMARK(BM_DeckHandMatches)->Unit(benchmark::kMillisecond);
+
+// The deck's hands as a batch reads them, with their matches for 24: what
+// --rate and --distinct add to a hand after the search.
+struct DeckHand {
+  tavimo::PuzzleInput input;
+  std::vector<tavimo::HandMatch> matches;
+};
+const std::vector<DeckHand>& DeckHands() {
+  static const std::vector<DeckHand> deck = [] {
+    std::vector<DeckHand> hands;
+    for (int a = 1; a <= 13; ++a)
+      for (int b = a; b <= 13; ++b)
+        for (int c = b; c <= 13; ++c)
+          for (int d = c; d <= 13; ++d) {
+            DeckHand hand{tavimo::ReadPuzzleInput(std::to_string(a), std::to_string(b), std::to_string(c),
+                                                  std::to_string(d), "24"),
+                          {}};
+            tavimo::FindHandMatches(hand.input.NumberValues, tavimo::MatchWindowOf(hand.input.TargetValue),
+                                    hand.matches);
+            hands.push_back(std::move(hand));
+          }
+    return hands;
+  }();
+  return deck;
+}
+
+// The rating of each hand of the deck from its matches (batch --rate).
+void BM_DeckRating(benchmark::State& state) {
+  for (auto _ : state) {
+    double seconds = 0;
+    for (const DeckHand& hand : DeckHands()) {
+      if (const auto rating = tavimo::RateHand(hand.input, hand.matches)) seconds += rating->seconds;
+    }
+    benchmark::DoNotOptimize(seconds);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(DeckHands().size()));
+}
+BENCHMARK(BM_DeckRating)->Unit(benchmark::kMillisecond);
+
+// The summary line of each hand of the deck, with and without the number
+// of distinct solutions (batch --distinct, batch).
+void BM_DeckSummary(benchmark::State& state) {
+  const bool classes = state.range(0) != 0;
+  for (auto _ : state) {
+    std::int64_t count = 0;
+    for (const DeckHand& hand : DeckHands()) {
+      count += tavimo::SummariseMatches(hand.input, hand.matches, classes).distinctCount;
+    }
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(DeckHands().size()));
+}
+BENCHMARK(BM_DeckSummary)->Arg(0)->Arg(1)->ArgName("distinct")->Unit(benchmark::kMillisecond);
 
 // What one x87 operation costs with a normal and with a subnormal operand:
 // the deck above does a few thousand of them a hand, so a subnormal

@@ -14,11 +14,12 @@ namespace tavimo {
 
 namespace {
 
-double Cost(const SolutionWalk& walk) {
+double Cost(const std::array<double, kTraitCount>& traits) {
   double cost = 0;
-  for (std::size_t t = 0; t < walk.traits.size(); ++t) cost += model::kTraitWeights[t] * walk.traits[t];
+  for (std::size_t t = 0; t < traits.size(); ++t) cost += model::kTraitWeights[t] * traits[t];
   return cost;
 }
+double Cost(const SolutionWalk& walk) { return Cost(walk.traits); }
 
 }  // namespace
 
@@ -29,14 +30,32 @@ std::optional<HandRating> RateHand(const PuzzleInput& input) {
 }
 
 std::optional<HandRating> RateHand(const PuzzleInput& input, std::span<const HandMatch> matches) {
-  const std::vector<SolutionWalk> walks = WalkAllSolutions(input, matches);
-  if (walks.empty()) return std::nullopt;
+  // Only each walk's cost is kept.
+  std::vector<double> costs;
+  costs.reserve(matches.size());
+  VisitAllSolutionTraits(
+      input, matches,
+      [](void* context, const std::array<double, kTraitCount>& traits) {
+        static_cast<std::vector<double>*>(context)->push_back(Cost(traits));
+      },
+      &costs);
+  if (costs.empty()) return std::nullopt;
   // ln of the sum of exp(-cost), taken around the cheapest so that no
   // term underflows to nothing.
   double cheapest = std::numeric_limits<double>::infinity();
-  for (const SolutionWalk& walk : walks) cheapest = std::min(cheapest, Cost(walk));
+  for (const double cost : costs) cheapest = std::min(cheapest, cost);
+  // Few traits, so few costs: the walks repeat them, and exp of one cost
+  // is the same number each time.
   double ways = 0;
-  for (const SolutionWalk& walk : walks) ways += std::exp(cheapest - Cost(walk));
+  double lastCost = std::numeric_limits<double>::quiet_NaN();
+  double lastTerm = 0;
+  for (const double cost : costs) {
+    if (!(cost == lastCost)) {
+      lastCost = cost;
+      lastTerm = std::exp(cheapest - cost);
+    }
+    ways += lastTerm;
+  }
   double logSeconds = model::kBase - model::kWays * (std::log(ways) - cheapest);
   const auto hand = HandTraits(input);
   for (std::size_t t = 0; t < hand.size(); ++t) logSeconds += model::kHandWeights[t] * hand[t];

@@ -2,6 +2,7 @@
 #include "tavimo/distinct.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "tavimo/engine.h"
 #include "tavimo/shapes.h"
@@ -13,12 +14,13 @@ namespace {
 constexpr std::uint64_t kPrime = (std::uint64_t{1} << 61) - 1;
 __extension__ using Wide = unsigned __int128;
 
-std::uint64_t Reduce(Wide x) noexcept {
-  std::uint64_t r = static_cast<std::uint64_t>(x & kPrime) + static_cast<std::uint64_t>(x >> 61);
-  r = (r & kPrime) + (r >> 61);
+// x is a product of two residues below the prime, so x < (p-1)^2: its low
+// 61 bits and the rest add up to below 2p, and one subtraction reduces it.
+[[gnu::always_inline]] inline std::uint64_t Reduce(Wide x) noexcept {
+  const std::uint64_t r = static_cast<std::uint64_t>(x & kPrime) + static_cast<std::uint64_t>(x >> 61);
   return r >= kPrime ? r - kPrime : r;
 }
-std::uint64_t Mul(std::uint64_t a, std::uint64_t b) noexcept {
+[[gnu::always_inline]] inline std::uint64_t Mul(std::uint64_t a, std::uint64_t b) noexcept {
   return Reduce(static_cast<Wide>(a) * b);
 }
 std::uint64_t Add(std::uint64_t a, std::uint64_t b) noexcept {
@@ -57,13 +59,72 @@ struct Fraction {
   std::uint64_t den;
 };
 
-Fraction ApplyFraction(int op, const Fraction& x, const Fraction& y) noexcept {
+[[gnu::always_inline]] inline Fraction ApplyFraction(int op, const Fraction& x, const Fraction& y) noexcept {
   switch (op) {
     case 0: return {Add(Mul(x.num, y.den), Mul(y.num, x.den)), Mul(x.den, y.den)};
     case 1: return {Sub(Mul(x.num, y.den), Mul(y.num, x.den)), Mul(x.den, y.den)};
     case 2: return {Mul(x.num, y.num), Mul(x.den, y.den)};
     default: return {Mul(x.num, y.den), Mul(x.den, y.num)};
   }
+}
+
+// The same operations with a card's residue, whose denominator is 1: the
+// products by 1 left out give the same residues, since every residue here
+// is already reduced below the prime.
+[[gnu::always_inline]] inline Fraction FractionOpLeaf(int op, const Fraction& x, std::uint64_t y) noexcept {
+  switch (op) {
+    case 0: return {Add(x.num, Mul(y, x.den)), x.den};
+    case 1: return {Sub(x.num, Mul(y, x.den)), x.den};
+    case 2: return {Mul(x.num, y), x.den};
+    default: return {x.num, Mul(x.den, y)};
+  }
+}
+[[gnu::always_inline]] inline Fraction LeafOpFraction(int op, std::uint64_t x, const Fraction& y) noexcept {
+  switch (op) {
+    case 0: return {Add(Mul(x, y.den), y.num), y.den};
+    case 1: return {Sub(Mul(x, y.den), y.num), y.den};
+    case 2: return {Mul(x, y.num), y.den};
+    default: return {Mul(x, y.den), y.num};
+  }
+}
+
+// The same operations at every point of the classes' test at once.
+constexpr int kPointCount = DistinctSolutions::kPoints;
+struct Residues {
+  std::uint64_t at[kPointCount];
+};
+Residues PlainOp(int op, const Residues& x, const Residues& y) noexcept {
+  Residues r;
+  switch (op) {
+    case 0: for (int p = 0; p < kPointCount; ++p) r.at[p] = Add(x.at[p], y.at[p]); break;
+    case 1: for (int p = 0; p < kPointCount; ++p) r.at[p] = Sub(x.at[p], y.at[p]); break;
+    default: for (int p = 0; p < kPointCount; ++p) r.at[p] = Mul(x.at[p], y.at[p]); break;
+  }
+  return r;
+}
+template <typename Each>
+[[gnu::always_inline]] inline void ForEachOperator(int op, Each&& each) {
+  switch (op) {
+    case 0: each(std::integral_constant<int, 0>{}); break;
+    case 1: each(std::integral_constant<int, 1>{}); break;
+    case 2: each(std::integral_constant<int, 2>{}); break;
+    default: each(std::integral_constant<int, 3>{}); break;
+  }
+}
+void FractionsOpLeaf(int op, const Fraction* x, const std::uint64_t* y, Fraction* out) noexcept {
+  ForEachOperator(op, [&](auto o) {
+    for (int p = 0; p < kPointCount; ++p) out[p] = FractionOpLeaf(o, x[p], y[p]);
+  });
+}
+void LeafOpFractions(int op, const std::uint64_t* x, const Fraction* y, Fraction* out) noexcept {
+  ForEachOperator(op, [&](auto o) {
+    for (int p = 0; p < kPointCount; ++p) out[p] = LeafOpFraction(o, x[p], y[p]);
+  });
+}
+void FractionsOpFractions(int op, const Fraction* x, const Fraction* y, Fraction* out) noexcept {
+  ForEachOperator(op, [&](auto o) {
+    for (int p = 0; p < kPointCount; ++p) out[p] = ApplyFraction(o, x[p], y[p]);
+  });
 }
 
 // splitmix64: fixed, well-spread residues from a counter.
@@ -100,16 +161,23 @@ DistinctSolutions::DistinctSolutions(std::span<const Extended> cardValues) {
     }
     if (variableOf[card] == variables) ++variables;
   }
-  for (int card = 0; card < cards; ++card) {
-    for (int point = 0; point < kPoints; ++point) {
-      std::uint64_t residue = 0;
-      // Zero would make a division undefined at that point for no reason.
-      for (std::uint64_t draw = 0; residue == 0; ++draw) {
-        residue = Mix(static_cast<std::uint64_t>(variableOf[card] * kPoints + point) * 1000 + draw) % kPrime;
+  // Drawn once for every variable a hand can have: each hand makes one of
+  // these, and a 64-bit remainder is a slow instruction.
+  static const auto residues = [] {
+    std::array<std::array<std::uint64_t, kPoints>, kMaxCards> table{};
+    for (int variable = 0; variable < kMaxCards; ++variable) {
+      for (int point = 0; point < kPoints; ++point) {
+        std::uint64_t residue = 0;
+        // Zero would make a division undefined at that point for no reason.
+        for (std::uint64_t draw = 0; residue == 0; ++draw) {
+          residue = Mix(static_cast<std::uint64_t>(variable * kPoints + point) * 1000 + draw) % kPrime;
+        }
+        table[static_cast<std::size_t>(variable)][static_cast<std::size_t>(point)] = residue;
       }
-      cards_[static_cast<std::size_t>(card)][static_cast<std::size_t>(point)] = residue;
     }
-  }
+    return table;
+  }();
+  for (int card = 0; card < cards; ++card) cards_[static_cast<std::size_t>(card)] = residues[static_cast<std::size_t>(variableOf[card])];
 }
 
 struct DistinctSolutions::Value {
@@ -154,51 +222,175 @@ bool DistinctSolutions::Add(int ordering, int tree) {
 }
 
 void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
+  // A hand's matching trees fit on the stack; more go to the heap. (Not
+  // thread_local scratch: glibc aborts when registering its destructor
+  // meets an allocation failure, where a run must report out of memory.)
+  constexpr std::size_t kOnStack = 256;
+  const std::size_t count = trees.size();
+  const bool onStack = count <= kOnStack;
+  Value stackValues[kOnStack];
+  std::uint64_t stackBefore[(kOnStack + 1) * kPoints];
+  Key stackKeys[kOnStack];
+  std::vector<Value> heapValues(onStack ? 0 : count);
+  std::vector<std::uint64_t> heapBefore(onStack ? 0 : (count + 1) * kPoints);
+  std::vector<Key> heapKeys(onStack ? 0 : count);
+  Value* const values = onStack ? stackValues : heapValues.data();
+  std::uint64_t* const before = onStack ? stackBefore : heapBefore.data();
+  Key* const keys = onStack ? stackKeys : heapKeys.data();
+  std::size_t keyCount = 0;
+  // Each operation on two cards, the first one of every tree, once for
+  // all the trees that share it (the same operations as TreeValue).
+  Fraction pairs[4][4][4][kPoints];
+  std::uint64_t pairDone = 0;
+  const auto pair = [&](int left, int right, int op) -> const Fraction* {
+    const int slot = (left * 4 + right) * 4 + op;
+    Fraction* p = pairs[left][right][op];
+    if ((pairDone >> slot & 1) == 0) {
+      pairDone |= std::uint64_t{1} << slot;
+      for (int point = 0; point < kPoints; ++point) {
+        p[point] = ApplyFraction(op, {cards_[static_cast<std::size_t>(left)][static_cast<std::size_t>(point)], 1},
+                                 {cards_[static_cast<std::size_t>(right)][static_cast<std::size_t>(point)], 1});
+      }
+    }
+    return p;
+  };
   // Batch inversion: the inverse of each denominator from one inversion of
   // their product and the products before and after it.
-  std::vector<Value> values;
-  values.reserve(trees.size());
-  std::vector<std::uint64_t> before;
-  before.reserve(trees.size() * kPoints + 1);
-  before.push_back(1);
+  for (int point = 0; point < kPoints; ++point) before[point] = 1;
+  std::size_t done = 0;
   for (const TreeOfOrdering& t : trees) {
-    values.push_back(TreeValue(t.ordering, t.tree));
-    for (const Fraction& f : values.back().point) {
+    const auto& order = kOrderings[t.ordering];
+    const auto leaf = [&](int position) { return cards_[order[static_cast<std::size_t>(position)]].data(); };
+    const int o1 = OperatorOfTree(t.tree, 0), o2 = OperatorOfTree(t.tree, 1), o3 = OperatorOfTree(t.tree, 2);
+    Value& value = values[done];
+    Fraction* out = value.point;
+    // Each operation on all points at once: one choice of operator, and
+    // the points' arithmetic side by side.
+    if (o1 != 3 && o2 != 3 && o3 != 3) {
+      // No division: every denominator is 1, and the numerators are the
+      // plain residues.
+      const auto residues = [&](int position) {
+        Residues r;
+        for (int point = 0; point < kPoints; ++point) r.at[point] = leaf(position)[point];
+        return r;
+      };
+      const Residues r = ComputeTree(t.tree, residues(0), residues(1), residues(2), residues(3), PlainOp);
+      for (int point = 0; point < kPoints; ++point) out[point] = {r.at[point], 1};
+    } else {
+      Fraction step[kPoints];
+      switch (KindOfTree(t.tree)) {
+        case TreeKind::LeftLeft:
+          FractionsOpLeaf(o2, pair(order[0], order[1], o1), leaf(2), step);
+          FractionsOpLeaf(o3, step, leaf(3), out);
+          break;
+        case TreeKind::LeftRight:
+          LeafOpFractions(o1, leaf(0), pair(order[1], order[2], o2), step);
+          FractionsOpLeaf(o3, step, leaf(3), out);
+          break;
+        case TreeKind::Balanced:
+          FractionsOpFractions(o2, pair(order[0], order[1], o1), pair(order[2], order[3], o3), out);
+          break;
+        case TreeKind::RightLeft:
+          FractionsOpLeaf(o3, pair(order[1], order[2], o2), leaf(3), step);
+          LeafOpFractions(o1, leaf(0), step, out);
+          break;
+        case TreeKind::RightRight:
+          LeafOpFractions(o2, leaf(1), pair(order[2], order[3], o3), step);
+          LeafOpFractions(o1, leaf(0), step, out);
+          break;
+      }
+    }
+    // One product per point: three chains that do not wait on each other.
+    for (int point = 0; point < kPoints; ++point) {
       // A vanishing denominator is left out of the product; its class is
       // kept apart below.
-      before.push_back(f.den == 0 ? before.back() : Mul(before.back(), f.den));
+      const std::size_t n = done * kPoints + static_cast<std::size_t>(point);
+      const std::uint64_t den = value.point[point].den;
+      before[n + kPoints] = den <= 1 ? before[n] : Mul(before[n], den);
     }
+    ++done;
   }
-  std::vector<std::uint64_t> inverses(trees.size() * kPoints, 0);
-  std::uint64_t inverseOfRest = Inverse(before.back());
-  for (std::size_t n = inverses.size(); n-- > 0;) {
-    const std::uint64_t den = values[n / kPoints].point[n % kPoints].den;
-    if (den == 0) continue;
-    inverses[n] = Mul(inverseOfRest, before[n]);
-    inverseOfRest = Mul(inverseOfRest, den);
-  }
-  // Keys sorted and made unique first: a repeated key changes nothing, and
-  // each new class is inserted once.
-  std::vector<Key> keys;
-  keys.reserve(trees.size());
-  for (std::size_t n = 0; n < trees.size(); ++n) {
-    const Value& value = values[n];
-    Key key{};
+  // One inversion for the three products; an inverse is the same number
+  // however it is reached.
+  const std::uint64_t* total = before + count * kPoints;
+  static_assert(kPoints == 3);
+  const std::uint64_t product = Mul(Mul(total[0], total[1]), total[2]);
+  // Trees without division leave the product at 1, its own inverse.
+  const std::uint64_t inverseAll = product == 1 ? 1 : Inverse(product);
+  std::uint64_t inverseOfRest[kPoints] = {Mul(inverseAll, Mul(total[1], total[2])),
+                                          Mul(inverseAll, Mul(total[0], total[2])),
+                                          Mul(inverseAll, Mul(total[0], total[1]))};
+  // Each tree's key from the inverses as the chains run back (the order of
+  // the keys does not matter: only which of them are equal).
+  for (std::size_t k = count; k-- > 0;) {
+    Key key;
     bool defined = true;
-    for (int point = 0; point < kPoints && defined; ++point) {
-      defined = value.point[point].den != 0;
-      key.residues[static_cast<std::size_t>(point)] = Mul(value.point[point].num, inverses[n * kPoints + point]);
+    for (int point = 0; point < kPoints; ++point) {
+      const std::size_t n = k * kPoints + static_cast<std::size_t>(point);
+      const Fraction& f = values[k].point[point];
+      if (f.den == 0) {
+        defined = false;
+        continue;
+      }
+      if (f.den == 1) {
+        // 1 is its own inverse, and multiplying by it changes nothing.
+        key.residues[static_cast<std::size_t>(point)] = f.num;
+        continue;
+      }
+      const std::uint64_t inverse = Mul(inverseOfRest[point], before[n]);
+      inverseOfRest[point] = Mul(inverseOfRest[point], f.den);
+      key.residues[static_cast<std::size_t>(point)] = Mul(f.num, inverse);
     }
     if (defined) {
-      keys.push_back(key);
+      keys[keyCount++] = key;
     } else {
       // No value at the residues' points: a class of its own each time.
-      undefined_ += trees[n].times;
+      undefined_ += trees[k].times;
     }
   }
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.residues < b.residues; });
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  for (const Key& key : keys) classes_ += seen_.insert(key).second ? 1 : 0;
+  keyCount = UniqueKeys(keys, keyCount);
+  if (classes_ == 0 && seen_.empty() && sorted_.empty()) {
+    // The first classes: every unique key is one, and the set is only
+    // built if more solutions come.
+    sorted_.assign(keys, keys + keyCount);
+    classes_ = sorted_.size();
+    return;
+  }
+  MoveSortedToSet();
+  for (std::size_t n = 0; n < keyCount; ++n) classes_ += seen_.insert(keys[n]).second ? 1 : 0;
+}
+
+std::size_t DistinctSolutions::UniqueKeys(Key* keys, std::size_t count) {
+  // An open-addressed table of the kept keys' positions; a residue is
+  // already spread over 61 bits, so its low bits are the slot.
+  constexpr std::size_t kOnStack = 1024;
+  std::size_t slots = 16;
+  while (slots < 2 * count) slots *= 2;
+  std::uint32_t stackTable[kOnStack];
+  std::vector<std::uint32_t> heapTable(slots <= kOnStack ? 0 : slots);
+  std::uint32_t* const table = slots <= kOnStack ? stackTable : heapTable.data();
+  std::fill(table, table + slots, 0);  // 0 empty, else position + 1
+  std::size_t kept = 0;
+  for (std::size_t n = 0; n < count; ++n) {
+    std::size_t slot = static_cast<std::size_t>(keys[n].residues[0]) & (slots - 1);
+    bool seen = false;
+    while (table[slot] != 0) {
+      if (keys[table[slot] - 1] == keys[n]) {
+        seen = true;
+        break;
+      }
+      slot = (slot + 1) & (slots - 1);
+    }
+    if (seen) continue;
+    keys[kept] = keys[n];
+    table[slot] = static_cast<std::uint32_t>(++kept);
+  }
+  return kept;
+}
+
+void DistinctSolutions::MoveSortedToSet() {
+  for (const Key& key : sorted_) seen_.insert(key);
+  sorted_.clear();
 }
 
 bool DistinctSolutions::AddKey(const Value& value, const std::uint64_t* inverses) {
@@ -212,6 +404,7 @@ bool DistinctSolutions::AddKey(const Value& value, const std::uint64_t* inverses
     }
     key.residues[static_cast<std::size_t>(point)] = Mul(value.point[point].num, inverses[point]);
   }
+  MoveSortedToSet();
   if (!seen_.insert(key).second) return false;
   ++classes_;
   return true;

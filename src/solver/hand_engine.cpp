@@ -232,21 +232,42 @@ void EvaluateHand(const std::array<Extended, 4>& leaves, HandOutcomes& out) noex
   }
 }
 
+namespace {
+// The 80 bits of two values, without a call to memcmp.
+bool SameBits(const Extended& a, const Extended& b) noexcept {
+  std::uint64_t aLow, bLow;
+  std::uint16_t aHigh, bHigh;
+  std::memcpy(&aLow, &a, 8);
+  std::memcpy(&bLow, &b, 8);
+  std::memcpy(&aHigh, reinterpret_cast<const char*>(&a) + 8, 2);
+  std::memcpy(&bHigh, reinterpret_cast<const char*>(&b) + 8, 2);
+  return aLow == bLow && aHigh == bHigh;
+}
+}  // namespace
+
 std::array<int, kOrderingCount> FirstOrderingsWithSameLeaves(const std::array<Extended, 4>& leaves) noexcept {
-  // The 80 bits of each value, not the padding of long double.
-  const auto same = [&leaves](int x, int y) {
-    const auto& first = kOrderings[static_cast<std::size_t>(x)];
-    const auto& second = kOrderings[static_cast<std::size_t>(y)];
-    for (std::size_t n = 0; n < 4; ++n) {
-      if (std::memcmp(&leaves[first[n]], &leaves[second[n]], 10) != 0) return false;
+  // Each leaf by the first leaf equal to it, comparing the 80 bits of each
+  // value, not the padding of long double; an ordering is then the code of
+  // its leaves' classes, and the first ordering of each code is kept.
+  std::array<unsigned, 4> classOf{};
+  for (unsigned leaf = 0; leaf < 4; ++leaf) {
+    classOf[leaf] = leaf;
+    for (unsigned earlier = 0; earlier < leaf; ++earlier) {
+      if (SameBits(leaves[earlier], leaves[leaf])) {
+        classOf[leaf] = classOf[earlier];
+        break;
+      }
     }
-    return true;
-  };
+  }
+  std::array<std::int8_t, 256> firstOfCode;
+  firstOfCode.fill(-1);
   std::array<int, kOrderingCount> first{};
   for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
-    int earlier = 0;
-    while (earlier < ordering && !same(earlier, ordering)) ++earlier;
-    first[static_cast<std::size_t>(ordering)] = earlier;
+    const auto& order = kOrderings[static_cast<std::size_t>(ordering)];
+    unsigned code = 0;
+    for (std::size_t n = 0; n < 4; ++n) code |= classOf[order[n]] << (2 * n);
+    if (firstOfCode[code] < 0) firstOfCode[code] = static_cast<std::int8_t>(ordering);
+    first[static_cast<std::size_t>(ordering)] = firstOfCode[code];
   }
   return first;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tavimo/candidates.h"
+#include "tavimo/distinct.h"
 #include "tavimo/engine.h"
 #include "tavimo/hand_engine.h"
 #include "tavimo/number_text.h"
@@ -126,6 +127,70 @@ TEST_P(HandEngine, SameMatchesWithAndWithoutTheFilter) {
       FindHandMatches(leaves, window, filtered);
       EXPECT_EQ(want, Sorted(filtered));
     });
+  }
+}
+
+// Equal leaves are equal in all 80 bits: 0 and -0 are two leaves.
+TEST_P(HandEngine, FirstOrderingWithSameLeavesComparesEveryBit) {
+  for (const bool negativeZero : {false, true}) {
+    auto leaves = Leaves(GetParam().numbers);
+    if (negativeZero) leaves[3] = -leaves[3];
+    const auto first = FirstOrderingsWithSameLeaves(leaves);
+    for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
+      int want = 0;
+      for (; want < ordering; ++want) {
+        bool same = true;
+        for (std::size_t n = 0; n < 4; ++n) {
+          same = same && std::memcmp(&leaves[kOrderings[static_cast<std::size_t>(want)][n]],
+                                     &leaves[kOrderings[static_cast<std::size_t>(ordering)][n]], 10) == 0;
+        }
+        if (same) break;
+      }
+      EXPECT_EQ(want, first[static_cast<std::size_t>(ordering)]) << "ordering " << ordering;
+    }
+  }
+}
+
+// The classes of many trees at once (sharing their first operations, one
+// inversion) are those of the trees added one by one, whether the batch
+// comes first, second or before single trees. Every tree of every first
+// ordering is added, so formulas with no value at the residues' points
+// (a division by c-c) are among them.
+TEST_P(HandEngine, DistinctClassesAtOnceAsOneByOne) {
+  const auto leaves = Leaves(GetParam().numbers);
+  const auto first = FirstOrderingsWithSameLeaves(leaves);
+  // Every tree, more than a hand's usual matches, and a sample of them.
+  for (const int stride : {1, 37}) {
+    SCOPED_TRACE("every " + std::to_string(stride) + " trees");
+    std::vector<DistinctSolutions::TreeOfOrdering> trees;
+    int at = 0;
+    for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
+      if (first[static_cast<std::size_t>(ordering)] != ordering) continue;
+      for (int tree = 0; tree < kTreesPerOrdering; ++tree) {
+        if (at++ % stride != 0) continue;
+        trees.push_back({static_cast<std::uint8_t>(ordering), static_cast<std::uint16_t>(tree),
+                         static_cast<std::uint8_t>(1 + tree % 3)});
+      }
+    }
+    DistinctSolutions oneByOne(leaves);
+    for (const auto& t : trees)
+      for (int n = 0; n < t.times; ++n) oneByOne.Add(t.ordering, t.tree);
+
+    DistinctSolutions atOnce(leaves);
+    atOnce.AddAll(trees);
+    EXPECT_EQ(oneByOne.size(), atOnce.size());
+
+    const std::size_t half = trees.size() / 2;
+    DistinctSolutions inTwo(leaves);
+    inTwo.AddAll(std::span(trees).first(half));
+    inTwo.AddAll(std::span(trees).subspan(half));
+    EXPECT_EQ(oneByOne.size(), inTwo.size());
+
+    DistinctSolutions thenSingly(leaves);
+    thenSingly.AddAll(std::span(trees).first(half));
+    for (const auto& t : std::span(trees).subspan(half))
+      for (int n = 0; n < t.times; ++n) thenSingly.Add(t.ordering, t.tree);
+    EXPECT_EQ(oneByOne.size(), thenSingly.size());
   }
 }
 

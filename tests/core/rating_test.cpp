@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tavimo/candidates.h"
+#include "tavimo/hand_engine.h"
+#include "tavimo/shapes.h"
 #include "tavimo/rating.h"
 #include "tavimo/solution_list.h"
 #include "tavimo/solution_traits.h"
@@ -154,6 +158,139 @@ const OddCase kOddCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RatingOddHand, testing::ValuesIn(kOddCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the walks of a hand ---------------------------------------------------------
+
+// The walks of a hand, found the obvious way: each permutation of the
+// sorted cards, the first ordering whose cards equal it, its matching trees
+// in increasing order, each over the permuted cards unless it divides by
+// zero or overflows. Only the steps: the traits follow from them.
+std::vector<std::array<Step, 3>> ReferenceWalks(const PuzzleInput& input) {
+  std::vector<HandMatch> matches;
+  FindHandMatches(input.NumberValues, MatchWindowOf(input.TargetValue), matches);
+  std::vector<std::vector<bool>> hit(kOrderingCount, std::vector<bool>(kTreesPerOrdering));
+  for (const HandMatch& m : matches) hit[m.ordering][m.tree] = true;
+  std::vector<std::array<Step, 3>> walks;
+  std::array<Extended, 4> leaves = input.NumberValues;
+  std::sort(leaves.begin(), leaves.end());
+  do {
+    int ordering = 0;
+    for (; ordering < kOrderingCount; ++ordering) {
+      bool same = true;
+      for (std::size_t n = 0; n < 4; ++n) {
+        same = same && input.NumberValues[kOrderings[static_cast<std::size_t>(ordering)][n]] == leaves[n];
+      }
+      if (same) break;
+    }
+    for (int tree = 0; tree < kTreesPerOrdering; ++tree) {
+      if (!hit[static_cast<std::size_t>(ordering)][static_cast<std::size_t>(tree)]) continue;
+      std::array<Step, 3> steps;
+      int done = 0;
+      bool failed = false;
+      ComputeTree(tree, leaves[0], leaves[1], leaves[2], leaves[3], [&](int op, Extended l, Extended r) {
+        if (op == 3 && r == 0) failed = true;
+        const Extended result = op == 0 ? l + r : op == 1 ? l - r : op == 2 ? l * r : l / (r == 0 ? 1 : r);
+        if (std::isinf(result)) failed = true;
+        steps[static_cast<std::size_t>(done++)] = {op, l, r == 0 && op == 3 ? 1 : r, result};
+        return result;
+      });
+      if (!failed) walks.push_back(steps);
+    }
+  } while (std::next_permutation(leaves.begin(), leaves.end()));
+  return walks;
+}
+
+bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
+struct WalkCase {
+  const char* name;
+  std::vector<std::string> numbers;
+  std::string target;
+  friend void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RatingWalks : public testing::TestWithParam<WalkCase> {};
+
+TEST_P(RatingWalks, EachPermutationOfTheCardsOnceInTheOrderOfTheObviousWalk) {
+  const PuzzleInput input = Hand(GetParam().numbers, GetParam().target);
+  const auto want = ReferenceWalks(input);
+  const auto got = WalkAllSolutions(input);
+  ASSERT_EQ(want.size(), got.size());
+  for (std::size_t w = 0; w < want.size(); ++w)
+    for (std::size_t k = 0; k < 3; ++k) {
+      const Step& a = want[w][k];
+      const Step& b = got[w].steps[k];
+      ASSERT_TRUE(a.op == b.op && SameBits(a.left, b.left) && SameBits(a.right, b.right) &&
+                  SameBits(a.result, b.result))
+          << "walk " << w << " step " << k;
+    }
+}
+
+// The walks of VisitAllSolutions, which share steps between trees, are
+// those of WalkAllSolutions, which walks each tree on its own.
+void ExpectSameWalksWhenShared(const PuzzleInput& input) {
+  const auto want = WalkAllSolutions(input);
+  std::vector<HandMatch> matches;
+  FindHandMatches(input.NumberValues, MatchWindowOf(input.TargetValue), matches);
+  std::vector<SolutionWalk> got;
+  VisitAllSolutions(
+      input, matches,
+      [](void* context, const SolutionWalk& walk) { static_cast<std::vector<SolutionWalk>*>(context)->push_back(walk); },
+      &got);
+  ASSERT_EQ(want.size(), got.size());
+  for (std::size_t w = 0; w < want.size(); ++w) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      const Step& a = want[w].steps[k];
+      const Step& b = got[w].steps[k];
+      ASSERT_TRUE(a.op == b.op && SameBits(a.left, b.left) && SameBits(a.right, b.right) &&
+                  SameBits(a.result, b.result))
+          << "walk " << w << " step " << k;
+    }
+    ASSERT_EQ(want[w].traits, got[w].traits) << "walk " << w;
+  }
+  std::vector<std::array<double, kTraitCount>> traits;
+  VisitAllSolutionTraits(
+      input, matches,
+      [](void* context, const std::array<double, kTraitCount>& t) {
+        static_cast<std::vector<std::array<double, kTraitCount>>*>(context)->push_back(t);
+      },
+      &traits);
+  ASSERT_EQ(want.size(), traits.size());
+  for (std::size_t w = 0; w < want.size(); ++w) ASSERT_EQ(want[w].traits, traits[w]) << "walk " << w;
+}
+
+TEST_P(RatingWalks, SharedStepsGiveTheSameWalks) {
+  ExpectSameWalksWhenShared(Hand(GetParam().numbers, GetParam().target));
+}
+
+TEST(RatingWalksDeck, SharedStepsGiveTheSameWalks) {
+  for (const char* target : {"24", "10", "-3", "0.5"}) {
+    for (int a = 1; a <= 13; ++a)
+      for (int b = a; b <= 13; ++b)
+        for (int c = b; c <= 13; ++c)
+          for (int d = c; d <= 13; ++d) {
+            SCOPED_TRACE(std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " +
+                         std::to_string(d) + " target " + target);
+            ExpectSameWalksWhenShared(
+                Hand({std::to_string(a), std::to_string(b), std::to_string(c), std::to_string(d)}, target));
+            if (testing::Test::HasFatalFailure()) return;
+          }
+  }
+}
+
+const WalkCase kWalkCases[] = {
+    {"AllDifferent", {"1", "2", "3", "4"}, "24"},
+    {"TwoPairs", {"3", "3", "8", "8"}, "24"},
+    {"ThreeEqual", {"5", "5", "5", "1"}, "24"},
+    {"AllEqual", {"2", "2", "2", "2"}, "4"},
+    {"ZeroAndNegativeZero", {"0", "-0", "1", "2"}, "2"},
+    {"AllZero", {"0", "0", "0", "0"}, "0"},
+    {"NegativesAndDecimal", {"-7", "8", "-3", "3.5"}, "24"},
+    {"Overflow", {kHuge, kHuge, "1", "1"}, "1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hands, RatingWalks, testing::ValuesIn(kWalkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RatingLevelName, NamesEachLevel) {

@@ -64,5 +64,17 @@ std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input);
 // The same from the hand's matches, as FindHandMatches gives them for its
 // target (a batch has them already).
 std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matches);
+// The same walks, in the same order, each handed to `visit` with `context`
+// as it is made, for a caller that keeps less than the whole walk. The
+// steps that trees share are performed once (WalkAllSolutions performs
+// each tree's own: the reference).
+using WalkVisitor = void (*)(void* context, const SolutionWalk& walk);
+void VisitAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matches, WalkVisitor visit,
+                       void* context);
+// Only the traits of each of those walks, in the same order: what a rating
+// weighs.
+using TraitsVisitor = void (*)(void* context, const std::array<double, kTraitCount>& traits);
+void VisitAllSolutionTraits(const PuzzleInput& input, std::span<const HandMatch> matches, TraitsVisitor visit,
+                            void* context);
 
 }  // namespace tavimo

@@ -69,7 +69,11 @@ class DistinctSolutions {
   Value TreeValue(int ordering, int tree) const;
   bool AddValues(const Value* values);
   bool AddKey(const Value& value, const std::uint64_t* inverses);
+  void MoveSortedToSet();
+  // Drops the repeated keys, keeping the first of each; returns how many stay.
+  static std::size_t UniqueKeys(Key* keys, std::size_t count);
   std::unordered_set<Key, KeyHash> seen_;
+  std::vector<Key> sorted_;  // the classes of a first AddAll, not yet in seen_ (no order)
   std::size_t classes_ = 0;
   std::size_t undefined_ = 0;
 };
