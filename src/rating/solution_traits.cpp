@@ -52,12 +52,12 @@ void WalkTree(Extended target, const std::array<Extended, 4>& leaves, int tree, 
   std::size_t done = 0;
   bool failed = false;
   ComputeTree(tree, leaves[0], leaves[1], leaves[2], leaves[3],
-              [&](int op, Extended left, Extended right) {
+              [&](Operator op, Extended left, Extended right) {
                 Extended result = 0;
                 switch (op) {
-                  case 0: result = left + right; break;
-                  case 1: result = left - right; break;
-                  case 2: result = left * right; break;
+                  case kAdd: result = left + right; break;
+                  case kSubtract: result = left - right; break;
+                  case kMultiply: result = left * right; break;
                   default:
                     if (right == 0) {
                       failed = true;
@@ -85,7 +85,7 @@ void WalkTree(Extended target, const std::array<Extended, 4>& leaves, int tree, 
   const Extended first = steps[0].result;
   if (IsWhole(first) && first != 0 && !IsWhole(target / first)) At(traits, Trait::OffFactor) = 1;
   for (const Step& step : steps) {
-    if ((step.op == 1 || step.op == 3) && step.left == step.right) At(traits, Trait::Cancel) += 1;
+    if (IsInverse(step.op) && step.left == step.right) At(traits, Trait::Cancel) += 1;
   }
   visit(SolutionWalk{steps, traits});
 }
@@ -103,13 +103,13 @@ struct StepTraits {
 
 // `last`: only what the last step's traits read (it needs no rounding
 // test). Each field is written once, as the walks are many.
-[[gnu::always_inline]] inline StepTraits PerformStep(int op, Extended left, Extended right, bool last = false) {
+[[gnu::always_inline]] inline StepTraits PerformStep(Operator op, Extended left, Extended right, bool last = false) {
   bool failed = false;
   Extended result = 0;
   switch (op) {
-    case 0: result = left + right; break;
-    case 1: result = left - right; break;
-    case 2: result = left * right; break;
+    case kAdd: result = left + right; break;
+    case kSubtract: result = left - right; break;
+    case kMultiply: result = left * right; break;
     default:
       if (right == 0) {
         failed = true;
@@ -119,7 +119,7 @@ struct StepTraits {
       break;
   }
   if (std::isinf(result)) failed = true;
-  const bool cancel = !failed && (op == 1 || op == 3) && left == right;
+  const bool cancel = !failed && IsInverse(op) && left == right;
   if (failed || last) return {Step{op, left, right, result}, 0, failed, false, false, cancel, false};
   const Extended magnitude = std::fabs(result);
   return {Step{op, left, right, result}, magnitude, false, IsWhole(result), magnitude > kDeckTop, cancel, false};
@@ -158,7 +158,7 @@ class PermutationWalks {
   // Calls visit(first, second, last, traits) with the walk of the tree.
   template <typename Visit>
   void Walk(int tree, Visit&& visit) {
-    const int o1 = OperatorOfTree(tree, 0), o2 = OperatorOfTree(tree, 1), o3 = OperatorOfTree(tree, 2);
+    const Operator o1 = OperatorOfTree(tree, 0), o2 = OperatorOfTree(tree, 1), o3 = OperatorOfTree(tree, 2);
     const StepTraits* first = nullptr;
     const StepTraits* second = nullptr;
     StepTraits last;
@@ -207,7 +207,7 @@ class PermutationWalks {
 
  private:
   // The step of the leaves at gap and gap + 1.
-  const StepTraits& Pair(int gap, int op) {
+  const StepTraits& Pair(int gap, Operator op) {
     const int slot = (cards_[static_cast<std::size_t>(gap)] * 4 + cards_[static_cast<std::size_t>(gap + 1)]) * 4 + op;
     StepTraits* s = &pairs_.pairs.slot[slot];
     if ((pairs_.done >> slot & 1) == 0) {

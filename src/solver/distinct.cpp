@@ -61,9 +61,9 @@ struct Fraction {
 
 [[gnu::always_inline]] inline Fraction ApplyFraction(int op, const Fraction& x, const Fraction& y) noexcept {
   switch (op) {
-    case 0: return {Add(Mul(x.num, y.den), Mul(y.num, x.den)), Mul(x.den, y.den)};
-    case 1: return {Sub(Mul(x.num, y.den), Mul(y.num, x.den)), Mul(x.den, y.den)};
-    case 2: return {Mul(x.num, y.num), Mul(x.den, y.den)};
+    case kAdd: return {Add(Mul(x.num, y.den), Mul(y.num, x.den)), Mul(x.den, y.den)};
+    case kSubtract: return {Sub(Mul(x.num, y.den), Mul(y.num, x.den)), Mul(x.den, y.den)};
+    case kMultiply: return {Mul(x.num, y.num), Mul(x.den, y.den)};
     default: return {Mul(x.num, y.den), Mul(x.den, y.num)};
   }
 }
@@ -73,17 +73,17 @@ struct Fraction {
 // is already reduced below the prime.
 [[gnu::always_inline]] inline Fraction FractionOpLeaf(int op, const Fraction& x, std::uint64_t y) noexcept {
   switch (op) {
-    case 0: return {Add(x.num, Mul(y, x.den)), x.den};
-    case 1: return {Sub(x.num, Mul(y, x.den)), x.den};
-    case 2: return {Mul(x.num, y), x.den};
+    case kAdd: return {Add(x.num, Mul(y, x.den)), x.den};
+    case kSubtract: return {Sub(x.num, Mul(y, x.den)), x.den};
+    case kMultiply: return {Mul(x.num, y), x.den};
     default: return {x.num, Mul(x.den, y)};
   }
 }
 [[gnu::always_inline]] inline Fraction LeafOpFraction(int op, std::uint64_t x, const Fraction& y) noexcept {
   switch (op) {
-    case 0: return {Add(Mul(x, y.den), y.num), y.den};
-    case 1: return {Sub(Mul(x, y.den), y.num), y.den};
-    case 2: return {Mul(x, y.num), y.den};
+    case kAdd: return {Add(Mul(x, y.den), y.num), y.den};
+    case kSubtract: return {Sub(Mul(x, y.den), y.num), y.den};
+    case kMultiply: return {Mul(x, y.num), y.den};
     default: return {Mul(x, y.den), y.num};
   }
 }
@@ -96,8 +96,8 @@ struct Residues {
 Residues PlainOp(int op, const Residues& x, const Residues& y) noexcept {
   Residues r;
   switch (op) {
-    case 0: for (int p = 0; p < kPointCount; ++p) r.at[p] = Add(x.at[p], y.at[p]); break;
-    case 1: for (int p = 0; p < kPointCount; ++p) r.at[p] = Sub(x.at[p], y.at[p]); break;
+    case kAdd: for (int p = 0; p < kPointCount; ++p) r.at[p] = Add(x.at[p], y.at[p]); break;
+    case kSubtract: for (int p = 0; p < kPointCount; ++p) r.at[p] = Sub(x.at[p], y.at[p]); break;
     default: for (int p = 0; p < kPointCount; ++p) r.at[p] = Mul(x.at[p], y.at[p]); break;
   }
   return r;
@@ -105,10 +105,10 @@ Residues PlainOp(int op, const Residues& x, const Residues& y) noexcept {
 template <typename Each>
 [[gnu::always_inline]] inline void ForEachOperator(int op, Each&& each) {
   switch (op) {
-    case 0: each(std::integral_constant<int, 0>{}); break;
-    case 1: each(std::integral_constant<int, 1>{}); break;
-    case 2: each(std::integral_constant<int, 2>{}); break;
-    default: each(std::integral_constant<int, 3>{}); break;
+    case kAdd: each(std::integral_constant<Operator, kAdd>{}); break;
+    case kSubtract: each(std::integral_constant<Operator, kSubtract>{}); break;
+    case kMultiply: each(std::integral_constant<Operator, kMultiply>{}); break;
+    default: each(std::integral_constant<Operator, kDivide>{}); break;
   }
 }
 void FractionsOpLeaf(int op, const Fraction* x, const std::uint64_t* y, Fraction* out) noexcept {

@@ -101,7 +101,7 @@ TreeSplit SplitOfTree(unsigned mask, std::int64_t tree) noexcept {
     }
     split.left = left;
     split.right = right;
-    split.op = static_cast<int>(tree / (leftCount * rightCount));
+    split.op = static_cast<Operator>(tree / (leftCount * rightCount));
     split.leftTree = tree % (leftCount * rightCount) / rightCount;
     split.rightTree = tree % rightCount;
     break;
@@ -112,7 +112,7 @@ TreeSplit SplitOfTree(unsigned mask, std::int64_t tree) noexcept {
 namespace {
 
 // Every tree "left op right" of two lists, left trees outer.
-template <int Op>
+template <Operator Op>
 Extended* Combine(const Extended* l, std::int64_t leftCount, const Extended* r, std::int64_t rightCount,
                   Extended* out) noexcept {
   for (std::int64_t i = 0; i < leftCount; ++i) {
@@ -157,10 +157,10 @@ void SubsetValues::Compute(const Extended* leaves, int leafCount, int maxSize) {
       const Extended* r = Trees(right);
       const std::int64_t leftCount = TreesOf(left);
       const std::int64_t rightCount = TreesOf(right);
-      out = Combine<0>(l, leftCount, r, rightCount, out);
-      out = Combine<1>(l, leftCount, r, rightCount, out);
-      out = Combine<2>(l, leftCount, r, rightCount, out);
-      out = Combine<3>(l, leftCount, r, rightCount, out);
+      out = Combine<kAdd>(l, leftCount, r, rightCount, out);
+      out = Combine<kSubtract>(l, leftCount, r, rightCount, out);
+      out = Combine<kMultiply>(l, leftCount, r, rightCount, out);
+      out = Combine<kDivide>(l, leftCount, r, rightCount, out);
     }
   }
 }
@@ -177,7 +177,7 @@ void FindHandMatchesExactly(const std::array<Extended, 4>& leaves, const MatchWi
     const Extended* r = values.Trees(right);
     const std::int64_t leftCount = values.TreesOf(left);
     const std::int64_t rightCount = values.TreesOf(right);
-    for (int op = 0; op < 4; ++op)
+    for (const Operator op : kOperators)
       for (std::int64_t i = 0; i < leftCount; ++i)
         for (std::int64_t j = 0; j < rightCount; ++j) {
           const Extended value = Perform(op, l[i], r[j]);
@@ -211,7 +211,7 @@ void EvaluateHand(const std::array<Extended, 4>& leaves, HandOutcomes& out) noex
       const Operand* r = trees(mask ^ left);
       const std::int64_t leftCount = TreeCount(LeafCount(left));
       const std::int64_t rightCount = TreeCount(LeafCount(mask ^ left));
-      for (int op = 0; op < 4; ++op)
+      for (const Operator op : kOperators)
         for (std::int64_t i = 0; i < leftCount; ++i)
           for (std::int64_t j = 0; j < rightCount; ++j) *o++ = Apply(op, l[i], r[j]);
     }
@@ -223,7 +223,7 @@ void EvaluateHand(const std::array<Extended, 4>& leaves, HandOutcomes& out) noex
     const Operand* r = trees(kFullMask ^ left);
     const std::int64_t leftCount = TreeCount(LeafCount(left));
     const std::int64_t rightCount = TreeCount(LeafCount(kFullMask ^ left));
-    for (int op = 0; op < 4; ++op)
+    for (const Operator op : kOperators)
       for (std::int64_t i = 0; i < leftCount; ++i)
         for (std::int64_t j = 0; j < rightCount; ++j) {
           const std::uint16_t candidate = roots.candidate[root++];

@@ -188,11 +188,14 @@ std::vector<std::array<Step, 3>> ReferenceWalks(const PuzzleInput& input) {
       std::array<Step, 3> steps;
       int done = 0;
       bool failed = false;
-      ComputeTree(tree, leaves[0], leaves[1], leaves[2], leaves[3], [&](int op, Extended l, Extended r) {
-        if (op == 3 && r == 0) failed = true;
-        const Extended result = op == 0 ? l + r : op == 1 ? l - r : op == 2 ? l * r : l / (r == 0 ? 1 : r);
+      ComputeTree(tree, leaves[0], leaves[1], leaves[2], leaves[3], [&](Operator op, Extended l, Extended r) {
+        if (op == kDivide && r == 0) failed = true;
+        const Extended result = op == kAdd        ? l + r
+                                : op == kSubtract ? l - r
+                                : op == kMultiply ? l * r
+                                                  : l / (r == 0 ? 1 : r);
         if (std::isinf(result)) failed = true;
-        steps[static_cast<std::size_t>(done++)] = {op, l, r == 0 && op == 3 ? 1 : r, result};
+        steps[static_cast<std::size_t>(done++)] = {op, l, r == 0 && op == kDivide ? 1 : r, result};
         return result;
       });
       if (!failed) walks.push_back(steps);

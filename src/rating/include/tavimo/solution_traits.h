@@ -42,7 +42,7 @@ inline constexpr std::array<std::string_view, kHandTraitCount> kHandTraitNames =
     "distinct_cards", "ones"};
 
 struct Step {
-  int op = 0;  // operator index, as in kOperatorTexts
+  Operator op = kAdd;
   Extended left = 0;
   Extended right = 0;
   Extended result = 0;

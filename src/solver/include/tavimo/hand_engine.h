@@ -88,7 +88,7 @@ class SubsetValues {
 struct TreeSplit {
   unsigned left = 0;   // mask A
   unsigned right = 0;  // mask B
-  int op = 0;
+  Operator op = kAdd;
   std::int64_t leftTree = 0;
   std::int64_t rightTree = 0;
 };
