@@ -8,8 +8,7 @@
 #include "rating_text.h"
 #include "tavimo/candidates.h"
 #include "tavimo/card_search.h"
-#include "tavimo/hand_engine.h"
-#include "tavimo/solution_list.h"
+#include "tavimo/hand_summary.h"
 
 namespace tavimo::cli {
 
@@ -24,20 +23,6 @@ Outcome Solved(HandSummary&& summary) {
   return outcome;
 }
 
-// A hand of other than four cards; its rating is not known ("-").
-Outcome SolveCards(const Hand& hand, std::string_view target, const BatchColumns& columns) {
-  Outcome outcome;
-  std::string_view texts[kMaxCards];
-  for (int n = 0; n < columns.cards; ++n) texts[n] = hand.Text(static_cast<std::size_t>(n));
-  CardHand cards;
-  try {
-    cards = ReadCardHand(std::span(texts, static_cast<std::size_t>(columns.cards)), target);
-  } catch (const InputFailure&) {
-    return outcome;
-  }
-  return Solved(SummariseCards(cards, columns.distinct));
-}
-
 }  // namespace
 
 Outcome SolveHand(const Hand& hand, std::string_view defaultTarget, const BatchColumns& columns) noexcept {
@@ -46,18 +31,20 @@ Outcome SolveHand(const Hand& hand, std::string_view defaultTarget, const BatchC
   if (hand.overlong || (hand.count != cards && hand.count != cards + 1)) return outcome;
   try {
     const std::string_view target = hand.count == cards + 1 ? hand.Text(cards) : defaultTarget;
-    if (cards != 4) return SolveCards(hand, target, columns);
-    PuzzleInput input;
+    std::string_view texts[kMaxCards];
+    for (std::size_t n = 0; n < cards; ++n) texts[n] = hand.Text(n);
+    HandResult result;
     try {
-      input = ReadPuzzleInput(hand.Text(0), hand.Text(1), hand.Text(2), hand.Text(3), target);
+      result = SummariseHand(std::span(texts, cards), target, columns.distinct);
     } catch (const InputFailure&) {
       return outcome;
     }
-    // The rating walks the trees the search found.
-    std::vector<HandMatch> matches;
-    FindHandMatches(input.NumberValues, MatchWindowOf(input.TargetValue), matches);
-    outcome = Solved(SummariseMatches(input, matches, columns.distinct));
-    if (columns.rate && outcome.solutionCount > 0) outcome.rating = RateHand(input, matches);
+    outcome = Solved(std::move(result.summary));
+    // Four cards only: the rating walks the trees the search found. Other
+    // counts' rating is not known ("-").
+    if (columns.rate && result.input && outcome.solutionCount > 0) {
+      outcome.rating = RateHand(*result.input, result.matches);
+    }
   } catch (const std::bad_alloc&) {
     outcome.kind = Outcome::Kind::OutOfMemory;
   } catch (...) {

@@ -59,12 +59,6 @@ HandSolutions FindSolutions(const PuzzleInput& input) {
   return found;
 }
 
-HandSummary SummariseHand(const PuzzleInput& input, bool withClasses) {
-  std::vector<HandMatch> matches;
-  FindHandMatches(input.NumberValues, MatchWindowOf(input.TargetValue), matches);
-  return SummariseMatches(input, matches, withClasses);
-}
-
 HandSummary SummariseMatches(const PuzzleInput& input, std::span<const HandMatch> matches, bool withClasses) {
   HandSummary summary;
   if (matches.empty()) return summary;

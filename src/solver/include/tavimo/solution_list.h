@@ -41,9 +41,9 @@ struct HandSummary {
   std::int64_t distinctCount = 0;  // 0 unless classes were asked for
   std::string firstSolution;       // empty without a solution
 };
-HandSummary SummariseHand(const PuzzleInput& input, bool withClasses);
-// The same from the hand's matches for its target, as FindHandMatches gives
-// them (for a caller that uses them again).
+// From the hand's matches for its target, as FindHandMatches gives them.
+// SummariseHand (hand_summary.h) reads a hand of any count and calls this
+// or SummariseCards.
 HandSummary SummariseMatches(const PuzzleInput& input, std::span<const HandMatch> matches, bool withClasses);
 
 }  // namespace tavimo
