@@ -42,6 +42,26 @@ struct LargeMemo {
   }
 };
 
+// One operation as a solver performs it. A division by zero or an infinite
+// result sets `failed`; the step then divides by 1 so that it stays finite.
+[[gnu::always_inline]] inline Step PerformOperation(Operator op, Extended left, Extended right, bool& failed) noexcept {
+  Extended result = 0;
+  switch (op) {
+    case kAdd: result = left + right; break;
+    case kSubtract: result = left - right; break;
+    case kMultiply: result = left * right; break;
+    default:
+      if (right == 0) {
+        failed = true;
+        right = 1;
+      }
+      result = left / right;
+      break;
+  }
+  if (std::isinf(result)) failed = true;
+  return {op, left, right, result};
+}
+
 // The tree over the leaves in evaluation order, handed to `visit`; nothing
 // when it divides by zero or overflows on the way. The reference for the
 // shared steps of VisitAllSolutions.
@@ -53,22 +73,8 @@ void WalkTree(Extended target, const std::array<Extended, 4>& leaves, int tree, 
   bool failed = false;
   ComputeTree(tree, leaves[0], leaves[1], leaves[2], leaves[3],
               [&](Operator op, Extended left, Extended right) {
-                Extended result = 0;
-                switch (op) {
-                  case kAdd: result = left + right; break;
-                  case kSubtract: result = left - right; break;
-                  case kMultiply: result = left * right; break;
-                  default:
-                    if (right == 0) {
-                      failed = true;
-                      right = 1;
-                    }
-                    result = left / right;
-                    break;
-                }
-                if (std::isinf(result)) failed = true;
-                steps[done++] = {op, left, right, result};
-                return result;
+                steps[done] = PerformOperation(op, left, right, failed);
+                return steps[done++].result;
               });
   if (failed) return;
 
@@ -105,24 +111,11 @@ struct StepTraits {
 // test). Each field is written once, as the walks are many.
 [[gnu::always_inline]] inline StepTraits PerformStep(Operator op, Extended left, Extended right, bool last = false) {
   bool failed = false;
-  Extended result = 0;
-  switch (op) {
-    case kAdd: result = left + right; break;
-    case kSubtract: result = left - right; break;
-    case kMultiply: result = left * right; break;
-    default:
-      if (right == 0) {
-        failed = true;
-        right = 1;
-      }
-      result = left / right;
-      break;
-  }
-  if (std::isinf(result)) failed = true;
+  const Step step = PerformOperation(op, left, right, failed);
   const bool cancel = !failed && IsInverse(op) && left == right;
-  if (failed || last) return {Step{op, left, right, result}, 0, failed, false, false, cancel, false};
-  const Extended magnitude = std::fabs(result);
-  return {Step{op, left, right, result}, magnitude, false, IsWhole(result), magnitude > kDeckTop, cancel, false};
+  if (failed || last) return {step, 0, failed, false, false, cancel, false};
+  const Extended magnitude = std::fabs(step.result);
+  return {step, magnitude, false, IsWhole(step.result), magnitude > kDeckTop, cancel, false};
 }
 
 // Slots made only when first asked for (a permutation walks a few trees,
