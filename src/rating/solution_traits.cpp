@@ -353,35 +353,33 @@ std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input, std::span<c
   return walks;
 }
 
-void VisitAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matches, WalkVisitor visit,
-                       void* context) {
+// Every walk of the shared steps, as Walk hands it over: the three steps
+// and the traits.
+template <typename OnWalk>
+void ForEachSharedWalk(const PuzzleInput& input, std::span<const HandMatch> matches, OnWalk&& onWalk) {
   const Extended target = static_cast<Extended>(input.TargetValue);
   LargeMemo memo;
   HandPairs pairs;
   ForEachPermutation(input, matches, [&](const std::array<Extended, 4>& leaves, const auto& cards, const auto& trees) {
     PermutationWalks walks(leaves, cards, pairs, target, memo);
-    ForEachTree(trees, [&](int tree) {
-      walks.Walk(tree, [&](const Step& first, const Step& second, const Step& last,
-                           const std::array<double, kTraitCount>& traits) {
-        visit(context, SolutionWalk{{first, second, last}, traits});
-      });
-    });
+    ForEachTree(trees, [&](int tree) { walks.Walk(tree, onWalk); });
+  });
+}
+
+void VisitAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matches, WalkVisitor visit,
+                       void* context) {
+  ForEachSharedWalk(input, matches, [&](const Step& first, const Step& second, const Step& last,
+                                        const std::array<double, kTraitCount>& traits) {
+    visit(context, SolutionWalk{{first, second, last}, traits});
   });
 }
 
 void VisitAllSolutionTraits(const PuzzleInput& input, std::span<const HandMatch> matches, TraitsVisitor visit,
                             void* context) {
-  const Extended target = static_cast<Extended>(input.TargetValue);
-  LargeMemo memo;
-  HandPairs pairs;
-  ForEachPermutation(input, matches, [&](const std::array<Extended, 4>& leaves, const auto& cards, const auto& trees) {
-    PermutationWalks walks(leaves, cards, pairs, target, memo);
-    ForEachTree(trees, [&](int tree) {
-      walks.Walk(tree, [&](const Step&, const Step&, const Step&, const std::array<double, kTraitCount>& traits) {
-        visit(context, traits);
-      });
-    });
-  });
+  ForEachSharedWalk(input, matches,
+                    [&](const Step&, const Step&, const Step&, const std::array<double, kTraitCount>& traits) {
+                      visit(context, traits);
+                    });
 }
 
 }  // namespace tavimo
