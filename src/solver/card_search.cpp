@@ -14,6 +14,7 @@
 #include "tavimo/evaluator.h"
 #include "tavimo/number_text.h"
 #include "tavimo/search_run.h"
+#include "tavimo/solution_line.h"
 
 namespace tavimo {
 namespace {
@@ -495,9 +496,7 @@ HandSummary SummariseCards(const CardHand& hand, bool withClasses) {
     const CardCount count = CountCardSolutions(hand);
     summary.solutionCount = count.solutions;
     if (count.first) {
-      summary.firstSolution = CardText(hand, count.first->tree);
-      summary.firstSolution.push_back('=');
-      summary.firstSolution.append(FormatGeneral(count.first->value, 7, 3));
+      summary.firstSolution = SolutionLine(CardText(hand, count.first->tree), count.first->value);
     }
     return summary;
   }
@@ -506,9 +505,7 @@ HandSummary SummariseCards(const CardHand& hand, bool withClasses) {
   const std::vector<CardSolution> found = search.Solutions();
   summary.solutionCount = static_cast<std::int64_t>(found.size());
   if (found.empty()) return summary;
-  summary.firstSolution = search.Text(found.front().tree);
-  summary.firstSolution.push_back('=');
-  summary.firstSolution.append(FormatGeneral(found.front().value, 7, 3));
+  summary.firstSolution = SolutionLine(search.Text(found.front().tree), found.front().value);
   DistinctSolutions classes{std::span<const Extended>(hand.values)};
   for (const CardSolution& solution : found) classes.AddPostfix(search.Postfix(solution.tree));
   summary.distinctCount = static_cast<std::int64_t>(classes.size());

@@ -17,6 +17,7 @@
 #include "tavimo/hand_engine.h"
 #include "tavimo/match_rule.h"
 #include "tavimo/number_text.h"
+#include "tavimo/solution_line.h"
 #include "tavimo/texts.h"
 
 namespace tavimo {
@@ -77,8 +78,7 @@ class SearchRun {
           continue;
         }
         DisplayRewrite(candidate_);
-        candidate_.push_back('=');
-        candidate_.append(CachedValueText(result.value));
+        AppendValueText(candidate_, CachedValueText(result.value));
         if (result.match) {
           if (Solution(ordering, tree)) return;
         } else {
@@ -114,8 +114,7 @@ class SearchRun {
         ShowProgress();
         texts_.Build(next->position - ordering * kShapesPerOrdering, candidate_);
         DisplayRewrite(candidate_);
-        candidate_.push_back('=');
-        candidate_.append(CachedValueText(next->value));
+        AppendValueText(candidate_, CachedValueText(next->value));
         if (Solution(ordering, next->tree)) return;
       }
       TriedCount = end;
