@@ -3,7 +3,11 @@
 // one, two and three leaves computed once, and each candidate's last
 // operation tested through a single-precision filter before it is performed.
 
+#include <array>
 #include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "hand_roots.h"
@@ -18,9 +22,21 @@ namespace {
 struct Subtrees {
   Extended leaf[4];
   Extended pairs[16][8];
-  alignas(16) float triples[16][192];
-  unsigned splits[16][6];  // each mask of three leaves: its splits in canonical order
+  alignas(64) float triples[16][192];
 };
+
+// Each mask of three leaves: its splits in canonical order, 32 trees each.
+constexpr std::array<std::array<unsigned, 6>, 16> kTripleSplits = [] {
+  std::array<std::array<unsigned, 6>, 16> splits{};
+  for (unsigned mask = 7; mask < kFullMask; ++mask) {
+    if (std::popcount(mask) != 3) continue;
+    std::size_t at = 0;
+    for (unsigned left = 1; left < mask; ++left) {
+      if ((left & ~mask) == 0) splits[mask][at++] = left;
+    }
+  }
+  return splits;
+}();
 
 // The pairs i∘j then j∘i of each two leaves (the lower leaf is the first
 // split); j+i and j*i are i+j and i*j bit for bit. A failed pair is NaN:
@@ -65,7 +81,6 @@ void ComputeTriples(Subtrees& s) noexcept {
     int at = 0;
     for (unsigned left = 1; left < mask; ++left) {
       if ((left & ~mask) != 0) continue;
-      s.splits[mask][at / 32] = left;
       block[left] = at;
       at += 32;
     }
@@ -93,9 +108,168 @@ void ComputeTriples(Subtrees& s) noexcept {
   }
 }
 
+// ---- The trees of three leaves in double ---------------------------------------------
+//
+// The filter only sees each tree of three leaves rounded to single, so
+// those trees can be computed in double, eight lanes at a time, instead of
+// one by one in long double. That is safe when every leaf and pair value is
+// zero, NaN or of a magnitude in [2^-400, 2^400): a product or quotient in
+// double then lies within 2^-51 of the long double one, and a sum or
+// difference within 2^-31 of it unless it cancels below 2^-20 of its
+// operands' magnitudes; a group of eight with such a sum is computed again
+// in long double. Widened's 2^-30 covers the rest
+// (docs/engine-error-bounds.md, section 4).
+
+// One leaf against the pair trees of the other two leaves of a mask of three:
+// where, among the mask's 192 trees, its leaf-first and pair-first blocks start.
+struct TripleGroup {
+  unsigned mask;
+  int leaf;
+  unsigned pair;
+  int leafFirst;
+  int pairFirst;
+};
+constexpr std::array<TripleGroup, 12> kTripleGroups = [] {
+  std::array<TripleGroup, 12> groups{};
+  std::size_t n = 0;
+  for (unsigned mask = 7; mask < kFullMask; ++mask) {
+    if (std::popcount(mask) != 3) continue;
+    int block[16] = {};
+    int at = 0;
+    for (unsigned left = 1; left < mask; ++left) {
+      if ((left & ~mask) != 0) continue;
+      block[left] = at;
+      at += 32;
+    }
+    for (unsigned left = 1; left < mask; ++left) {
+      if ((left & ~mask) != 0 || std::popcount(left) != 1) continue;
+      groups[n++] = {mask, std::countr_zero(left), mask ^ left, block[left], block[mask ^ left]};
+    }
+  }
+  return groups;
+}();
+
+// The 48 trees of one group: x+p, x-p, x*p, x/p, p+x, p-x, p*x, p/x for the
+// eight pair trees p. Returns nonzero when a sum or difference cancelled
+// below 2^-20 of |x| + |p| (|p - x| is |x - p| bit for bit). Written as a
+// plain loop for the compiler to vectorise; it is compiled once per vector
+// path, and every lane does the same IEEE operations, so each path gives
+// the same bits.
+[[gnu::always_inline]] inline unsigned TripleGroupInDouble(double x, const double* p, float* leafFirst,
+                                                           float* pairFirst) noexcept {
+  unsigned cancelled = 0;
+  for (int r = 0; r < 8; ++r) {
+    const double sum = x + p[r], difference = x - p[r];
+    const double scale = (std::fabs(x) + std::fabs(p[r])) * 0x1p-20;
+    cancelled |= static_cast<unsigned>(std::fabs(sum) < scale) | static_cast<unsigned>(std::fabs(difference) < scale);
+    leafFirst[r] = pairFirst[r] = static_cast<float>(sum);
+    leafFirst[8 + r] = static_cast<float>(difference);
+    leafFirst[16 + r] = pairFirst[16 + r] = static_cast<float>(x * p[r]);
+    leafFirst[24 + r] = static_cast<float>(x / p[r]);
+    pairFirst[8 + r] = static_cast<float>(p[r] - x);
+    pairFirst[24 + r] = static_cast<float>(p[r] / x);
+  }
+  return cancelled;
+}
+
+// Every group; bit n of the result says that group n cancelled.
+using TriplesBlock = unsigned (*)(const double* leaf, const double (*pairs)[8], float (*triples)[192]) noexcept;
+
+[[gnu::always_inline]] inline unsigned TriplesInDouble(const double* leaf, const double (*pairs)[8],
+                                                       float (*triples)[192]) noexcept {
+  unsigned cancelled = 0;
+  for (std::size_t n = 0; n < kTripleGroups.size(); ++n) {
+    const TripleGroup& g = kTripleGroups[n];
+    float* out = triples[g.mask];
+    cancelled |= (TripleGroupInDouble(leaf[g.leaf], pairs[g.pair], out + g.leafFirst, out + g.pairFirst) != 0 ? 1u : 0u)
+                 << n;
+  }
+  return cancelled;
+}
+
+unsigned TriplesSse2(const double* leaf, const double (*pairs)[8], float (*triples)[192]) noexcept {
+  return TriplesInDouble(leaf, pairs, triples);
+}
+[[gnu::target("avx2")]] unsigned TriplesAvx2(const double* leaf, const double (*pairs)[8],
+                                             float (*triples)[192]) noexcept {
+  return TriplesInDouble(leaf, pairs, triples);
+}
+[[gnu::target("avx512f")]] unsigned TriplesAvx512(const double* leaf, const double (*pairs)[8],
+                                                  float (*triples)[192]) noexcept {
+  return TriplesInDouble(leaf, pairs, triples);
+}
+
+TriplesBlock TriplesOf(SimdPath path) noexcept {
+  switch (path) {
+    case SimdPath::Avx2: return &TriplesAvx2;
+    case SimdPath::Avx512: return &TriplesAvx512;
+    case SimdPath::Sse2: break;
+  }
+  return &TriplesSse2;
+}
+
+// Zero, NaN, or a magnitude in [2^-400, 2^400), which double holds with
+// room to spare: sums, differences, products and quotients of two such
+// values neither overflow nor underflow in double. The range is read off
+// the exponent bits, as an x87 comparison per value costs more than the
+// rest of the conversion.
+bool FitsDouble(const Extended& v) noexcept {
+  std::uint16_t top;
+  std::memcpy(&top, reinterpret_cast<const char*>(&v) + 8, sizeof top);
+  const unsigned exponent = top & 0x7fffu;  // biased by 16383
+  if (exponent >= 16383 - 400 && exponent < 16383 + 400) return true;
+  return v == 0 || std::isnan(v);
+}
+
+bool LeavesFitDouble(const Subtrees& s) noexcept {
+  for (const Extended v : s.leaf) {
+    if (!FitsDouble(v)) return false;
+  }
+  return true;
+}
+
+// Every pair value fits double (docs/engine-error-bounds.md, section 3).
+bool PairsFitDouble(const Subtrees& s) noexcept {
+  for (unsigned mask = 3; mask < kFullMask; ++mask) {
+    if (LeafCount(mask) != 2) continue;
+    for (const Extended v : s.pairs[mask]) {
+      if (!FitsDouble(v)) return false;
+    }
+  }
+  return true;
+}
+
+// The trees of three leaves in double when the leaves and pairs fit it,
+// with the groups that cancelled computed again in long double; in long
+// double throughout otherwise.
+void ComputeTriplesFast(Subtrees& s, bool pairsFit) noexcept {
+  if (!pairsFit || !LeavesFitDouble(s)) {
+    ComputeTriples(s);
+    return;
+  }
+  double leaf[4];
+  double pairs[16][8];
+  for (int n = 0; n < 4; ++n) leaf[n] = static_cast<double>(s.leaf[n]);
+  for (unsigned mask = 3; mask < kFullMask; ++mask) {
+    if (LeafCount(mask) != 2) continue;
+    for (int r = 0; r < 8; ++r) pairs[mask][r] = static_cast<double>(s.pairs[mask][r]);
+  }
+  for (unsigned cancelled = TriplesOf(CurrentSimdPath())(leaf, pairs, s.triples); cancelled != 0;
+       cancelled &= cancelled - 1) {
+    const TripleGroup& g = kTripleGroups[static_cast<std::size_t>(std::countr_zero(cancelled))];
+    const Extended x = s.leaf[g.leaf];
+    const Extended* pair = s.pairs[g.pair];
+    float* out = s.triples[g.mask];
+    LeafWithPair<kAdd>(x, pair, out + g.leafFirst);
+    LeafWithPair<kSubtract>(x, pair, out + g.leafFirst + 8);
+    for (int n = 0; n < 8; ++n) out[g.pairFirst + n] = out[g.leafFirst + n];
+    PairWithLeaf<kSubtract>(pair, x, out + g.pairFirst + 8);
+  }
+}
+
 // A tree of three leaves, exactly.
 Extended TripleValue(const Subtrees& s, unsigned mask, int tree) noexcept {
-  const unsigned left = s.splits[mask][tree / 32];
+  const unsigned left = kTripleSplits[mask][static_cast<std::size_t>(tree / 32)];
   const Operator op = static_cast<Operator>(tree % 32 / 8);
   const int pairTree = tree % 8;
   if (LeafCount(left) == 1) return Perform(op, s.leaf[std::countr_zero(left)], s.pairs[mask ^ left][pairTree]);
@@ -200,21 +374,6 @@ void MatchPairForms(const Subtrees& s, unsigned left, int i0, int j0, unsigned f
   if (forms >> kPairInverse & 1) rightFirst(kDivide, b / a);
 }
 
-// Every pair value is zero, NaN or of a magnitude that double precision
-// holds with room to spare: then sums, differences, products and quotients
-// of two of them neither overflow nor underflow in double
-// (docs/engine-error-bounds.md, section 3).
-bool PairsFitDouble(const Subtrees& s) noexcept {
-  for (unsigned mask = 3; mask < kFullMask; ++mask) {
-    if (LeafCount(mask) != 2) continue;
-    for (const Extended v : s.pairs[mask]) {
-      const Extended magnitude = std::fabs(v);
-      if (v != 0 && !std::isnan(v) && !(magnitude >= 0x1p-400L && magnitude <= 0x1p400L)) return false;
-    }
-  }
-  return true;
-}
-
 // The filter for two against two: each operation done in double on the
 // pair values rounded to double. Its error against the exact operation on
 // the long double values is below 2^-50 of the operands' and the result's
@@ -307,9 +466,10 @@ void FindHandMatches(const std::array<Extended, 4>& leaves, const MatchWindow& w
   Subtrees s;
   for (int n = 0; n < 4; ++n) s.leaf[n] = leaves[static_cast<std::size_t>(n)];
   ComputePairs(s);
-  ComputeTriples(s);
+  const bool pairsFit = PairsFitDouble(s);
+  ComputeTriplesFast(s, pairsFit);
   MatchTriplesAgainstLeaves(s, window, out);
-  if (PairsFitDouble(s)) {
+  if (pairsFit) {
     FilterPairsAgainstPairs(s, window, out);
   } else {
     MatchPairsAgainstPairs(s, window, out);

@@ -78,13 +78,14 @@ inline RootBounds RealResultsOf(const MatchWindow& window) noexcept {
 }
 
 // An interval of T computed in long double, widened past its rounding
-// error (section 2). The absolute term covers a bound that underflowed; it
+// error and past the error of the trees of three leaves computed in double
+// (sections 2 and 4). The absolute term covers a bound that underflowed; it
 // is the smallest normal number, not the smallest subnormal one, although
 // the latter would do: an x87 operation with a subnormal operand takes a
 // microcode assist on Intel cores, about seventy times the cost of the
 // operation, and this runs for every x of every hand.
 inline Interval Widened(Extended low, Extended high) noexcept {
-  constexpr Extended kRelative = 0x1p-50L;
+  constexpr Extended kRelative = 0x1p-30L;
   constexpr Extended kAbsolute = LDBL_MIN;
   static_assert(kAbsolute >= LDBL_MIN, "a subnormal operand costs an assist each time");
   low = low - std::fabs(low) * kRelative - kAbsolute;

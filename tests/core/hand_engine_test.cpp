@@ -88,6 +88,9 @@ const Hand kHands[] = {
     {"NearSingleMaximum", {"170141173319264429905852091742258462720", "2", "1", "1"},
      {"340282346638528859811704183484516925440", "-340282346638528859811704183484516925440"}},
     {"Negatives", {"-1", "-2", "-3", "-4"}, {"24", "-24", "10", "-10"}},
+    // 3.3 - (1.1 + 2.2) is -2^-62 in long double and -2^-51 in double: the
+    // trees of three leaves that cancel must not be filtered in double.
+    {"CancelsInDouble", {"1.1", "2.2", "3.3", "1"}, {"-4611686018427387904", "4611686018427387904", "2.5"}},
 };
 
 class HandEngine : public ::testing::TestWithParam<Hand> {};
