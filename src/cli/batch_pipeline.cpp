@@ -46,6 +46,14 @@ constexpr auto kFlushInterval = std::chrono::milliseconds(100);
 // A worker takes at most this many waiting hands at a time.
 constexpr std::size_t kHandsPerTake = 32;
 
+// A reader held up by a full window waits until this many hands are free,
+// so that it is not woken for each run the writer commits.
+constexpr std::size_t kRefillHands = kWindowHands / 4;
+
+// Hands done are made known to the writer at least this often (and at
+// once when that is needed: WriterShouldWake).
+constexpr auto kWriterWakeInterval = std::chrono::milliseconds(10);
+
 // Why the batch ended before writing every hand of its input. The first
 // two kinds end only the input: the hands read before are still solved and
 // written. The others stop the batch, and the first of them stands.
@@ -131,6 +139,14 @@ class StreamingBatch {
   WrittenRun WriteRun(ReadyRun run, std::string& line, Clock::time_point& unflushedSince) noexcept;
   // Called with the mutex held; false when the batch stops.
   bool Commit(const WrittenRun& written);
+  // Called with the mutex held by a worker whose hands are done: whether
+  // to wake the writer now rather than with a later share. On a terminal,
+  // at once; otherwise when no hand waits for a worker, when a quarter of
+  // the window waits to be written, or when the last wake is old, so that
+  // a fast batch does not cost a wake-up for each share.
+  bool WriterShouldWake() const;
+  // Called with the mutex held: whether a held-up reader may go on.
+  bool RoomForRefill() const { return admitted_ - written_ + kRefillHands <= slots_.size(); }
   int Summary();
   void JoinAll() noexcept;
 
@@ -155,6 +171,7 @@ class StreamingBatch {
   // How many workers share the hands. The workers read it under the lock,
   // never workers_ itself, which grows while they already run.
   std::size_t workerCount_ = 1;
+  Clock::time_point writerWokenAt_;
 
   const bool stdoutIsTerminal_;
   std::thread reader_;
@@ -175,7 +192,7 @@ bool StreamingBatch::Admit(std::vector<Hand>& hands) {
       // The workers must know of the hands before the reader waits.
       if (unannounced) handReady_.notify_all();
       unannounced = false;
-      spaceFree_.wait(lock, room);
+      spaceFree_.wait(lock, [&] { return stop_.StopsBatch() || (room() && RoomForRefill()); });
     }
     if (stop_.StopsBatch()) return false;
     Slot& slot = SlotOf(admitted_);
@@ -276,8 +293,16 @@ void StreamingBatch::WorkLoop() noexcept {
     }
     lock.lock();
     for (std::size_t index = first; index < first + share; ++index) SlotOf(index).done = true;
-    resultDone_.notify_all();
+    if (WriterShouldWake()) {
+      writerWokenAt_ = Clock::now();
+      resultDone_.notify_all();
+    }
   }
+}
+
+bool StreamingBatch::WriterShouldWake() const {
+  return stdoutIsTerminal_ || taken_ == admitted_ || stop_.StopsBatch() ||
+         taken_ - written_ >= kRefillHands || Clock::now() >= writerWokenAt_ + kWriterWakeInterval;
 }
 
 std::optional<StreamingBatch::ReadyRun> StreamingBatch::TakeReadyRun(
@@ -365,7 +390,7 @@ bool StreamingBatch::Commit(const WrittenRun& written) {
   written_ += written.count;
   solved_ += written.solved;
   invalid_ += written.invalid;
-  spaceFree_.notify_one();
+  if (RoomForRefill()) spaceFree_.notify_one();
   if (written.failure.kind != StopKind::None) {
     StopAll(written.failure);
     return false;
