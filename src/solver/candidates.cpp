@@ -67,18 +67,26 @@ PuzzleInput ReadPuzzleInput(std::string_view number1, std::string_view number2,
 
 void OrderingTexts::LayOut(const std::array<std::string, 4>& numberTexts,
                            const std::array<std::uint8_t, 4>& ordering) {
-  for (int t = 0; t < kPatternCount; ++t) {
-    Pattern& layout = patterns_[static_cast<std::size_t>(t)];
-    layout.text.clear();
-    for (char piece : kBracketPatterns[t]) {
-      if (piece >= 'a' && piece <= 'd') {
-        layout.text.append(numberTexts[ordering[static_cast<std::size_t>(piece - 'a')]]);
-      } else if (piece >= '1' && piece <= '3') {
-        layout.operatorAt[piece - '1'] = layout.text.size();
-        layout.text.push_back('+');
-      } else {
-        layout.text.push_back(piece);
-      }
+  for (int t = 0; t < kPatternCount; ++t) LayOutPattern(numberTexts, ordering, t);
+}
+
+void OrderingTexts::LayOutShape(const std::array<std::string, 4>& numberTexts,
+                                const std::array<std::uint8_t, 4>& ordering, int shape) {
+  LayOutPattern(numberTexts, ordering, shape % kPatternCount);
+}
+
+void OrderingTexts::LayOutPattern(const std::array<std::string, 4>& numberTexts,
+                                  const std::array<std::uint8_t, 4>& ordering, int t) {
+  Pattern& layout = patterns_[static_cast<std::size_t>(t)];
+  layout.text.clear();
+  for (char piece : kBracketPatterns[t]) {
+    if (piece >= 'a' && piece <= 'd') {
+      layout.text.append(numberTexts[ordering[static_cast<std::size_t>(piece - 'a')]]);
+    } else if (piece >= '1' && piece <= '3') {
+      layout.operatorAt[piece - '1'] = layout.text.size();
+      layout.text.push_back('+');
+    } else {
+      layout.text.push_back(piece);
     }
   }
 }

@@ -29,10 +29,11 @@ std::vector<HandMatch> MatchesInWalkOrder(const PuzzleInput& input) {
 
 // The line a run lists for the candidate at a walk position.
 std::string SolutionLine(const PuzzleInput& input, int position, Single value) {
+  const int shape = position % kShapesPerOrdering;
   OrderingTexts texts;
-  texts.LayOut(input.NumberTexts, kOrderings[static_cast<std::size_t>(position / kShapesPerOrdering)]);
+  texts.LayOutShape(input.NumberTexts, kOrderings[static_cast<std::size_t>(position / kShapesPerOrdering)], shape);
   std::string line;
-  texts.Build(position % kShapesPerOrdering, line);
+  texts.Build(shape, line);
   DisplayRewrite(line);
   AppendValue(line, value);
   return line;

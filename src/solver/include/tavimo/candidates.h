@@ -80,11 +80,18 @@ class OrderingTexts {
   // `ordering` says which number text stands first, second, third, fourth.
   void LayOut(const std::array<std::string, 4>& numberTexts,
               const std::array<std::uint8_t, 4>& ordering);
+  // Lays out only the pattern of `shape`: enough to build that one
+  // candidate, as a summary does for its first solution.
+  void LayOutShape(const std::array<std::string, 4>& numberTexts,
+                   const std::array<std::uint8_t, 4>& ordering, int shape);
   // The candidate of this ordering with the given shape (operator choice
   // * 11 + pattern, as in kShapeTrees), into `out`.
   void Build(int shape, std::string& out) const;
 
  private:
+  void LayOutPattern(const std::array<std::string, 4>& numberTexts,
+                     const std::array<std::uint8_t, 4>& ordering, int pattern);
+
   struct Pattern {
     std::string text;
     std::size_t operatorAt[3] = {};
