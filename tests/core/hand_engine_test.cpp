@@ -3,6 +3,7 @@
 // bit, and exactly the same matching trees, filter or no filter.
 
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -257,32 +258,37 @@ TEST(RootScan, EveryPathFindsWhatTheScalarScanFinds) {
   }
 }
 
-// The x87 status word's flag for a subnormal operand, cleared first. Such an
-// operand costs a microcode assist of about seventy operations' time on
-// Intel cores, so no constant of the filter may be one: a deck of ordinary
-// hands must never raise the flag. (The flag is sticky; it says nothing of
-// time, only that a slow operation happened.)
+// The flags for a subnormal operand, of the x87 status word and of the SSE
+// control register, cleared first. Such an operand costs a microcode assist
+// of about seventy operations' time on Intel cores, so no constant of the
+// filter may be one, nor a value of its double-precision paths: a deck of
+// ordinary hands must never raise either flag. (The flags are sticky; they
+// say nothing of time, only that a slow operation happened.)
 bool SubnormalOperandSeen(auto&& work) {
+  constexpr unsigned kX87Denormal = 0x2, kSseDenormal = 0x2;
   std::uint16_t status = 0;
   asm volatile("fnclex");
+  _mm_setcsr(_mm_getcsr() & ~0x3fu);
   work();
   asm volatile("fnstsw %0" : "=am"(status));
-  return (status & 0x2) != 0;
+  return (status & kX87Denormal) != 0 || (_mm_getcsr() & kSseDenormal) != 0;
 }
 
 TEST(HandEngine, NoSubnormalOperandOnTheDeck) {
-  for (const Single target : {24.0f, 10.0f, -3.5f}) {
-    const MatchWindow window = MatchWindowOf(target);
-    std::vector<HandMatch> matches;
-    for (int a = 1; a <= 13; ++a)
-      for (int b = a; b <= 13; ++b)
-        for (int c = b; c <= 13; ++c)
-          for (int d = c; d <= 13; ++d) {
-            const std::array<Extended, 4> leaves{Extended(a), Extended(b), Extended(c), Extended(d)};
-            ASSERT_FALSE(SubnormalOperandSeen([&] { FindHandMatches(leaves, window, matches); }))
-                << a << " " << b << " " << c << " " << d << " target " << target;
-          }
-  }
+  OnEverySimdPath([] {
+    for (const Single target : {24.0f, 10.0f, -3.5f}) {
+      const MatchWindow window = MatchWindowOf(target);
+      std::vector<HandMatch> matches;
+      for (int a = 1; a <= 13; ++a)
+        for (int b = a; b <= 13; ++b)
+          for (int c = b; c <= 13; ++c)
+            for (int d = c; d <= 13; ++d) {
+              const std::array<Extended, 4> leaves{Extended(a), Extended(b), Extended(c), Extended(d)};
+              ASSERT_FALSE(SubnormalOperandSeen([&] { FindHandMatches(leaves, window, matches); }))
+                  << a << " " << b << " " << c << " " << d << " target " << target;
+            }
+    }
+  });
 }
 
 // The window holds exactly the long doubles whose single rounding matches.
