@@ -67,59 +67,6 @@ template <Operator Op>
   for (int l = 0; l < 8; ++l) out[l] = static_cast<float>(Perform(Op, pair[l], x));
 }
 
-// The 192 trees of each three leaves: each split (leaf | pair or pair |
-// leaf) has 4 operators x 8 pair trees. A pair-then-leaf block takes its
-// sums and products from the leaf-then-pair block of the mirror split.
-// An overflow or a division by zero stays infinite here: at the root it
-// can only give infinity, NaN or, as x/T, zero, and zero is outside every
-// window this path takes.
-void ComputeTriples(Subtrees& s) noexcept {
-  for (unsigned mask = 7; mask < kFullMask; ++mask) {
-    if (LeafCount(mask) != 3) continue;
-    float* out = s.triples[mask];
-    int block[16] = {};  // where each split's 32 trees start
-    int at = 0;
-    for (unsigned left = 1; left < mask; ++left) {
-      if ((left & ~mask) != 0) continue;
-      block[left] = at;
-      at += 32;
-    }
-    for (unsigned left = 1; left < mask; ++left) {
-      if ((left & ~mask) != 0 || LeafCount(left) != 1) continue;
-      const Extended x = s.leaf[std::countr_zero(left)];
-      const Extended* pair = s.pairs[mask ^ left];
-      float* o = out + block[left];
-      LeafWithPair<kAdd>(x, pair, o);
-      LeafWithPair<kSubtract>(x, pair, o + 8);
-      LeafWithPair<kMultiply>(x, pair, o + 16);
-      LeafWithPair<kDivide>(x, pair, o + 24);
-    }
-    for (unsigned left = 1; left < mask; ++left) {
-      if ((left & ~mask) != 0 || LeafCount(left) != 2) continue;
-      const Extended x = s.leaf[std::countr_zero(mask ^ left)];
-      const Extended* pair = s.pairs[left];
-      const float* mirror = out + block[mask ^ left];
-      float* o = out + block[left];
-      for (int n = 0; n < 8; ++n) o[n] = mirror[n];
-      PairWithLeaf<kSubtract>(pair, x, o + 8);
-      for (int n = 0; n < 8; ++n) o[16 + n] = mirror[16 + n];
-      PairWithLeaf<kDivide>(pair, x, o + 24);
-    }
-  }
-}
-
-// ---- The trees of three leaves in double ---------------------------------------------
-//
-// The filter only sees each tree of three leaves rounded to single, so
-// those trees can be computed in double, eight lanes at a time, instead of
-// one by one in long double. That is safe when every leaf and pair value is
-// zero, NaN or of a magnitude in [2^-400, 2^400): a product or quotient in
-// double then lies within 2^-51 of the long double one, and a sum or
-// difference within 2^-31 of it unless it cancels below 2^-20 of its
-// operands' magnitudes; a group of eight with such a sum is computed again
-// in long double. Widened's 2^-30 covers the rest
-// (docs/engine-error-bounds.md, section 4).
-
 // One leaf against the pair trees of the other two leaves of a mask of three:
 // where, among the mask's 192 trees, its leaf-first and pair-first blocks start.
 struct TripleGroup {
@@ -148,6 +95,43 @@ constexpr std::array<TripleGroup, 12> kTripleGroups = [] {
   }
   return groups;
 }();
+
+// The 192 trees of each three leaves: each split (leaf | pair or pair |
+// leaf) has 4 operators x 8 pair trees. A pair-then-leaf block takes its
+// sums and products from the leaf-then-pair block of the mirror split.
+// An overflow or a division by zero stays infinite here: at the root it
+// can only give infinity, NaN or, as x/T, zero, and zero is outside every
+// window this path takes.
+void ComputeTripleGroup(Subtrees& s, const TripleGroup& g) noexcept {
+  const Extended x = s.leaf[g.leaf];
+  const Extended* pair = s.pairs[g.pair];
+  float* leafFirst = s.triples[g.mask] + g.leafFirst;
+  float* pairFirst = s.triples[g.mask] + g.pairFirst;
+  LeafWithPair<kAdd>(x, pair, leafFirst);
+  LeafWithPair<kSubtract>(x, pair, leafFirst + 8);
+  LeafWithPair<kMultiply>(x, pair, leafFirst + 16);
+  LeafWithPair<kDivide>(x, pair, leafFirst + 24);
+  for (int n = 0; n < 8; ++n) pairFirst[n] = leafFirst[n];
+  PairWithLeaf<kSubtract>(pair, x, pairFirst + 8);
+  for (int n = 0; n < 8; ++n) pairFirst[16 + n] = leafFirst[16 + n];
+  PairWithLeaf<kDivide>(pair, x, pairFirst + 24);
+}
+
+void ComputeTriples(Subtrees& s) noexcept {
+  for (const TripleGroup& g : kTripleGroups) ComputeTripleGroup(s, g);
+}
+
+// ---- The trees of three leaves in double ---------------------------------------------
+//
+// The filter only sees each tree of three leaves rounded to single, so
+// those trees can be computed in double, eight lanes at a time, instead of
+// one by one in long double. That is safe when every leaf and pair value is
+// zero, NaN or of a magnitude in [2^-400, 2^400): a product or quotient in
+// double then lies within 2^-51 of the long double one, and a sum or
+// difference within 2^-31 of it unless it cancels below 2^-20 of its
+// operands' magnitudes; a leaf and pair with such a sum have their 48
+// trees computed again in long double. Widened's 2^-30 covers the rest
+// (docs/engine-error-bounds.md, section 4).
 
 // The 48 trees of one group: x+p, x-p, x*p, x/p, p+x, p-x, p*x, p/x for the
 // eight pair trees p. Returns nonzero when a sum or difference cancelled
@@ -256,14 +240,7 @@ void ComputeTriplesFast(Subtrees& s, bool pairsFit) noexcept {
   }
   for (unsigned cancelled = TriplesOf(CurrentSimdPath())(leaf, pairs, s.triples); cancelled != 0;
        cancelled &= cancelled - 1) {
-    const TripleGroup& g = kTripleGroups[static_cast<std::size_t>(std::countr_zero(cancelled))];
-    const Extended x = s.leaf[g.leaf];
-    const Extended* pair = s.pairs[g.pair];
-    float* out = s.triples[g.mask];
-    LeafWithPair<kAdd>(x, pair, out + g.leafFirst);
-    LeafWithPair<kSubtract>(x, pair, out + g.leafFirst + 8);
-    for (int n = 0; n < 8; ++n) out[g.pairFirst + n] = out[g.leafFirst + n];
-    PairWithLeaf<kSubtract>(pair, x, out + g.pairFirst + 8);
+    ComputeTripleGroup(s, kTripleGroups[static_cast<std::size_t>(std::countr_zero(cancelled))]);
   }
 }
 
