@@ -183,15 +183,6 @@ unsigned TriplesSse2(const double* leaf, const double (*pairs)[8], float (*tripl
   return TriplesInDouble(leaf, pairs, triples);
 }
 
-TriplesBlock TriplesOf(SimdPath path) noexcept {
-  switch (path) {
-    case SimdPath::Avx2: return &TriplesAvx2;
-    case SimdPath::Avx512: return &TriplesAvx512;
-    case SimdPath::Sse2: break;
-  }
-  return &TriplesSse2;
-}
-
 // Zero, NaN, or a magnitude in [2^-400, 2^400), which double holds with
 // room to spare: sums, differences, products and quotients of two such
 // values neither overflow nor underflow in double. The range is read off
@@ -238,8 +229,9 @@ void ComputeTriplesFast(Subtrees& s, bool pairsFit) noexcept {
     if (LeafCount(mask) != 2) continue;
     for (int r = 0; r < 8; ++r) pairs[mask][r] = static_cast<double>(s.pairs[mask][r]);
   }
-  for (unsigned cancelled = TriplesOf(CurrentSimdPath())(leaf, pairs, s.triples); cancelled != 0;
-       cancelled &= cancelled - 1) {
+  const TriplesBlock triples =
+      ForSimdPath<TriplesBlock>(CurrentSimdPath(), &TriplesSse2, &TriplesAvx2, &TriplesAvx512);
+  for (unsigned cancelled = triples(leaf, pairs, s.triples); cancelled != 0; cancelled &= cancelled - 1) {
     ComputeTripleGroup(s, kTripleGroups[static_cast<std::size_t>(std::countr_zero(cancelled))]);
   }
 }
@@ -393,20 +385,12 @@ void PairHitsSse2(const double (*left)[8], const double* right, double middle, d
   for (int i = 0; i < 6; ++i) PairHits((*left)[i], right, middle, half, hits[i]);
 }
 
-PairHitsBlock PairHitsOf(SimdPath path) noexcept {
-  switch (path) {
-    case SimdPath::Avx2: return &PairHitsAvx2;
-    case SimdPath::Avx512: return &PairHitsAvx512;
-    case SimdPath::Sse2: break;
-  }
-  return &PairHitsSse2;
-}
-
 void FilterPairsAgainstPairs(const Subtrees& s, const MatchWindow& window, std::vector<HandMatch>& out) {
   const double low = static_cast<double>(window.low), high = static_cast<double>(window.high);
   const double middle = (low + high) / 2;
   const double half = (high - low) / 2 + std::fabs(middle) * 0x1p-48;
-  const PairHitsBlock pairHits = PairHitsOf(CurrentSimdPath());
+  const PairHitsBlock pairHits =
+      ForSimdPath<PairHitsBlock>(CurrentSimdPath(), &PairHitsSse2, &PairHitsAvx2, &PairHitsAvx512);
   for (const unsigned left : {3u, 5u, 6u}) {
     const unsigned right = kFullMask ^ left;
     double l[8], r[8];

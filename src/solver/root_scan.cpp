@@ -92,14 +92,7 @@ bool Runs(SimdPath path) noexcept {
   return false;
 }
 
-Scan ScanOf(SimdPath path) noexcept {
-  switch (path) {
-    case SimdPath::Avx2: return &ScanAvx2;
-    case SimdPath::Avx512: return &ScanAvx512;
-    case SimdPath::Sse2: break;
-  }
-  return &ScanSse2;
-}
+Scan ScanOf(SimdPath path) noexcept { return ForSimdPath<Scan>(path, &ScanSse2, &ScanAvx2, &ScanAvx512); }
 
 // The widest path the processor runs, no wider than TAVIMO_SIMD asks.
 SimdPath StartingPath() noexcept {

@@ -27,4 +27,15 @@ bool UseSimdPath(SimdPath path) noexcept;
 
 std::string_view SimdPathName(SimdPath path) noexcept;
 
+// Of the three builds of one function, the one for `path`.
+template <typename Function>
+Function ForSimdPath(SimdPath path, Function sse2, Function avx2, Function avx512) noexcept {
+  switch (path) {
+    case SimdPath::Avx2: return avx2;
+    case SimdPath::Avx512: return avx512;
+    case SimdPath::Sse2: break;
+  }
+  return sse2;
+}
+
 }  // namespace tavimo
