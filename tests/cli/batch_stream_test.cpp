@@ -361,6 +361,9 @@ TEST_P(OutOfMemory, NeverPassesForSuccess) {
 }
 
 const std::string kMemoryHands = "3 3 8 8\nx 1 1 1\n1 2 3 4\n-7 8 -3 3.5\n1 1 1 1\n";
+// Enough hands that allocations fifty apart fall inside the batch, however
+// few a hand needs.
+const std::string kManyMemoryHands = kMemoryHands + kMemoryHands + kMemoryHands + kMemoryHands;
 
 const MemoryCase kMemoryCases[] = {
     {"Solve", {"solve", "1", "2", "3", "4"}, "", "1"},
@@ -377,7 +380,7 @@ const MemoryCase kMemoryCases[] = {
      "1"},
     {"BatchOneJob", {"batch", "--jobs", "1"}, kMemoryHands, "1"},
     {"BatchTwoJobs", {"batch", "--jobs", "2", "--distinct"}, kMemoryHands, "1"},
-    {"BatchEveryFiftieth", {"batch", "--jobs", "2"}, kMemoryHands, "50"},
+    {"BatchEveryFiftieth", {"batch", "--jobs", "2"}, kManyMemoryHands, "50"},
     {"Rate", {"rate", "3", "3", "8", "8"}, "", "1"},
     {"BatchRate", {"batch", "--jobs", "2", "--rate"}, kMemoryHands, "1"},
 };
