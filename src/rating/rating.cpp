@@ -2,6 +2,9 @@
 #include "tavimo/rating.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -14,12 +17,14 @@ namespace tavimo {
 
 namespace {
 
-double Cost(const std::array<double, kTraitCount>& traits) {
-  double cost = 0;
-  for (std::size_t t = 0; t < traits.size(); ++t) cost += model::kTraitWeights[t] * traits[t];
-  return cost;
+double Cost(const SolutionWalk& walk) { return WeighTraits(model::kTraitWeights, walk.traits); }
+
+// A slot of 64 for a cost: its bits mixed by one multiplication, so that
+// costs differing in any bits tend to land apart; the top six are the slot.
+std::size_t TermSlot(double cost) {
+  const auto bits = std::bit_cast<std::uint64_t>(cost);
+  return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 58);
 }
-double Cost(const SolutionWalk& walk) { return Cost(walk.traits); }
 
 }  // namespace
 
@@ -33,28 +38,25 @@ std::optional<HandRating> RateHand(const PuzzleInput& input, std::span<const Han
   // Only each walk's cost is kept.
   std::vector<double> costs;
   costs.reserve(matches.size());
-  VisitAllSolutionTraits(
-      input, matches,
-      [](void* context, const std::array<double, kTraitCount>& traits) {
-        static_cast<std::vector<double>*>(context)->push_back(Cost(traits));
-      },
-      &costs);
+  AppendSolutionCosts(input, matches, model::kTraitWeights, costs);
   if (costs.empty()) return std::nullopt;
   // ln of the sum of exp(-cost), taken around the cheapest so that no
   // term underflows to nothing.
   double cheapest = std::numeric_limits<double>::infinity();
   for (const double cost : costs) cheapest = std::min(cheapest, cost);
   // Few traits, so few costs: the walks repeat them, and exp of one cost
-  // is the same number each time.
+  // is the same number each time. The terms are kept by cost; they are
+  // added in the walks' order all the same, so the sum is the same.
+  struct Term {
+    double cost = std::numeric_limits<double>::quiet_NaN();  // equal to no cost
+    double term = 0;
+  };
+  std::array<Term, 64> terms;
   double ways = 0;
-  double lastCost = std::numeric_limits<double>::quiet_NaN();
-  double lastTerm = 0;
   for (const double cost : costs) {
-    if (!(cost == lastCost)) {
-      lastCost = cost;
-      lastTerm = std::exp(cheapest - cost);
-    }
-    ways += lastTerm;
+    Term& slot = terms[TermSlot(cost)];
+    if (!(slot.cost == cost)) slot = {cost, std::exp(cheapest - cost)};
+    ways += slot.term;
   }
   double logSeconds = model::kBase - model::kWays * (std::log(ways) - cheapest);
   const auto hand = HandTraits(input);

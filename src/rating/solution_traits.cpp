@@ -5,7 +5,9 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "tavimo/engine.h"
 #include "tavimo/hand_engine.h"
@@ -30,17 +32,30 @@ double& At(std::array<double, kTraitCount>& traits, Trait trait) {
   return traits[static_cast<std::size_t>(trait)];
 }
 
-// The walks of one hand meet the same large values again and again: the
-// last one's logarithm is kept (libm's long double log2 is slow).
-struct LargeMemo {
-  Extended largest = 0;  // never above a scale, so never asked for
-  double large = 0;
-
-  double Of(Extended largest_, Extended scale) {
-    if (!(largest_ == largest)) *this = {largest_, static_cast<double>(std::log2(largest_ / scale))};
-    return large;
+// The walks meet the same few large values again and again, hand after
+// hand (libm's long double log2 is slow): their logarithms are kept, each
+// in a slot picked by the value's mantissa, for the thread's hands.
+class LargeMemo {
+ public:
+  static double Of(Extended largest, Extended scale) {
+    std::uint64_t mantissa = 0;
+    std::memcpy(&mantissa, &largest, sizeof mantissa);
+    Slot& slot = slots_[(mantissa * 0x9E3779B97F4A7C15ULL) >> 60];
+    if (!(slot.largest == largest && slot.scale == scale)) {
+      slot = {largest, scale, static_cast<double>(std::log2(largest / scale))};
+    }
+    return slot.large;
   }
+
+ private:
+  struct Slot {
+    Extended largest = 0;  // never above a scale, so never asked for
+    Extended scale = 1;
+    double large = 0;
+  };
+  static thread_local std::array<Slot, 16> slots_;
 };
+thread_local std::array<LargeMemo::Slot, 16> LargeMemo::slots_{};
 
 // One operation as a solver performs it. A division by zero or an infinite
 // result sets `failed`; the step then divides by 1 so that it stays finite.
@@ -67,7 +82,7 @@ struct LargeMemo {
 // shared steps of VisitAllSolutions.
 
 template <typename Visit>
-void WalkTree(Extended target, const std::array<Extended, 4>& leaves, int tree, Visit&& visit, LargeMemo& memo) {
+void WalkTree(Extended target, const std::array<Extended, 4>& leaves, int tree, Visit&& visit) {
   std::array<Step, 3> steps;
   std::size_t done = 0;
   bool failed = false;
@@ -87,7 +102,7 @@ void WalkTree(Extended target, const std::array<Extended, 4>& leaves, int tree, 
     if (std::fabs(value) > kDeckTop) At(traits, Trait::PastDeck) += 1;
     largest = std::max(largest, std::fabs(value));
   }
-  if (largest > scale) At(traits, Trait::Large) = memo.Of(largest, scale);
+  if (largest > scale) At(traits, Trait::Large) = LargeMemo::Of(largest, scale);
   const Extended first = steps[0].result;
   if (IsWhole(first) && first != 0 && !IsWhole(target / first)) At(traits, Trait::OffFactor) = 1;
   for (const Step& step : steps) {
@@ -96,145 +111,188 @@ void WalkTree(Extended target, const std::array<Extended, 4>& leaves, int tree, 
   visit(SolutionWalk{steps, traits});
 }
 
-// One step as WalkTree performs it, with what the traits read of it.
+// One step as WalkTree performs it, with what the traits read of it:
+// the whole step where the caller keeps the steps, else its result alone.
+template <bool kSteps>
 struct StepTraits {
-  Step step;
-  Extended magnitude = 0;
+  std::conditional_t<kSteps, Step, Extended> step;
   bool failed = false;
+  bool over = false;       // larger in magnitude than the target's scale
   bool whole = false;
   bool past = false;       // beyond the deck's top card
   bool cancel = false;     // x-x or x/x
   bool offFactor = false;  // as a first step: whole but not dividing the target
+
+  Extended Result() const {
+    if constexpr (kSteps) {
+      return step.result;
+    } else {
+      return step;
+    }
+  }
 };
 
 // `last`: only what the last step's traits read (it needs no rounding
 // test). Each field is written once, as the walks are many.
-[[gnu::always_inline]] inline StepTraits PerformStep(Operator op, Extended left, Extended right, bool last = false) {
+template <bool kSteps>
+[[gnu::always_inline]] inline StepTraits<kSteps> PerformStep(Operator op, Extended left, Extended right,
+                                                             Extended scale, bool last = false) {
   bool failed = false;
   const Step step = PerformOperation(op, left, right, failed);
+  const auto kept = [&] {
+    if constexpr (kSteps) {
+      return step;
+    } else {
+      return step.result;
+    }
+  };
   const bool cancel = !failed && IsInverse(op) && left == right;
-  if (failed || last) return {step, 0, failed, false, false, cancel, false};
+  if (failed || last) return {kept(), failed, false, false, false, cancel, false};
   const Extended magnitude = std::fabs(step.result);
-  return {step, magnitude, false, IsWhole(step.result), magnitude > kDeckTop, cancel, false};
+  return {kept(), false, magnitude > scale, IsWhole(step.result), magnitude > kDeckTop, cancel, false};
 }
 
 // Slots made only when first asked for (a permutation walks a few trees,
 // and clearing them all would cost more than the walks).
-template <int N>
+template <typename Slot, int N>
 union StepSlots {
   StepSlots() noexcept {}
-  StepTraits slot[N];
+  Slot slot[N];
 };
 
-// The steps of two cards, by the cards (input positions) and operator: the
-// same in every permutation that puts the two side by side.
-struct HandPairs {
-  StepSlots<4 * 4 * 4> pairs;
-  std::uint64_t done = 0;
+// What the walks of one hand share: its values and target, and the steps
+// of two cards, by the cards (input positions) and operator, the same in
+// every permutation that puts the two side by side.
+template <bool kSteps>
+struct HandWalks {
+  HandWalks(const std::array<Extended, 4>& values_, Extended target_)
+      : values(values_),
+        target(target_),
+        scale(std::max<Extended>(1, std::fabs(target_))),
+        lastMayFail(kSteps || !std::isfinite(target_)) {}
+
+  const std::array<Extended, 4>& values;
+  Extended target;
+  Extended scale;
+  bool lastMayFail;
+  StepSlots<StepTraits<kSteps>, 4 * 4 * 4> pairs;
+  std::uint64_t pairsDone = 0;
 };
 
 // The walks of one permutation of the leaves. Its trees share their first
 // two steps often: each step of two leaves (with the other permutations
 // too), and each second step made from one and a leaf, is performed once
 // for all the trees that take it.
+//
+// `kSteps`: the caller keeps the steps. Without them only the traits are
+// made, and the last step is not performed where the target is finite: a
+// match's value lies in the target's window, so the step neither divides
+// by zero nor overflows, and of its traits only "cancels" is read.
+template <bool kSteps>
 class PermutationWalks {
  public:
-  PermutationWalks(const std::array<Extended, 4>& leaves, const std::array<std::uint8_t, 4>& cards,
-                   HandPairs& pairs, Extended target, LargeMemo& memo)
-      : leaves_(leaves),
-        cards_(cards),
-        pairs_(pairs),
-        target_(target),
-        scale_(std::max<Extended>(1, std::fabs(target))),
-        memo_(memo) {}
+  // `cards`: the input positions of the leaves, left to right.
+  PermutationWalks(HandWalks<kSteps>& hand, const std::array<std::uint8_t, 4>& cards)
+      : hand_(hand), cards_(cards) {}
 
-  // Calls visit(first, second, last, traits) with the walk of the tree.
+  // Calls visit(first, second, last, traits) with the walk of the tree, or
+  // visit(traits) without `kSteps`.
   template <typename Visit>
   void Walk(int tree, Visit&& visit) {
     const Operator o1 = OperatorOfTree(tree, 0), o2 = OperatorOfTree(tree, 1), o3 = OperatorOfTree(tree, 2);
-    const StepTraits* first = nullptr;
-    const StepTraits* second = nullptr;
-    StepTraits last;
+    using Traits = StepTraits<kSteps>;
+    const Traits* first = nullptr;
+    const Traits* second = nullptr;
+    Traits last;
+    // The last step of lastOp on these operands; false when it fails.
+    const auto finish = [&](Operator lastOp, Extended left, Extended right) {
+      if (hand_.lastMayFail) {
+        last = PerformStep<kSteps>(lastOp, left, right, hand_.scale, true);
+        return !last.failed;
+      }
+      last.cancel = IsInverse(lastOp) && left == right;
+      return true;
+    };
     switch (KindOfTree(tree)) {
       case TreeKind::LeftLeft:
         if ((first = &Pair(0, o1))->failed) return;
-        second = &Second(0, o1, o2, [&] { return PerformStep(o2, first->step.result, leaves_[2]); });
-        if (second->failed) return;
-        last = PerformStep(o3, second->step.result, leaves_[3], true);
+        second = &Second(0, o1, o2, [&] { return PerformStep<kSteps>(o2, first->Result(), Leaf(2), hand_.scale); });
+        if (second->failed || !finish(o3, second->Result(), Leaf(3))) return;
         break;
       case TreeKind::LeftRight:
         if ((first = &Pair(1, o2))->failed) return;
-        second = &Second(1, o2, o1, [&] { return PerformStep(o1, leaves_[0], first->step.result); });
-        if (second->failed) return;
-        last = PerformStep(o3, second->step.result, leaves_[3], true);
+        second = &Second(1, o2, o1, [&] { return PerformStep<kSteps>(o1, Leaf(0), first->Result(), hand_.scale); });
+        if (second->failed || !finish(o3, second->Result(), Leaf(3))) return;
         break;
       case TreeKind::Balanced:
         if ((first = &Pair(0, o1))->failed) return;
         if ((second = &Pair(2, o3))->failed) return;
-        last = PerformStep(o2, first->step.result, second->step.result, true);
+        if (!finish(o2, first->Result(), second->Result())) return;
         break;
       case TreeKind::RightLeft:
         if ((first = &Pair(1, o2))->failed) return;
-        second = &Second(2, o2, o3, [&] { return PerformStep(o3, first->step.result, leaves_[3]); });
-        if (second->failed) return;
-        last = PerformStep(o1, leaves_[0], second->step.result, true);
+        second = &Second(2, o2, o3, [&] { return PerformStep<kSteps>(o3, first->Result(), Leaf(3), hand_.scale); });
+        if (second->failed || !finish(o1, Leaf(0), second->Result())) return;
         break;
       case TreeKind::RightRight:
         if ((first = &Pair(2, o3))->failed) return;
-        second = &Second(3, o3, o2, [&] { return PerformStep(o2, leaves_[1], first->step.result); });
-        if (second->failed) return;
-        last = PerformStep(o1, leaves_[0], second->step.result, true);
+        second = &Second(3, o3, o2, [&] { return PerformStep<kSteps>(o2, Leaf(1), first->Result(), hand_.scale); });
+        if (second->failed || !finish(o1, Leaf(0), second->Result())) return;
         break;
     }
-    if (last.failed) return;
     // The traits as WalkTree sets them.
     std::array<double, kTraitCount> traits{};
     if (!first->whole || !second->whole) At(traits, Trait::Fraction) = 1;
     At(traits, Trait::PastDeck) = (first->past ? 1 : 0) + (second->past ? 1 : 0);
-    const Extended largest = std::max(std::max<Extended>(0, first->magnitude), second->magnitude);
-    if (largest > scale_) At(traits, Trait::Large) = memo_.Of(largest, scale_);
+    if (first->over || second->over) {
+      // The larger of the two: the other lies within the scale.
+      const Extended largest =
+          std::max(first->over ? std::fabs(first->Result()) : 0, second->over ? std::fabs(second->Result()) : 0);
+      At(traits, Trait::Large) = LargeMemo::Of(largest, hand_.scale);
+    }
     if (first->offFactor) At(traits, Trait::OffFactor) = 1;
     At(traits, Trait::Cancel) = (first->cancel ? 1 : 0) + (second->cancel ? 1 : 0) + (last.cancel ? 1 : 0);
-    visit(first->step, second->step, last.step, traits);
+    if constexpr (kSteps) {
+      visit(first->step, second->step, last.step, traits);
+    } else {
+      visit(traits);
+    }
   }
 
  private:
   // The step of the leaves at gap and gap + 1.
-  const StepTraits& Pair(int gap, Operator op) {
+  const StepTraits<kSteps>& Pair(int gap, Operator op) {
     const int slot = (cards_[static_cast<std::size_t>(gap)] * 4 + cards_[static_cast<std::size_t>(gap + 1)]) * 4 + op;
-    StepTraits* s = &pairs_.pairs.slot[slot];
-    if ((pairs_.done >> slot & 1) == 0) {
-      pairs_.done |= std::uint64_t{1} << slot;
-      s = new (s) StepTraits(
-          PerformStep(op, leaves_[static_cast<std::size_t>(gap)], leaves_[static_cast<std::size_t>(gap + 1)]));
-      s->offFactor = !s->failed && s->whole && s->step.result != 0 && !IsWhole(target_ / s->step.result);
+    StepTraits<kSteps>* s = &hand_.pairs.slot[slot];
+    if ((hand_.pairsDone >> slot & 1) == 0) {
+      hand_.pairsDone |= std::uint64_t{1} << slot;
+      s = new (s) StepTraits<kSteps>(PerformStep<kSteps>(op, Leaf(gap), Leaf(gap + 1), hand_.scale));
+      s->offFactor = !s->failed && s->whole && s->Result() != 0 && !IsWhole(hand_.target / s->Result());
     }
     return *s;
   }
   // A second step: `shape` 0..3 says which first step and leaf it takes.
   template <typename Perform>
-  const StepTraits& Second(int shape, int firstOp, int op, Perform&& perform) {
+  const StepTraits<kSteps>& Second(int shape, int firstOp, int op, Perform&& perform) {
     const int slot = (shape * 4 + firstOp) * 4 + op;
-    StepTraits* s = &seconds_.slot[slot];
+    StepTraits<kSteps>* s = &seconds_.slot[slot];
     if ((secondDone_ >> slot & 1) == 0) {
       secondDone_ |= std::uint64_t{1} << slot;
-      s = new (s) StepTraits(perform());
+      s = new (s) StepTraits<kSteps>(perform());
     }
     return *s;
   }
 
-  const std::array<Extended, 4>& leaves_;
+  Extended Leaf(int n) const { return hand_.values[cards_[static_cast<std::size_t>(n)]]; }
+
+  HandWalks<kSteps>& hand_;
   const std::array<std::uint8_t, 4>& cards_;
-  HandPairs& pairs_;
-  Extended target_;
-  Extended scale_;
-  LargeMemo& memo_;
-  StepSlots<64> seconds_;
+  StepSlots<StepTraits<kSteps>, 64> seconds_;
   std::uint64_t secondDone_ = 0;
 };
 
-// Calls visit(leaves, cards, trees) for each permutation of the hand's
-// cards (the leaves and their input positions) that has matching trees,
+// Calls visit(cards, trees) for each permutation of the hand's cards (the
+// input positions of the leaves, left to right) that has matching trees,
 // with those trees (bit t of word t/64) of the first ordering that lays the
 // leaves out.
 template <typename Visit>
@@ -291,10 +349,8 @@ void ForEachPermutation(const PuzzleInput& input, std::span<const HandMatch> mat
     bool any = false;
     for (const std::uint64_t word : trees) any = any || word != 0;
     if (!any) continue;
-    const std::array<Extended, 4> leaves = {input.NumberValues[sorted[0].card], input.NumberValues[sorted[1].card],
-                                            input.NumberValues[sorted[2].card], input.NumberValues[sorted[3].card]};
     const std::array<std::uint8_t, 4> cards = {sorted[0].card, sorted[1].card, sorted[2].card, sorted[3].card};
-    visit(leaves, cards, trees);
+    visit(cards, trees);
   } while (std::next_permutation(sorted.begin(), sorted.end(), less));
 }
 
@@ -326,9 +382,8 @@ SolutionWalk WalkSolution(const PuzzleInput& input, const DistinctSolution& solu
   for (std::size_t n = 0; n < 4; ++n) leaves[n] = input.NumberValues[order[n]];
   // A solution's tree evaluates: the search found it.
   SolutionWalk walk;
-  LargeMemo memo;
   WalkTree(static_cast<Extended>(input.TargetValue), leaves, solution.tree,
-           [&](const SolutionWalk& done) { walk = done; }, memo);
+           [&](const SolutionWalk& done) { walk = done; });
   return walk;
 }
 
@@ -344,10 +399,11 @@ std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input, std::span<c
   const Extended target = static_cast<Extended>(input.TargetValue);
   std::vector<SolutionWalk> walks;
   walks.reserve(matches.size());
-  LargeMemo memo;
-  ForEachPermutation(input, matches, [&](const std::array<Extended, 4>& leaves, const auto&, const auto& trees) {
+  ForEachPermutation(input, matches, [&](const std::array<std::uint8_t, 4>& cards, const auto& trees) {
+    const std::array<Extended, 4> leaves = {input.NumberValues[cards[0]], input.NumberValues[cards[1]],
+                                            input.NumberValues[cards[2]], input.NumberValues[cards[3]]};
     ForEachTree(trees, [&](int tree) {
-      WalkTree(target, leaves, tree, [&](const SolutionWalk& walk) { walks.push_back(walk); }, memo);
+      WalkTree(target, leaves, tree, [&](const SolutionWalk& walk) { walks.push_back(walk); });
     });
   });
   return walks;
@@ -355,20 +411,18 @@ std::vector<SolutionWalk> WalkAllSolutions(const PuzzleInput& input, std::span<c
 
 // Every walk of the shared steps, as Walk hands it over: the three steps
 // and the traits.
-template <typename OnWalk>
+template <bool kSteps, typename OnWalk>
 void ForEachSharedWalk(const PuzzleInput& input, std::span<const HandMatch> matches, OnWalk&& onWalk) {
-  const Extended target = static_cast<Extended>(input.TargetValue);
-  LargeMemo memo;
-  HandPairs pairs;
-  ForEachPermutation(input, matches, [&](const std::array<Extended, 4>& leaves, const auto& cards, const auto& trees) {
-    PermutationWalks walks(leaves, cards, pairs, target, memo);
+  HandWalks<kSteps> hand(input.NumberValues, static_cast<Extended>(input.TargetValue));
+  ForEachPermutation(input, matches, [&](const std::array<std::uint8_t, 4>& cards, const auto& trees) {
+    PermutationWalks<kSteps> walks(hand, cards);
     ForEachTree(trees, [&](int tree) { walks.Walk(tree, onWalk); });
   });
 }
 
 void VisitAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matches, WalkVisitor visit,
                        void* context) {
-  ForEachSharedWalk(input, matches, [&](const Step& first, const Step& second, const Step& last,
+  ForEachSharedWalk<true>(input, matches, [&](const Step& first, const Step& second, const Step& last,
                                         const std::array<double, kTraitCount>& traits) {
     visit(context, SolutionWalk{{first, second, last}, traits});
   });
@@ -376,10 +430,15 @@ void VisitAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matc
 
 void VisitAllSolutionTraits(const PuzzleInput& input, std::span<const HandMatch> matches, TraitsVisitor visit,
                             void* context) {
-  ForEachSharedWalk(input, matches,
-                    [&](const Step&, const Step&, const Step&, const std::array<double, kTraitCount>& traits) {
-                      visit(context, traits);
-                    });
+  ForEachSharedWalk<false>(input, matches,
+                           [&](const std::array<double, kTraitCount>& traits) { visit(context, traits); });
+}
+
+void AppendSolutionCosts(const PuzzleInput& input, std::span<const HandMatch> matches,
+                         const std::array<double, kTraitCount>& weights, std::vector<double>& costs) {
+  ForEachSharedWalk<false>(input, matches, [&](const std::array<double, kTraitCount>& traits) {
+    costs.push_back(WeighTraits(weights, traits));
+  });
 }
 
 }  // namespace tavimo

@@ -5,6 +5,7 @@
 // the order they are done, and the traits the difficulty model weighs.
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -76,5 +77,19 @@ void VisitAllSolutions(const PuzzleInput& input, std::span<const HandMatch> matc
 using TraitsVisitor = void (*)(void* context, const std::array<double, kTraitCount>& traits);
 void VisitAllSolutionTraits(const PuzzleInput& input, std::span<const HandMatch> matches, TraitsVisitor visit,
                             void* context);
+
+// A walk's traits weighed: the sum of each trait times its weight, added
+// in the traits' order (the same costs, to the bit, wherever they are made).
+inline double WeighTraits(const std::array<double, kTraitCount>& weights,
+                          const std::array<double, kTraitCount>& traits) {
+  double sum = 0;
+  for (std::size_t t = 0; t < traits.size(); ++t) sum += weights[t] * traits[t];
+  return sum;
+}
+
+// WeighTraits of each of those walks, in the same order, appended to
+// `costs`: what a rating adds up, made without a call a walk.
+void AppendSolutionCosts(const PuzzleInput& input, std::span<const HandMatch> matches,
+                         const std::array<double, kTraitCount>& weights, std::vector<double>& costs);
 
 }  // namespace tavimo
