@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "tavimo/engine.h"
+#include "tavimo/hand_engine.h"
 #include "tavimo/shapes.h"
 
 namespace tavimo {
@@ -90,18 +91,6 @@ struct Fraction {
 
 // The same operations at every point of the classes' test at once.
 constexpr int kPointCount = DistinctSolutions::kPoints;
-struct Residues {
-  std::uint64_t at[kPointCount];
-};
-Residues PlainOp(int op, const Residues& x, const Residues& y) noexcept {
-  Residues r;
-  switch (op) {
-    case kAdd: for (int p = 0; p < kPointCount; ++p) r.at[p] = Add(x.at[p], y.at[p]); break;
-    case kSubtract: for (int p = 0; p < kPointCount; ++p) r.at[p] = Sub(x.at[p], y.at[p]); break;
-    default: for (int p = 0; p < kPointCount; ++p) r.at[p] = Mul(x.at[p], y.at[p]); break;
-  }
-  return r;
-}
 template <typename Each>
 [[gnu::always_inline]] inline void ForEachOperator(int op, Each&& each) {
   switch (op) {
@@ -111,17 +100,30 @@ template <typename Each>
     default: each(std::integral_constant<Operator, kDivide>{}); break;
   }
 }
-void FractionsOpLeaf(int op, const Fraction* x, const std::uint64_t* y, Fraction* out) noexcept {
+// Operations without division on plain residues (denominators of 1): x
+// and y each a residue a point, or a pair's fractions, whose numerators
+// are those residues when no division made them.
+[[gnu::always_inline]] inline std::uint64_t ResidueAt(const std::uint64_t* x, int p) noexcept { return x[p]; }
+[[gnu::always_inline]] inline std::uint64_t ResidueAt(const Fraction* x, int p) noexcept { return x[p].num; }
+template <typename X, typename Y>
+[[gnu::always_inline]] inline void PlainOps(int op, const X* x, const Y* y, std::uint64_t* out) noexcept {
+  switch (op) {
+    case kAdd: for (int p = 0; p < kPointCount; ++p) out[p] = Add(ResidueAt(x, p), ResidueAt(y, p)); break;
+    case kSubtract: for (int p = 0; p < kPointCount; ++p) out[p] = Sub(ResidueAt(x, p), ResidueAt(y, p)); break;
+    default: for (int p = 0; p < kPointCount; ++p) out[p] = Mul(ResidueAt(x, p), ResidueAt(y, p)); break;
+  }
+}
+[[gnu::always_inline]] inline void FractionsOpLeaf(int op, const Fraction* x, const std::uint64_t* y, Fraction* out) noexcept {
   ForEachOperator(op, [&](auto o) {
     for (int p = 0; p < kPointCount; ++p) out[p] = FractionOpLeaf(o, x[p], y[p]);
   });
 }
-void LeafOpFractions(int op, const std::uint64_t* x, const Fraction* y, Fraction* out) noexcept {
+[[gnu::always_inline]] inline void LeafOpFractions(int op, const std::uint64_t* x, const Fraction* y, Fraction* out) noexcept {
   ForEachOperator(op, [&](auto o) {
     for (int p = 0; p < kPointCount; ++p) out[p] = LeafOpFraction(o, x[p], y[p]);
   });
 }
-void FractionsOpFractions(int op, const Fraction* x, const Fraction* y, Fraction* out) noexcept {
+[[gnu::always_inline]] inline void FractionsOpFractions(int op, const Fraction* x, const Fraction* y, Fraction* out) noexcept {
   ForEachOperator(op, [&](auto o) {
     for (int p = 0; p < kPointCount; ++p) out[p] = ApplyFraction(o, x[p], y[p]);
   });
@@ -221,7 +223,26 @@ bool DistinctSolutions::Add(int ordering, int tree) {
   return AddValues(&value);
 }
 
-void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
+namespace {
+
+// What AddTrees reads of a tree, in either form.
+int OrderingOf(const DistinctSolutions::TreeOfOrdering& t) { return t.ordering; }
+int OrderingOf(const HandMatch& m) { return m.ordering; }
+int TreeOf(const DistinctSolutions::TreeOfOrdering& t) { return t.tree; }
+int TreeOf(const HandMatch& m) { return m.tree; }
+std::size_t TimesOf(const DistinctSolutions::TreeOfOrdering& t) { return t.times; }
+std::size_t TimesOf(const HandMatch& m) { return kTreeShapes[m.tree].count; }
+
+}  // namespace
+
+void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) { AddTrees(trees, ~std::uint32_t{0}); }
+
+void DistinctSolutions::AddAll(std::span<const HandMatch> matches, std::uint32_t orderings) {
+  AddTrees(matches, orderings);
+}
+
+template <typename Tree>
+void DistinctSolutions::AddTrees(std::span<const Tree> trees, std::uint32_t orderings) {
   // A hand's matching trees fit on the stack; more go to the heap. (Not
   // thread_local scratch: glibc aborts when registering its destructor
   // meets an allocation failure, where a run must report out of memory.)
@@ -229,17 +250,22 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
   const std::size_t count = trees.size();
   const bool onStack = count <= kOnStack;
   Value stackValues[kOnStack];
+  std::uint32_t stackDivided[kOnStack];
   std::uint64_t stackBefore[(kOnStack + 1) * kPoints];
   Key stackKeys[kOnStack];
   std::vector<Value> heapValues(onStack ? 0 : count);
+  std::vector<std::uint32_t> heapDivided(onStack ? 0 : count);
   std::vector<std::uint64_t> heapBefore(onStack ? 0 : (count + 1) * kPoints);
   std::vector<Key> heapKeys(onStack ? 0 : count);
+  // The trees with a division: their values, and their places in `trees`.
   Value* const values = onStack ? stackValues : heapValues.data();
+  std::uint32_t* const divided = onStack ? stackDivided : heapDivided.data();
   std::uint64_t* const before = onStack ? stackBefore : heapBefore.data();
   Key* const keys = onStack ? stackKeys : heapKeys.data();
   std::size_t keyCount = 0;
   // Each operation on two cards, the first one of every tree, once for
-  // all the trees that share it (the same operations as TreeValue).
+  // all the trees that share it (the same operations as TreeValue, with
+  // the products by the cards' denominators of 1 left out).
   Fraction pairs[4][4][4][kPoints];
   std::uint64_t pairDone = 0;
   const auto pair = [&](int left, int right, int op) -> const Fraction* {
@@ -247,9 +273,14 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
     Fraction* p = pairs[left][right][op];
     if ((pairDone >> slot & 1) == 0) {
       pairDone |= std::uint64_t{1} << slot;
-      for (int point = 0; point < kPoints; ++point) {
-        p[point] = ApplyFraction(op, {cards_[static_cast<std::size_t>(left)][static_cast<std::size_t>(point)], 1},
-                                 {cards_[static_cast<std::size_t>(right)][static_cast<std::size_t>(point)], 1});
+      const std::uint64_t* x = cards_[static_cast<std::size_t>(left)].data();
+      const std::uint64_t* y = cards_[static_cast<std::size_t>(right)].data();
+      if (op == kDivide) {
+        for (int point = 0; point < kPoints; ++point) p[point] = {x[point], y[point]};
+      } else {
+        std::uint64_t r[kPoints] = {};
+        PlainOps(op, x, y, r);
+        for (int point = 0; point < kPoints; ++point) p[point] = {r[point], 1};
       }
     }
     return p;
@@ -257,72 +288,109 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
   // Batch inversion: the inverse of each denominator from one inversion of
   // their product and the products before and after it.
   for (int point = 0; point < kPoints; ++point) before[point] = 1;
-  std::size_t done = 0;
-  for (const TreeOfOrdering& t : trees) {
-    const auto& order = kOrderings[t.ordering];
+  std::size_t dividedCount = 0;
+  for (std::size_t index = 0; index < count; ++index) {
+    const int ordering = OrderingOf(trees[index]);
+    if ((orderings >> ordering & 1) == 0) continue;
+    const int tree = TreeOf(trees[index]);
+    const auto& order = kOrderings[static_cast<std::size_t>(ordering)];
     const auto leaf = [&](int position) { return cards_[order[static_cast<std::size_t>(position)]].data(); };
-    const int o1 = OperatorOfTree(t.tree, 0), o2 = OperatorOfTree(t.tree, 1), o3 = OperatorOfTree(t.tree, 2);
-    Value& value = values[done];
-    Fraction* out = value.point;
+    const int o1 = OperatorOfTree(tree, 0), o2 = OperatorOfTree(tree, 1), o3 = OperatorOfTree(tree, 2);
     // Each operation on all points at once: one choice of operator, and
     // the points' arithmetic side by side.
-    if (o1 != 3 && o2 != 3 && o3 != 3) {
-      // No division: every denominator is 1, and the numerators are the
-      // plain residues.
-      const auto residues = [&](int position) {
-        Residues r;
-        for (int point = 0; point < kPoints; ++point) r.at[point] = leaf(position)[point];
-        return r;
-      };
-      const Residues r = ComputeTree(t.tree, residues(0), residues(1), residues(2), residues(3), PlainOp);
-      for (int point = 0; point < kPoints; ++point) out[point] = {r.at[point], 1};
-    } else {
-      Fraction step[kPoints];
-      switch (KindOfTree(t.tree)) {
+    if (o1 != kDivide && o2 != kDivide && o3 != kDivide) {
+      // No division: every denominator is 1, and the plain residues are
+      // the key; the first step is the pair's, as below.
+      std::uint64_t step[kPoints];
+      std::uint64_t* const r = keys[keyCount++].residues.data();
+      switch (KindOfTree(tree)) {
         case TreeKind::LeftLeft:
-          FractionsOpLeaf(o2, pair(order[0], order[1], o1), leaf(2), step);
-          FractionsOpLeaf(o3, step, leaf(3), out);
+          PlainOps(o2, pair(order[0], order[1], o1), leaf(2), step);
+          PlainOps(o3, step, leaf(3), r);
           break;
         case TreeKind::LeftRight:
-          LeafOpFractions(o1, leaf(0), pair(order[1], order[2], o2), step);
-          FractionsOpLeaf(o3, step, leaf(3), out);
+          PlainOps(o1, leaf(0), pair(order[1], order[2], o2), step);
+          PlainOps(o3, step, leaf(3), r);
           break;
         case TreeKind::Balanced:
-          FractionsOpFractions(o2, pair(order[0], order[1], o1), pair(order[2], order[3], o3), out);
+          PlainOps(o2, pair(order[0], order[1], o1), pair(order[2], order[3], o3), r);
           break;
         case TreeKind::RightLeft:
-          FractionsOpLeaf(o3, pair(order[1], order[2], o2), leaf(3), step);
-          LeafOpFractions(o1, leaf(0), step, out);
+          PlainOps(o3, pair(order[1], order[2], o2), leaf(3), step);
+          PlainOps(o1, leaf(0), step, r);
           break;
         case TreeKind::RightRight:
-          LeafOpFractions(o2, leaf(1), pair(order[2], order[3], o3), step);
-          LeafOpFractions(o1, leaf(0), step, out);
+          PlainOps(o2, leaf(1), pair(order[2], order[3], o3), step);
+          PlainOps(o1, leaf(0), step, r);
           break;
       }
+      continue;
+    }
+    Fraction* const out = values[dividedCount].point;
+    Fraction step[kPoints];
+    switch (KindOfTree(tree)) {
+      case TreeKind::LeftLeft:
+        FractionsOpLeaf(o2, pair(order[0], order[1], o1), leaf(2), step);
+        FractionsOpLeaf(o3, step, leaf(3), out);
+        break;
+      case TreeKind::LeftRight:
+        LeafOpFractions(o1, leaf(0), pair(order[1], order[2], o2), step);
+        FractionsOpLeaf(o3, step, leaf(3), out);
+        break;
+      case TreeKind::Balanced:
+        FractionsOpFractions(o2, pair(order[0], order[1], o1), pair(order[2], order[3], o3), out);
+        break;
+      case TreeKind::RightLeft:
+        FractionsOpLeaf(o3, pair(order[1], order[2], o2), leaf(3), step);
+        LeafOpFractions(o1, leaf(0), step, out);
+        break;
+      case TreeKind::RightRight:
+        LeafOpFractions(o2, leaf(1), pair(order[2], order[3], o3), step);
+        LeafOpFractions(o1, leaf(0), step, out);
+        break;
     }
     // One product per point: three chains that do not wait on each other.
     for (int point = 0; point < kPoints; ++point) {
       // A vanishing denominator is left out of the product; its class is
       // kept apart below.
-      const std::size_t n = done * kPoints + static_cast<std::size_t>(point);
-      const std::uint64_t den = value.point[point].den;
+      const std::size_t n = dividedCount * kPoints + static_cast<std::size_t>(point);
+      const std::uint64_t den = out[point].den;
       before[n + kPoints] = den <= 1 ? before[n] : Mul(before[n], den);
     }
-    ++done;
+    divided[dividedCount++] = static_cast<std::uint32_t>(index);
   }
-  // One inversion for the three products; an inverse is the same number
-  // however it is reached.
-  const std::uint64_t* total = before + count * kPoints;
+  const std::uint64_t* total = before + dividedCount * kPoints;
+  // The keys of a first call are only compared with each other, so they
+  // may all be scaled by the product of the denominators, D, at each point:
+  // num * D / den is num * (the other denominators), with no inversion.
+  // Later calls compare with kept keys, and divide by the denominators:
+  // one inversion for the three products (an inverse is the same number
+  // however it is reached).
+  const bool first = classes_ == 0 && seen_.empty() && sorted_.empty();
+  std::uint64_t scale[kPoints] = {1, 1, 1};  // of every key
+  std::uint64_t rest[kPoints] = {1, 1, 1};   // scale / (the denominators up to the tree), back from the last
   static_assert(kPoints == 3);
-  const std::uint64_t product = Mul(Mul(total[0], total[1]), total[2]);
-  // Trees without division leave the product at 1, its own inverse.
-  const std::uint64_t inverseAll = product == 1 ? 1 : Inverse(product);
-  std::uint64_t inverseOfRest[kPoints] = {Mul(inverseAll, Mul(total[1], total[2])),
-                                          Mul(inverseAll, Mul(total[0], total[2])),
-                                          Mul(inverseAll, Mul(total[0], total[1]))};
-  // Each tree's key from the inverses as the chains run back (the order of
-  // the keys does not matter: only which of them are equal).
-  for (std::size_t k = count; k-- > 0;) {
+  if (first) {
+    for (int point = 0; point < kPoints; ++point) scale[point] = total[point];
+  } else {
+    const std::uint64_t product = Mul(Mul(total[0], total[1]), total[2]);
+    // Trees without division leave the product at 1, its own inverse.
+    const std::uint64_t inverseAll = product == 1 ? 1 : Inverse(product);
+    rest[0] = Mul(inverseAll, Mul(total[1], total[2]));
+    rest[1] = Mul(inverseAll, Mul(total[0], total[2]));
+    rest[2] = Mul(inverseAll, Mul(total[0], total[1]));
+  }
+  // The keys of the trees without division, made above: num * scale.
+  for (int point = 0; point < kPoints; ++point) {
+    if (scale[point] == 1) continue;
+    for (std::size_t k = 0; k < keyCount; ++k) {
+      std::uint64_t& residue = keys[k].residues[static_cast<std::size_t>(point)];
+      residue = Mul(residue, scale[point]);
+    }
+  }
+  // Each tree's key as the chains run back (the order of the keys does
+  // not matter: only which of them are equal).
+  for (std::size_t k = dividedCount; k-- > 0;) {
     Key key;
     bool defined = true;
     for (int point = 0; point < kPoints; ++point) {
@@ -332,27 +400,29 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
         defined = false;
         continue;
       }
+      std::uint64_t& residue = key.residues[static_cast<std::size_t>(point)];
       if (f.den == 1) {
-        // 1 is its own inverse, and multiplying by it changes nothing.
-        key.residues[static_cast<std::size_t>(point)] = f.num;
+        // Left out of the products: num * scale.
+        residue = scale[point] == 1 ? f.num : Mul(f.num, scale[point]);
         continue;
       }
-      const std::uint64_t inverse = Mul(inverseOfRest[point], before[n]);
-      inverseOfRest[point] = Mul(inverseOfRest[point], f.den);
-      key.residues[static_cast<std::size_t>(point)] = Mul(f.num, inverse);
+      const std::uint64_t factor = Mul(rest[point], before[n]);  // scale / den
+      rest[point] = Mul(rest[point], f.den);
+      residue = Mul(f.num, factor);
     }
     if (defined) {
       keys[keyCount++] = key;
     } else {
       // No value at the residues' points: a class of its own each time.
-      undefined_ += trees[k].times;
+      undefined_ += TimesOf(trees[divided[k]]);
     }
   }
   keyCount = UniqueKeys(keys, keyCount);
-  if (classes_ == 0 && seen_.empty() && sorted_.empty()) {
+  if (first) {
     // The first classes: every unique key is one, and the set is only
     // built if more solutions come.
     sorted_.assign(keys, keys + keyCount);
+    for (int point = 0; point < kPoints; ++point) sortedScale_[static_cast<std::size_t>(point)] = scale[point];
     classes_ = sorted_.size();
     return;
   }
@@ -389,7 +459,23 @@ std::size_t DistinctSolutions::UniqueKeys(Key* keys, std::size_t count) {
 }
 
 void DistinctSolutions::MoveSortedToSet() {
-  for (const Key& key : sorted_) seen_.insert(key);
+  if (sorted_.empty()) return;
+  // The kept keys were scaled: divided by their scale, they are the
+  // residues every other key is.
+  std::array<std::uint64_t, kPoints> inverses = {1, 1, 1};
+  const std::uint64_t product = Mul(Mul(sortedScale_[0], sortedScale_[1]), sortedScale_[2]);
+  if (product != 1) {
+    const std::uint64_t inverseAll = Inverse(product);
+    inverses = {Mul(inverseAll, Mul(sortedScale_[1], sortedScale_[2])),
+                Mul(inverseAll, Mul(sortedScale_[0], sortedScale_[2])),
+                Mul(inverseAll, Mul(sortedScale_[0], sortedScale_[1]))};
+  }
+  for (Key key : sorted_) {
+    for (std::size_t point = 0; point < kPoints; ++point) {
+      if (inverses[point] != 1) key.residues[point] = Mul(key.residues[point], inverses[point]);
+    }
+    seen_.insert(key);
+  }
   sorted_.clear();
 }
 

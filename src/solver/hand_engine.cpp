@@ -259,9 +259,14 @@ std::array<int, kOrderingCount> FirstOrderingsWithSameLeaves(const std::array<Ex
       }
     }
   }
+  std::array<int, kOrderingCount> first{};
+  if (classOf == std::array<unsigned, 4>{0, 1, 2, 3}) {
+    // Four different leaves: every ordering is its own first.
+    for (int ordering = 0; ordering < kOrderingCount; ++ordering) first[static_cast<std::size_t>(ordering)] = ordering;
+    return first;
+  }
   std::array<std::int8_t, 256> firstOfCode;
   firstOfCode.fill(-1);
-  std::array<int, kOrderingCount> first{};
   for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
     const auto& order = kOrderings[static_cast<std::size_t>(ordering)];
     unsigned code = 0;

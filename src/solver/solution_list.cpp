@@ -73,15 +73,14 @@ HandSummary SummariseMatches(const PuzzleInput& input, std::span<const HandMatch
     // The number of classes does not depend on the order they are met in.
     // Each candidate is added, as a run adds them: a formula with no value
     // at the residues' points is a class of its own each time.
+    // An ordering with an earlier one's leaves repeats its formulas.
     DistinctSolutions classes(input.NumberValues);
     const auto repeats = FirstOrderingsWithSameLeaves(input.NumberValues);
-    std::vector<DistinctSolutions::TreeOfOrdering> trees;
-    trees.reserve(matches.size());
-    for (const HandMatch& match : matches) {
-      if (repeats[match.ordering] != match.ordering) continue;
-      trees.push_back({match.ordering, match.tree, kTreeShapes[match.tree].count});
+    std::uint32_t firstOrderings = 0;
+    for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
+      if (repeats[static_cast<std::size_t>(ordering)] == ordering) firstOrderings |= std::uint32_t{1} << ordering;
     }
-    classes.AddAll(trees);
+    classes.AddAll(matches, firstOrderings);
     summary.distinctCount = static_cast<std::int64_t>(classes.size());
   }
   return summary;

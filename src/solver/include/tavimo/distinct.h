@@ -21,6 +21,8 @@
 
 namespace tavimo {
 
+struct HandMatch;
+
 class DistinctSolutions {
  public:
   static constexpr int kPoints = 3;
@@ -45,6 +47,10 @@ class DistinctSolutions {
     std::uint8_t times = 1;
   };
   void AddAll(std::span<const TreeOfOrdering> trees);
+  // The same for a hand's matches (FindHandMatches), each added once for
+  // each of its candidates; only the matches of the orderings whose bits
+  // are set in `orderings` (bit n: ordering n).
+  void AddAll(std::span<const HandMatch> matches, std::uint32_t orderings);
 
   // The solution written in postfix: a token of 0 or more is a card (its
   // index), -1 - op an operation on the two values before it.
@@ -56,7 +62,11 @@ class DistinctSolutions {
  private:
   struct Key {
     std::array<std::uint64_t, kPoints> residues;
-    bool operator==(const Key&) const = default;
+    // Written out: the defaulted one calls memcmp for 24 bytes.
+    bool operator==(const Key& other) const noexcept {
+      return residues[0] == other.residues[0] && residues[1] == other.residues[1] &&
+             residues[2] == other.residues[2];
+    }
   };
   struct KeyHash {
     std::size_t operator()(const Key& key) const noexcept;
@@ -66,6 +76,8 @@ class DistinctSolutions {
   static constexpr int kMaxCards = 6;
   std::array<std::array<std::uint64_t, kPoints>, kMaxCards> cards_{};
   struct Value;
+  template <typename Tree>
+  void AddTrees(std::span<const Tree> trees, std::uint32_t orderings);
   Value TreeValue(int ordering, int tree) const;
   bool AddValues(const Value* values);
   bool AddKey(const Value& value, const std::uint64_t* inverses);
@@ -74,6 +86,7 @@ class DistinctSolutions {
   static std::size_t UniqueKeys(Key* keys, std::size_t count);
   std::unordered_set<Key, KeyHash> seen_;
   std::vector<Key> sorted_;  // the classes of a first AddAll, not yet in seen_ (no order)
+  std::array<std::uint64_t, kPoints> sortedScale_{1, 1, 1};  // what sorted_'s residues are multiplied by
   std::size_t classes_ = 0;
   std::size_t undefined_ = 0;
 };
