@@ -19,6 +19,7 @@
 #include "tavimo/hand_engine.h"
 #include "tavimo/number_text.h"
 #include "tavimo/match_rule.h"
+#include "tavimo/solution_list.h"
 #include "hand_roots.h"
 #include "simd_paths.h"
 
@@ -195,6 +196,26 @@ TEST_P(HandEngine, DistinctClassesAtOnceAsOneByOne) {
     for (const auto& t : std::span(trees).subspan(half))
       for (int n = 0; n < t.times; ++n) thenSingly.Add(t.ordering, t.tree);
     EXPECT_EQ(oneByOne.size(), thenSingly.size());
+  }
+}
+
+// A batch's count of classes, made from the hand's matches at once (the
+// orderings that repeat an earlier one's leaves left out), is the count the
+// candidates of every matching tree open when added one by one.
+TEST_P(HandEngine, SummaryCountsTheClassesOfTheCandidates) {
+  const auto& numbers = GetParam().numbers;
+  for (const std::string& target : GetParam().targets) {
+    SCOPED_TRACE("target " + target);
+    const PuzzleInput input = ReadPuzzleInput(numbers[0], numbers[1], numbers[2], numbers[3], target);
+    std::vector<HandMatch> matches;
+    FindHandMatches(input.NumberValues, MatchWindowOf(input.TargetValue), matches);
+    const auto first = FirstOrderingsWithSameLeaves(input.NumberValues);
+    DistinctSolutions oneByOne(input.NumberValues);
+    for (const HandMatch& m : matches) {
+      if (first[m.ordering] != m.ordering) continue;
+      for (int n = 0; n < kTreeShapes[m.tree].count; ++n) oneByOne.Add(m.ordering, m.tree);
+    }
+    EXPECT_EQ(static_cast<std::int64_t>(oneByOne.size()), SummariseMatches(input, matches, true).distinctCount);
   }
 }
 

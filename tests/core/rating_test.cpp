@@ -261,6 +261,16 @@ void ExpectSameWalksWhenShared(const PuzzleInput& input) {
       &traits);
   ASSERT_EQ(want.size(), traits.size());
   for (std::size_t w = 0; w < want.size(); ++w) ASSERT_EQ(want[w].traits, traits[w]) << "walk " << w;
+  // The costs a rating adds up, weighed where the walks are made: to the
+  // bit, the weighed traits of the reference walks.
+  constexpr std::array<double, kTraitCount> kWeights = {8.438, 0.845, 2.070, 0.958, -1.281};
+  std::vector<double> costs;
+  AppendSolutionCosts(input, matches, kWeights, costs);
+  ASSERT_EQ(want.size(), costs.size());
+  for (std::size_t w = 0; w < want.size(); ++w) {
+    const double cost = WeighTraits(kWeights, want[w].traits);
+    ASSERT_EQ(0, std::memcmp(&cost, &costs[w], sizeof cost)) << "walk " << w;
+  }
 }
 
 TEST_P(RatingWalks, SharedStepsGiveTheSameWalks) {
