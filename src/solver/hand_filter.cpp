@@ -353,9 +353,10 @@ void MatchPairForms(const Subtrees& s, unsigned left, int i0, int j0, unsigned f
 // forms each of them passes, by bit. Written as a plain loop for the
 // compiler to vectorise; it is compiled once per vector path, and every
 // lane does the same IEEE operations, so each path gives the same bits.
+template <int kColumns>
 [[gnu::always_inline]] inline void PairHits(double a, const double* right, double middle, double half,
                                             unsigned* hits) noexcept {
-  for (int j = 0; j < 8; ++j) {
+  for (int j = 0; j < kColumns; ++j) {
     const double b = right[j];
     const double size = (std::fabs(a) + std::fabs(b)) * 0x1p-48;
     const auto near = [&](double value) {
@@ -372,17 +373,19 @@ void MatchPairForms(const Subtrees& s, unsigned left, int i0, int j0, unsigned f
 using PairHitsBlock = void (*)(const double (*left)[8], const double* right, double middle, double half,
                                unsigned (*hits)[8]) noexcept;
 
+// Two lanes take the six pairs in three steps; the wider paths take the
+// padded row of eight in one or two (its last two columns are not read).
 void PairHitsSse2(const double (*left)[8], const double* right, double middle, double half,
                   unsigned (*hits)[8]) noexcept {
-  for (int i = 0; i < 6; ++i) PairHits((*left)[i], right, middle, half, hits[i]);
+  for (int i = 0; i < 6; ++i) PairHits<6>((*left)[i], right, middle, half, hits[i]);
 }
 [[gnu::target("avx2")]] void PairHitsAvx2(const double (*left)[8], const double* right, double middle, double half,
                                           unsigned (*hits)[8]) noexcept {
-  for (int i = 0; i < 6; ++i) PairHits((*left)[i], right, middle, half, hits[i]);
+  for (int i = 0; i < 6; ++i) PairHits<8>((*left)[i], right, middle, half, hits[i]);
 }
 [[gnu::target("avx512f")]] void PairHitsAvx512(const double (*left)[8], const double* right, double middle,
                                                double half, unsigned (*hits)[8]) noexcept {
-  for (int i = 0; i < 6; ++i) PairHits((*left)[i], right, middle, half, hits[i]);
+  for (int i = 0; i < 6; ++i) PairHits<8>((*left)[i], right, middle, half, hits[i]);
 }
 
 void FilterPairsAgainstPairs(const Subtrees& s, const MatchWindow& window, std::vector<HandMatch>& out) {
