@@ -19,11 +19,20 @@ namespace {
 
 double Cost(const SolutionWalk& walk) { return WeighTraits(model::kTraitWeights, walk.traits); }
 
-// A slot of 64 for a cost: its bits mixed by one multiplication, so that
-// costs differing in any bits tend to land apart; the top six are the slot.
-std::size_t TermSlot(double cost) {
-  const auto bits = std::bit_cast<std::uint64_t>(cost);
-  return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 58);
+// exp(x) for the terms of the sum below. A hand's costs are few, and
+// hands share their cheapest cost and so their terms: the last ones are
+// kept for the thread, each in one of 64 slots picked by x's bits mixed by
+// one multiplication. (Plain data: nothing to destroy at the thread's end.)
+double ExpOfTerm(double x) {
+  struct Term {
+    double x = std::numeric_limits<double>::quiet_NaN();  // equal to no x
+    double term = 0;
+  };
+  static thread_local std::array<Term, 64> terms;
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  Term& slot = terms[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 58)];
+  if (!(slot.x == x)) slot = {x, std::exp(x)};
+  return slot.term;
 }
 
 }  // namespace
@@ -45,19 +54,9 @@ std::optional<HandRating> RateHand(const PuzzleInput& input, std::span<const Han
   double cheapest = std::numeric_limits<double>::infinity();
   for (const double cost : costs) cheapest = std::min(cheapest, cost);
   // Few traits, so few costs: the walks repeat them, and exp of one cost
-  // is the same number each time. The terms are kept by cost; they are
-  // added in the walks' order all the same, so the sum is the same.
-  struct Term {
-    double cost = std::numeric_limits<double>::quiet_NaN();  // equal to no cost
-    double term = 0;
-  };
-  std::array<Term, 64> terms;
+  // is the same number each time; the terms are added in the walks' order.
   double ways = 0;
-  for (const double cost : costs) {
-    Term& slot = terms[TermSlot(cost)];
-    if (!(slot.cost == cost)) slot = {cost, std::exp(cheapest - cost)};
-    ways += slot.term;
-  }
+  for (const double cost : costs) ways += ExpOfTerm(cheapest - cost);
   double logSeconds = model::kBase - model::kWays * (std::log(ways) - cheapest);
   const auto hand = HandTraits(input);
   for (std::size_t t = 0; t < hand.size(); ++t) logSeconds += model::kHandWeights[t] * hand[t];

@@ -291,28 +291,30 @@ class PermutationWalks {
   std::uint64_t secondDone_ = 0;
 };
 
-// Calls visit(cards, trees) for each permutation of the hand's cards (the
-// input positions of the leaves, left to right) that has matching trees,
-// with those trees (bit t of word t/64) of the first ordering that lays the
-// leaves out.
-template <typename Visit>
-void ForEachPermutation(const PuzzleInput& input, std::span<const HandMatch> matches, Visit&& visit) {
-  // By ordering and tree, 64 trees a word.
-  constexpr int kWords = (kTreesPerOrdering + 63) / 64;
-  std::array<std::array<std::uint64_t, kWords>, kOrderingCount> hits{};
-  for (const HandMatch& match : matches) hits[match.ordering][match.tree / 64] |= std::uint64_t{1} << (match.tree % 64);
+// The permutations of a hand's cards that a rating walks, in its order:
+// each ordering of equal cards once, as next_permutation gives them over
+// the cards sorted by value, with the first ordering that lays the same
+// values out (whose matches stand for them). They depend only on how the
+// cards compare, which the cards' ranks say: rank[card] is how many cards
+// are smaller, so equal values share a rank.
+struct PermutationPlan {
+  struct Step {
+    std::uint8_t ordering;
+    std::array<std::uint8_t, 4> cards;  // input positions, left to right
+  };
+  unsigned code = ~0u;  // the ranks, two bits a card; none at first
+  int count = 0;
+  std::array<Step, kOrderingCount> steps;
+};
 
+void MakePlan(const std::array<std::uint8_t, 4>& rank, PermutationPlan& plan) {
   // Each card by the first card equal to it: an ordering lays out a
   // permutation of the sorted leaves when its cards' classes are theirs.
-  struct Leaf {
-    std::uint8_t rank;
-    std::uint8_t card;
-  };
   std::array<std::uint8_t, 4> classOf{};
   for (std::uint8_t card = 0; card < 4; ++card) {
     classOf[card] = card;
     for (std::uint8_t earlier = 0; earlier < card; ++earlier) {
-      if (input.NumberValues[earlier] == input.NumberValues[card]) {
+      if (rank[earlier] == rank[card]) {
         classOf[card] = classOf[earlier];
         break;
       }
@@ -329,29 +331,55 @@ void ForEachPermutation(const PuzzleInput& input, std::span<const HandMatch> mat
     const auto& order = kOrderings[static_cast<std::size_t>(ordering)];
     firstOrdering[code([&](std::size_t n) { return classOf[order[n]]; })] = static_cast<std::uint8_t>(ordering);
   }
-
-  // The cards by rank, equal values one rank: comparing ranks gives what
-  // comparing the values gives, so next_permutation takes the same steps
-  // over the cards, in whole numbers rather than long doubles.
-  std::array<std::uint8_t, 4> rank{};
-  for (std::size_t card = 0; card < 4; ++card)
-    for (std::size_t other = 0; other < 4; ++other) {
-      if (input.NumberValues[other] < input.NumberValues[card]) ++rank[card];
-    }
+  struct Leaf {
+    std::uint8_t rank;
+    std::uint8_t card;
+  };
   std::array<Leaf, 4> sorted{};
   for (std::uint8_t card = 0; card < 4; ++card) sorted[card] = {rank[card], card};
   // Sorted, next_permutation visits each ordering of equal cards once.
   const auto less = [](const Leaf& a, const Leaf& b) { return a.rank < b.rank; };
   std::sort(sorted.begin(), sorted.end(), less);
+  plan.count = 0;
   do {
-    const int ordering = firstOrdering[code([&](std::size_t n) { return classOf[sorted[n].card]; })];
-    const auto& trees = hits[static_cast<std::size_t>(ordering)];
-    bool any = false;
-    for (const std::uint64_t word : trees) any = any || word != 0;
-    if (!any) continue;
-    const std::array<std::uint8_t, 4> cards = {sorted[0].card, sorted[1].card, sorted[2].card, sorted[3].card};
-    visit(cards, trees);
+    plan.steps[static_cast<std::size_t>(plan.count++)] = {
+        firstOrdering[code([&](std::size_t n) { return classOf[sorted[n].card]; })],
+        {sorted[0].card, sorted[1].card, sorted[2].card, sorted[3].card}};
   } while (std::next_permutation(sorted.begin(), sorted.end(), less));
+  plan.code = code([&](std::size_t n) { return rank[n]; });
+}
+
+// Calls visit(cards, trees) for each permutation of the hand's cards (the
+// input positions of the leaves, left to right) that has matching trees,
+// with those trees (bit t of word t/64) of the first ordering that lays the
+// leaves out.
+template <typename Visit>
+void ForEachPermutation(const PuzzleInput& input, std::span<const HandMatch> matches, Visit&& visit) {
+  // By ordering and tree, 64 trees a word.
+  constexpr int kWords = (kTreesPerOrdering + 63) / 64;
+  std::array<std::array<std::uint64_t, kWords>, kOrderingCount> hits{};
+  std::uint32_t orderingsHit = 0;
+  for (const HandMatch& match : matches) {
+    hits[match.ordering][match.tree / 64] |= std::uint64_t{1} << (match.tree % 64);
+    orderingsHit |= std::uint32_t{1} << match.ordering;
+  }
+
+  // Comparing ranks gives what comparing the values gives, in whole numbers
+  // rather than long doubles.
+  std::array<std::uint8_t, 4> rank{};
+  for (std::size_t card = 0; card < 4; ++card)
+    for (std::size_t other = 0; other < 4; ++other) {
+      if (input.NumberValues[other] < input.NumberValues[card]) ++rank[card];
+    }
+  // A batch's hands compare alike again and again: the last plan is kept
+  // for the thread (plain data, nothing to destroy at its end).
+  static thread_local PermutationPlan plan;
+  const unsigned code = rank[0] | rank[1] << 2 | rank[2] << 4 | static_cast<unsigned>(rank[3]) << 6;
+  if (plan.code != code) MakePlan(rank, plan);
+  for (int step = 0; step < plan.count; ++step) {
+    const PermutationPlan::Step& s = plan.steps[static_cast<std::size_t>(step)];
+    if ((orderingsHit >> s.ordering & 1) != 0) visit(s.cards, hits[s.ordering]);
+  }
 }
 
 // Calls visit(tree) for each tree set in `words`, in increasing order.
