@@ -2,10 +2,10 @@
 #include "tavimo/distinct.h"
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
 
 #include "tavimo/engine.h"
-#include "tavimo/hand_engine.h"
 #include "tavimo/shapes.h"
 
 namespace tavimo {
@@ -146,12 +146,8 @@ std::size_t DistinctSolutions::KeyHash::operator()(const Key& key) const noexcep
 DistinctSolutions::DistinctSolutions(const std::array<Extended, 4>& cardValues)
     : DistinctSolutions(std::span<const Extended>(cardValues)) {}
 
-DistinctSolutions::DistinctSolutions(std::span<const Extended> cardValues) {
-  // Cards of equal value share the variable of the first of them. The
-  // residues depend only on the variable's number, so the same input always
-  // gives the same classes.
+void DistinctSolutions::VariablesOf(std::span<const Extended> cardValues, int* variableOf) {
   const int cards = static_cast<int>(std::min<std::size_t>(cardValues.size(), kMaxCards));
-  int variableOf[kMaxCards] = {};
   int variables = 0;
   for (int card = 0; card < cards; ++card) {
     variableOf[card] = variables;
@@ -163,6 +159,15 @@ DistinctSolutions::DistinctSolutions(std::span<const Extended> cardValues) {
     }
     if (variableOf[card] == variables) ++variables;
   }
+}
+
+DistinctSolutions::DistinctSolutions(std::span<const Extended> cardValues) {
+  // Cards of equal value share the variable of the first of them. The
+  // residues depend only on the variable's number, so the same input always
+  // gives the same classes.
+  const int cards = static_cast<int>(std::min<std::size_t>(cardValues.size(), kMaxCards));
+  int variableOf[kMaxCards] = {};
+  VariablesOf(cardValues, variableOf);
   // Drawn once for every variable a hand can have: each hand makes one of
   // these, and a 64-bit remainder is a slow instruction.
   static const auto residues = [] {
@@ -223,26 +228,7 @@ bool DistinctSolutions::Add(int ordering, int tree) {
   return AddValues(&value);
 }
 
-namespace {
-
-// What AddTrees reads of a tree, in either form.
-int OrderingOf(const DistinctSolutions::TreeOfOrdering& t) { return t.ordering; }
-int OrderingOf(const HandMatch& m) { return m.ordering; }
-int TreeOf(const DistinctSolutions::TreeOfOrdering& t) { return t.tree; }
-int TreeOf(const HandMatch& m) { return m.tree; }
-std::size_t TimesOf(const DistinctSolutions::TreeOfOrdering& t) { return t.times; }
-std::size_t TimesOf(const HandMatch& m) { return kTreeShapes[m.tree].count; }
-
-}  // namespace
-
-void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) { AddTrees(trees, ~std::uint32_t{0}); }
-
-void DistinctSolutions::AddAll(std::span<const HandMatch> matches, std::uint32_t orderings) {
-  AddTrees(matches, orderings);
-}
-
-template <typename Tree>
-void DistinctSolutions::AddTrees(std::span<const Tree> trees, std::uint32_t orderings) {
+void DistinctSolutions::TreeKeys(std::span<const TreeOfOrdering> trees, Key* keys, bool* defined) const {
   // A hand's matching trees fit on the stack; more go to the heap. (Not
   // thread_local scratch: glibc aborts when registering its destructor
   // meets an allocation failure, where a run must report out of memory.)
@@ -252,17 +238,13 @@ void DistinctSolutions::AddTrees(std::span<const Tree> trees, std::uint32_t orde
   Value stackValues[kOnStack];
   std::uint32_t stackDivided[kOnStack];
   std::uint64_t stackBefore[(kOnStack + 1) * kPoints];
-  Key stackKeys[kOnStack];
   std::vector<Value> heapValues(onStack ? 0 : count);
   std::vector<std::uint32_t> heapDivided(onStack ? 0 : count);
   std::vector<std::uint64_t> heapBefore(onStack ? 0 : (count + 1) * kPoints);
-  std::vector<Key> heapKeys(onStack ? 0 : count);
   // The trees with a division: their values, and their places in `trees`.
   Value* const values = onStack ? stackValues : heapValues.data();
   std::uint32_t* const divided = onStack ? stackDivided : heapDivided.data();
   std::uint64_t* const before = onStack ? stackBefore : heapBefore.data();
-  Key* const keys = onStack ? stackKeys : heapKeys.data();
-  std::size_t keyCount = 0;
   // Each operation on two cards, the first one of every tree, once for
   // all the trees that share it (the same operations as TreeValue, with
   // the products by the cards' denominators of 1 left out).
@@ -290,9 +272,8 @@ void DistinctSolutions::AddTrees(std::span<const Tree> trees, std::uint32_t orde
   for (int point = 0; point < kPoints; ++point) before[point] = 1;
   std::size_t dividedCount = 0;
   for (std::size_t index = 0; index < count; ++index) {
-    const int ordering = OrderingOf(trees[index]);
-    if ((orderings >> ordering & 1) == 0) continue;
-    const int tree = TreeOf(trees[index]);
+    const int ordering = trees[index].ordering;
+    const int tree = trees[index].tree;
     const auto& order = kOrderings[static_cast<std::size_t>(ordering)];
     const auto leaf = [&](int position) { return cards_[order[static_cast<std::size_t>(position)]].data(); };
     const int o1 = OperatorOfTree(tree, 0), o2 = OperatorOfTree(tree, 1), o3 = OperatorOfTree(tree, 2);
@@ -302,7 +283,8 @@ void DistinctSolutions::AddTrees(std::span<const Tree> trees, std::uint32_t orde
       // No division: every denominator is 1, and the plain residues are
       // the key; the first step is the pair's, as below.
       std::uint64_t step[kPoints];
-      std::uint64_t* const r = keys[keyCount++].residues.data();
+      std::uint64_t* const r = keys[index].residues.data();
+      defined[index] = true;
       switch (KindOfTree(tree)) {
         case TreeKind::LeftLeft:
           PlainOps(o2, pair(order[0], order[1], o1), leaf(2), step);
@@ -359,70 +341,65 @@ void DistinctSolutions::AddTrees(std::span<const Tree> trees, std::uint32_t orde
     }
     divided[dividedCount++] = static_cast<std::uint32_t>(index);
   }
+  // One inversion for the three products; an inverse is the same number
+  // however it is reached.
   const std::uint64_t* total = before + dividedCount * kPoints;
-  // The keys of a first call are only compared with each other, so they
-  // may all be scaled by the product of the denominators, D, at each point:
-  // num * D / den is num * (the other denominators), with no inversion.
-  // Later calls compare with kept keys, and divide by the denominators:
-  // one inversion for the three products (an inverse is the same number
-  // however it is reached).
-  const bool first = classes_ == 0 && seen_.empty() && sorted_.empty();
-  std::uint64_t scale[kPoints] = {1, 1, 1};  // of every key
-  std::uint64_t rest[kPoints] = {1, 1, 1};   // scale / (the denominators up to the tree), back from the last
   static_assert(kPoints == 3);
-  if (first) {
-    for (int point = 0; point < kPoints; ++point) scale[point] = total[point];
-  } else {
-    const std::uint64_t product = Mul(Mul(total[0], total[1]), total[2]);
-    // Trees without division leave the product at 1, its own inverse.
-    const std::uint64_t inverseAll = product == 1 ? 1 : Inverse(product);
-    rest[0] = Mul(inverseAll, Mul(total[1], total[2]));
-    rest[1] = Mul(inverseAll, Mul(total[0], total[2]));
-    rest[2] = Mul(inverseAll, Mul(total[0], total[1]));
-  }
-  // The keys of the trees without division, made above: num * scale.
-  for (int point = 0; point < kPoints; ++point) {
-    if (scale[point] == 1) continue;
-    for (std::size_t k = 0; k < keyCount; ++k) {
-      std::uint64_t& residue = keys[k].residues[static_cast<std::size_t>(point)];
-      residue = Mul(residue, scale[point]);
-    }
-  }
-  // Each tree's key as the chains run back (the order of the keys does
-  // not matter: only which of them are equal).
+  const std::uint64_t product = Mul(Mul(total[0], total[1]), total[2]);
+  // Trees without division leave the product at 1, its own inverse.
+  const std::uint64_t inverseAll = product == 1 ? 1 : Inverse(product);
+  // 1 / (the denominators up to the tree), back from the last.
+  std::uint64_t inverseOfRest[kPoints] = {Mul(inverseAll, Mul(total[1], total[2])),
+                                          Mul(inverseAll, Mul(total[0], total[2])),
+                                          Mul(inverseAll, Mul(total[0], total[1]))};
   for (std::size_t k = dividedCount; k-- > 0;) {
-    Key key;
-    bool defined = true;
+    Key& key = keys[divided[k]];
+    bool hasValue = true;
     for (int point = 0; point < kPoints; ++point) {
       const std::size_t n = k * kPoints + static_cast<std::size_t>(point);
       const Fraction& f = values[k].point[point];
       if (f.den == 0) {
-        defined = false;
+        hasValue = false;
         continue;
       }
-      std::uint64_t& residue = key.residues[static_cast<std::size_t>(point)];
       if (f.den == 1) {
-        // Left out of the products: num * scale.
-        residue = scale[point] == 1 ? f.num : Mul(f.num, scale[point]);
+        // 1 is its own inverse, and multiplying by it changes nothing.
+        key.residues[static_cast<std::size_t>(point)] = f.num;
         continue;
       }
-      const std::uint64_t factor = Mul(rest[point], before[n]);  // scale / den
-      rest[point] = Mul(rest[point], f.den);
-      residue = Mul(f.num, factor);
+      const std::uint64_t inverse = Mul(inverseOfRest[point], before[n]);
+      inverseOfRest[point] = Mul(inverseOfRest[point], f.den);
+      key.residues[static_cast<std::size_t>(point)] = Mul(f.num, inverse);
     }
-    if (defined) {
-      keys[keyCount++] = key;
+    defined[divided[k]] = hasValue;
+  }
+}
+
+void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
+  constexpr std::size_t kOnStack = 256;
+  const std::size_t count = trees.size();
+  const bool onStack = count <= kOnStack;
+  Key stackKeys[kOnStack];
+  bool stackDefined[kOnStack];
+  std::vector<Key> heapKeys(onStack ? 0 : count);
+  const std::unique_ptr<bool[]> heapDefined(onStack ? nullptr : new bool[count]);
+  Key* const keys = onStack ? stackKeys : heapKeys.data();
+  bool* const defined = onStack ? stackDefined : heapDefined.get();
+  TreeKeys(trees, keys, defined);
+  std::size_t keyCount = 0;
+  for (std::size_t n = 0; n < count; ++n) {
+    if (defined[n]) {
+      keys[keyCount++] = keys[n];
     } else {
       // No value at the residues' points: a class of its own each time.
-      undefined_ += TimesOf(trees[divided[k]]);
+      undefined_ += trees[n].times;
     }
   }
   keyCount = UniqueKeys(keys, keyCount);
-  if (first) {
+  if (classes_ == 0 && seen_.empty() && sorted_.empty()) {
     // The first classes: every unique key is one, and the set is only
     // built if more solutions come.
     sorted_.assign(keys, keys + keyCount);
-    for (int point = 0; point < kPoints; ++point) sortedScale_[static_cast<std::size_t>(point)] = scale[point];
     classes_ = sorted_.size();
     return;
   }
@@ -459,23 +436,7 @@ std::size_t DistinctSolutions::UniqueKeys(Key* keys, std::size_t count) {
 }
 
 void DistinctSolutions::MoveSortedToSet() {
-  if (sorted_.empty()) return;
-  // The kept keys were scaled: divided by their scale, they are the
-  // residues every other key is.
-  std::array<std::uint64_t, kPoints> inverses = {1, 1, 1};
-  const std::uint64_t product = Mul(Mul(sortedScale_[0], sortedScale_[1]), sortedScale_[2]);
-  if (product != 1) {
-    const std::uint64_t inverseAll = Inverse(product);
-    inverses = {Mul(inverseAll, Mul(sortedScale_[1], sortedScale_[2])),
-                Mul(inverseAll, Mul(sortedScale_[0], sortedScale_[2])),
-                Mul(inverseAll, Mul(sortedScale_[0], sortedScale_[1]))};
-  }
-  for (Key key : sorted_) {
-    for (std::size_t point = 0; point < kPoints; ++point) {
-      if (inverses[point] != 1) key.residues[point] = Mul(key.residues[point], inverses[point]);
-    }
-    seen_.insert(key);
-  }
+  for (const Key& key : sorted_) seen_.insert(key);
   sorted_.clear();
 }
 

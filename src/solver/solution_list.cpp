@@ -74,14 +74,13 @@ HandSummary SummariseMatches(const PuzzleInput& input, std::span<const HandMatch
     // Each candidate is added, as a run adds them: a formula with no value
     // at the residues' points is a class of its own each time.
     // An ordering with an earlier one's leaves repeats its formulas.
-    DistinctSolutions classes(input.NumberValues);
     const auto repeats = FirstOrderingsWithSameLeaves(input.NumberValues);
     std::uint32_t firstOrderings = 0;
     for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
       if (repeats[static_cast<std::size_t>(ordering)] == ordering) firstOrderings |= std::uint32_t{1} << ordering;
     }
-    classes.AddAll(matches, firstOrderings);
-    summary.distinctCount = static_cast<std::int64_t>(classes.size());
+    summary.distinctCount = static_cast<std::int64_t>(
+        DistinctSolutions::CountClasses(input.NumberValues, matches, firstOrderings));
   }
   return summary;
 }

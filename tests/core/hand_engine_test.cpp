@@ -201,7 +201,8 @@ TEST_P(HandEngine, DistinctClassesAtOnceAsOneByOne) {
 
 // A batch's count of classes, made from the hand's matches at once (the
 // orderings that repeat an earlier one's leaves left out), is the count the
-// candidates of every matching tree open when added one by one.
+// candidates of every matching tree open when added one by one: when the
+// trees' keys are worked out, and again when they are looked up.
 TEST_P(HandEngine, SummaryCountsTheClassesOfTheCandidates) {
   const auto& numbers = GetParam().numbers;
   for (const std::string& target : GetParam().targets) {
@@ -215,7 +216,10 @@ TEST_P(HandEngine, SummaryCountsTheClassesOfTheCandidates) {
       if (first[m.ordering] != m.ordering) continue;
       for (int n = 0; n < kTreeShapes[m.tree].count; ++n) oneByOne.Add(m.ordering, m.tree);
     }
-    EXPECT_EQ(static_cast<std::int64_t>(oneByOne.size()), SummariseMatches(input, matches, true).distinctCount);
+    for (const char* pass : {"first", "again"}) {
+      EXPECT_EQ(static_cast<std::int64_t>(oneByOne.size()), SummariseMatches(input, matches, true).distinctCount)
+          << pass;
+    }
   }
 }
 

@@ -47,10 +47,15 @@ class DistinctSolutions {
     std::uint8_t times = 1;
   };
   void AddAll(std::span<const TreeOfOrdering> trees);
-  // The same for a hand's matches (FindHandMatches), each added once for
-  // each of its candidates; only the matches of the orderings whose bits
-  // are set in `orderings` (bit n: ordering n).
-  void AddAll(std::span<const HandMatch> matches, std::uint32_t orderings);
+
+  // The number of classes of a four-card hand's matches (FindHandMatches),
+  // each added once for each of its candidates, those of the orderings
+  // whose bits are set in `orderings` (bit n: ordering n) only: what
+  // AddAll gives on a new object. Each tree's key depends only on which
+  // cards are equal, so the keys are kept for the process, and a batch
+  // works each one out once. Safe from any number of threads.
+  static std::size_t CountClasses(const std::array<Extended, 4>& cardValues, std::span<const HandMatch> matches,
+                                  std::uint32_t orderings);
 
   // The solution written in postfix: a token of 0 or more is a card (its
   // index), -1 - op an operation on the two values before it.
@@ -75,9 +80,13 @@ class DistinctSolutions {
   // Residues of each card (input order) at each point.
   static constexpr int kMaxCards = 6;
   std::array<std::array<std::uint64_t, kPoints>, kMaxCards> cards_{};
+  // Each card's variable: the number of the first card equal to it among
+  // the distinct values, in input order.
+  static void VariablesOf(std::span<const Extended> cardValues, int* variableOf);
   struct Value;
-  template <typename Tree>
-  void AddTrees(std::span<const Tree> trees, std::uint32_t orderings);
+  // The key of each tree, in order; defined[n] is false where the tree
+  // has no value at the points (a vanishing denominator), keys[n] then unset.
+  void TreeKeys(std::span<const TreeOfOrdering> trees, Key* keys, bool* defined) const;
   Value TreeValue(int ordering, int tree) const;
   bool AddValues(const Value* values);
   bool AddKey(const Value& value, const std::uint64_t* inverses);
@@ -86,7 +95,6 @@ class DistinctSolutions {
   static std::size_t UniqueKeys(Key* keys, std::size_t count);
   std::unordered_set<Key, KeyHash> seen_;
   std::vector<Key> sorted_;  // the classes of a first AddAll, not yet in seen_ (no order)
-  std::array<std::uint64_t, kPoints> sortedScale_{1, 1, 1};  // what sorted_'s residues are multiplied by
   std::size_t classes_ = 0;
   std::size_t undefined_ = 0;
 };
