@@ -2,10 +2,10 @@
 #include "tavimo/distinct.h"
 
 #include <algorithm>
-#include <memory>
 #include <type_traits>
 
 #include "tavimo/engine.h"
+#include "scratch.h"
 #include "tavimo/shapes.h"
 
 namespace tavimo {
@@ -229,22 +229,14 @@ bool DistinctSolutions::Add(int ordering, int tree) {
 }
 
 void DistinctSolutions::TreeKeys(std::span<const TreeOfOrdering> trees, Key* keys, bool* defined) const {
-  // A hand's matching trees fit on the stack; more go to the heap. (Not
-  // thread_local scratch: glibc aborts when registering its destructor
-  // meets an allocation failure, where a run must report out of memory.)
-  constexpr std::size_t kOnStack = 256;
   const std::size_t count = trees.size();
-  const bool onStack = count <= kOnStack;
-  Value stackValues[kOnStack];
-  std::uint32_t stackDivided[kOnStack];
-  std::uint64_t stackBefore[(kOnStack + 1) * kPoints];
-  std::vector<Value> heapValues(onStack ? 0 : count);
-  std::vector<std::uint32_t> heapDivided(onStack ? 0 : count);
-  std::vector<std::uint64_t> heapBefore(onStack ? 0 : (count + 1) * kPoints);
   // The trees with a division: their values, and their places in `trees`.
-  Value* const values = onStack ? stackValues : heapValues.data();
-  std::uint32_t* const divided = onStack ? stackDivided : heapDivided.data();
-  std::uint64_t* const before = onStack ? stackBefore : heapBefore.data();
+  Scratch<Value, kHandTrees> valueRoom(count);
+  Scratch<std::uint32_t, kHandTrees> dividedRoom(count);
+  Scratch<std::uint64_t, (kHandTrees + 1) * kPoints> beforeRoom((count + 1) * kPoints);
+  Value* const values = valueRoom.get();
+  std::uint32_t* const divided = dividedRoom.get();
+  std::uint64_t* const before = beforeRoom.get();
   // Each operation on two cards, the first one of every tree, once for
   // all the trees that share it (the same operations as TreeValue, with
   // the products by the cards' denominators of 1 left out).
@@ -376,15 +368,11 @@ void DistinctSolutions::TreeKeys(std::span<const TreeOfOrdering> trees, Key* key
 }
 
 void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
-  constexpr std::size_t kOnStack = 256;
   const std::size_t count = trees.size();
-  const bool onStack = count <= kOnStack;
-  Key stackKeys[kOnStack];
-  bool stackDefined[kOnStack];
-  std::vector<Key> heapKeys(onStack ? 0 : count);
-  const std::unique_ptr<bool[]> heapDefined(onStack ? nullptr : new bool[count]);
-  Key* const keys = onStack ? stackKeys : heapKeys.data();
-  bool* const defined = onStack ? stackDefined : heapDefined.get();
+  Scratch<Key, kHandTrees> keyRoom(count);
+  Scratch<bool, kHandTrees> definedRoom(count);
+  Key* const keys = keyRoom.get();
+  bool* const defined = definedRoom.get();
   TreeKeys(trees, keys, defined);
   std::size_t keyCount = 0;
   for (std::size_t n = 0; n < count; ++n) {
@@ -410,12 +398,10 @@ void DistinctSolutions::AddAll(std::span<const TreeOfOrdering> trees) {
 std::size_t DistinctSolutions::UniqueKeys(Key* keys, std::size_t count) {
   // An open-addressed table of the kept keys' positions; a residue is
   // already spread over 61 bits, so its low bits are the slot.
-  constexpr std::size_t kOnStack = 1024;
   std::size_t slots = 16;
   while (slots < 2 * count) slots *= 2;
-  std::uint32_t stackTable[kOnStack];
-  std::vector<std::uint32_t> heapTable(slots <= kOnStack ? 0 : slots);
-  std::uint32_t* const table = slots <= kOnStack ? stackTable : heapTable.data();
+  Scratch<std::uint32_t, 4 * kHandTrees> tableRoom(slots);
+  std::uint32_t* const table = tableRoom.get();
   std::fill(table, table + slots, 0);  // 0 empty, else position + 1
   std::size_t kept = 0;
   for (std::size_t n = 0; n < count; ++n) {

@@ -3,9 +3,8 @@
 // tree's key is worked out once for the process and then looked up.
 
 #include <atomic>
-#include <memory>
-#include <vector>
 
+#include "scratch.h"
 #include "tavimo/distinct.h"
 #include "tavimo/hand_engine.h"
 #include "tavimo/shapes.h"
@@ -50,16 +49,10 @@ std::size_t DistinctSolutions::CountClasses(const std::array<Extended, 4>& cardV
   VariablesOf(cardValues, variableOf);
   const auto pattern = static_cast<std::size_t>(kPatternOfCode[static_cast<std::size_t>(PatternCode(variableOf))]);
 
-  // A hand's matches fit on the stack; more go to the heap.
-  constexpr std::size_t kOnStack = 256;
-  const std::size_t count = matches.size();
-  const bool onStack = count <= kOnStack;
-  Key stackKeys[kOnStack];
-  TreeOfOrdering stackMissing[kOnStack];
-  std::vector<Key> heapKeys(onStack ? 0 : count);
-  std::vector<TreeOfOrdering> heapMissing(onStack ? 0 : count);
-  Key* const keys = onStack ? stackKeys : heapKeys.data();
-  TreeOfOrdering* const missing = onStack ? stackMissing : heapMissing.data();
+  Scratch<Key, kHandTrees> keyRoom(matches.size());
+  Scratch<TreeOfOrdering, kHandTrees> missingRoom(matches.size());
+  Key* const keys = keyRoom.get();
+  TreeOfOrdering* const missing = missingRoom.get();
   std::size_t keyCount = 0;
   std::size_t missingCount = 0;
   std::size_t undefined = 0;
@@ -80,13 +73,10 @@ std::size_t DistinctSolutions::CountClasses(const std::array<Extended, 4>& cardV
   }
   if (missingCount > 0) {
     // The trees met for the first time, worked out together (one inversion).
-    Key stackFound[kOnStack];
-    bool stackDefined[kOnStack];
-    const bool foundOnStack = missingCount <= kOnStack;
-    std::vector<Key> heapFound(foundOnStack ? 0 : missingCount);
-    const std::unique_ptr<bool[]> heapDefined(foundOnStack ? nullptr : new bool[missingCount]);
-    Key* const found = foundOnStack ? stackFound : heapFound.data();
-    bool* const defined = foundOnStack ? stackDefined : heapDefined.get();
+    Scratch<Key, kHandTrees> foundRoom(missingCount);
+    Scratch<bool, kHandTrees> definedRoom(missingCount);
+    Key* const found = foundRoom.get();
+    bool* const defined = definedRoom.get();
     const DistinctSolutions classes(cardValues);
     classes.TreeKeys(std::span(missing, missingCount), found, defined);
     for (std::size_t n = 0; n < missingCount; ++n) {

@@ -77,6 +77,8 @@ class DistinctSolutions {
     std::size_t operator()(const Key& key) const noexcept;
   };
 
+  // How many trees a hand's work keeps on the stack; more go to the heap.
+  static constexpr std::size_t kHandTrees = 256;
   // Residues of each card (input order) at each point.
   static constexpr int kMaxCards = 6;
   std::array<std::array<std::uint64_t, kPoints>, kMaxCards> cards_{};
