@@ -113,20 +113,54 @@ template <typename X, typename Y>
     default: for (int p = 0; p < kPointCount; ++p) out[p] = Mul(ResidueAt(x, p), ResidueAt(y, p)); break;
   }
 }
-[[gnu::always_inline]] inline void FractionsOpLeaf(int op, const Fraction* x, const std::uint64_t* y, Fraction* out) noexcept {
+// Operations with fractions, a card's residue on either side or none.
+[[gnu::always_inline]] inline void FractionOps(int op, const Fraction* x, const std::uint64_t* y, Fraction* out) noexcept {
   ForEachOperator(op, [&](auto o) {
     for (int p = 0; p < kPointCount; ++p) out[p] = FractionOpLeaf(o, x[p], y[p]);
   });
 }
-[[gnu::always_inline]] inline void LeafOpFractions(int op, const std::uint64_t* x, const Fraction* y, Fraction* out) noexcept {
+[[gnu::always_inline]] inline void FractionOps(int op, const std::uint64_t* x, const Fraction* y, Fraction* out) noexcept {
   ForEachOperator(op, [&](auto o) {
     for (int p = 0; p < kPointCount; ++p) out[p] = LeafOpFraction(o, x[p], y[p]);
   });
 }
-[[gnu::always_inline]] inline void FractionsOpFractions(int op, const Fraction* x, const Fraction* y, Fraction* out) noexcept {
+[[gnu::always_inline]] inline void FractionOps(int op, const Fraction* x, const Fraction* y, Fraction* out) noexcept {
   ForEachOperator(op, [&](auto o) {
     for (int p = 0; p < kPointCount; ++p) out[p] = ApplyFraction(o, x[p], y[p]);
   });
+}
+
+// A tree of an ordering (`order`: its cards) from the first step, the pair
+// of two neighbouring cards, on, as the search performs it: pair(left,
+// right, op) gives that step, leaf(position) a card's residues, and
+// ops(op, x, y, out) performs op at every point, out being a Step a point
+// (plain residues or fractions).
+template <typename Step, typename Pair, typename Leaf, typename Ops>
+[[gnu::always_inline]] inline void TreeFromPair(int tree, const std::array<std::uint8_t, 4>& order, Pair&& pair,
+                                                Leaf&& leaf, Ops&& ops, Step* out) noexcept {
+  const int o1 = OperatorOfTree(tree, 0), o2 = OperatorOfTree(tree, 1), o3 = OperatorOfTree(tree, 2);
+  Step step[kPointCount];
+  switch (KindOfTree(tree)) {
+    case TreeKind::LeftLeft:
+      ops(o2, pair(order[0], order[1], o1), leaf(2), step);
+      ops(o3, step, leaf(3), out);
+      break;
+    case TreeKind::LeftRight:
+      ops(o1, leaf(0), pair(order[1], order[2], o2), step);
+      ops(o3, step, leaf(3), out);
+      break;
+    case TreeKind::Balanced:
+      ops(o2, pair(order[0], order[1], o1), pair(order[2], order[3], o3), out);
+      break;
+    case TreeKind::RightLeft:
+      ops(o3, pair(order[1], order[2], o2), leaf(3), step);
+      ops(o1, leaf(0), step, out);
+      break;
+    case TreeKind::RightRight:
+      ops(o2, leaf(1), pair(order[2], order[3], o3), step);
+      ops(o1, leaf(0), step, out);
+      break;
+  }
 }
 
 // splitmix64: fixed, well-spread residues from a counter.
@@ -274,55 +308,17 @@ void DistinctSolutions::TreeKeys(std::span<const TreeOfOrdering> trees, Key* key
     if (o1 != kDivide && o2 != kDivide && o3 != kDivide) {
       // No division: every denominator is 1, and the plain residues are
       // the key; the first step is the pair's, as below.
-      std::uint64_t step[kPoints];
-      std::uint64_t* const r = keys[index].residues.data();
+      TreeFromPair(
+          tree, order, pair, leaf,
+          [](int op, const auto* x, const auto* y, std::uint64_t* r) { PlainOps(op, x, y, r); },
+          keys[index].residues.data());
       defined[index] = true;
-      switch (KindOfTree(tree)) {
-        case TreeKind::LeftLeft:
-          PlainOps(o2, pair(order[0], order[1], o1), leaf(2), step);
-          PlainOps(o3, step, leaf(3), r);
-          break;
-        case TreeKind::LeftRight:
-          PlainOps(o1, leaf(0), pair(order[1], order[2], o2), step);
-          PlainOps(o3, step, leaf(3), r);
-          break;
-        case TreeKind::Balanced:
-          PlainOps(o2, pair(order[0], order[1], o1), pair(order[2], order[3], o3), r);
-          break;
-        case TreeKind::RightLeft:
-          PlainOps(o3, pair(order[1], order[2], o2), leaf(3), step);
-          PlainOps(o1, leaf(0), step, r);
-          break;
-        case TreeKind::RightRight:
-          PlainOps(o2, leaf(1), pair(order[2], order[3], o3), step);
-          PlainOps(o1, leaf(0), step, r);
-          break;
-      }
       continue;
     }
     Fraction* const out = values[dividedCount].point;
-    Fraction step[kPoints];
-    switch (KindOfTree(tree)) {
-      case TreeKind::LeftLeft:
-        FractionsOpLeaf(o2, pair(order[0], order[1], o1), leaf(2), step);
-        FractionsOpLeaf(o3, step, leaf(3), out);
-        break;
-      case TreeKind::LeftRight:
-        LeafOpFractions(o1, leaf(0), pair(order[1], order[2], o2), step);
-        FractionsOpLeaf(o3, step, leaf(3), out);
-        break;
-      case TreeKind::Balanced:
-        FractionsOpFractions(o2, pair(order[0], order[1], o1), pair(order[2], order[3], o3), out);
-        break;
-      case TreeKind::RightLeft:
-        FractionsOpLeaf(o3, pair(order[1], order[2], o2), leaf(3), step);
-        LeafOpFractions(o1, leaf(0), step, out);
-        break;
-      case TreeKind::RightRight:
-        LeafOpFractions(o2, leaf(1), pair(order[2], order[3], o3), step);
-        LeafOpFractions(o1, leaf(0), step, out);
-        break;
-    }
+    TreeFromPair(
+        tree, order, pair, leaf, [](int op, const auto* x, const auto* y, Fraction* r) { FractionOps(op, x, y, r); },
+        out);
     // One product per point: three chains that do not wait on each other.
     for (int point = 0; point < kPoints; ++point) {
       // A vanishing denominator is left out of the product; its class is
