@@ -299,15 +299,15 @@ class PermutationWalks {
 // are smaller, so equal values share a rank.
 struct PermutationPlan {
   struct Step {
-    std::uint8_t ordering;
-    std::array<std::uint8_t, 4> cards;  // input positions, left to right
+    std::uint8_t ordering = 0;
+    std::array<std::uint8_t, 4> cards{};  // input positions, left to right
   };
-  unsigned code = ~0u;  // the ranks, two bits a card; none at first
   int count = 0;
-  std::array<Step, kOrderingCount> steps;
+  std::array<Step, kOrderingCount> steps{};
 };
 
-void MakePlan(const std::array<std::uint8_t, 4>& rank, PermutationPlan& plan) {
+constexpr PermutationPlan MakePlan(const std::array<std::uint8_t, 4>& rank) {
+  PermutationPlan plan;
   // Each card by the first card equal to it: an ordering lays out a
   // permutation of the sorted leaves when its cards' classes are theirs.
   std::array<std::uint8_t, 4> classOf{};
@@ -340,14 +340,24 @@ void MakePlan(const std::array<std::uint8_t, 4>& rank, PermutationPlan& plan) {
   // Sorted, next_permutation visits each ordering of equal cards once.
   const auto less = [](const Leaf& a, const Leaf& b) { return a.rank < b.rank; };
   std::sort(sorted.begin(), sorted.end(), less);
-  plan.count = 0;
   do {
     plan.steps[static_cast<std::size_t>(plan.count++)] = {
         firstOrdering[code([&](std::size_t n) { return classOf[sorted[n].card]; })],
         {sorted[0].card, sorted[1].card, sorted[2].card, sorted[3].card}};
   } while (std::next_permutation(sorted.begin(), sorted.end(), less));
-  plan.code = code([&](std::size_t n) { return rank[n]; });
+  return plan;
 }
+
+// The plan of every way four cards can compare, by their ranks (two bits a
+// card, the first card lowest), made as the program is built.
+constexpr auto kPlans = [] {
+  std::array<PermutationPlan, 256> plans{};
+  for (unsigned code = 0; code < plans.size(); ++code) {
+    plans[code] = MakePlan({static_cast<std::uint8_t>(code & 3), static_cast<std::uint8_t>(code >> 2 & 3),
+                            static_cast<std::uint8_t>(code >> 4 & 3), static_cast<std::uint8_t>(code >> 6 & 3)});
+  }
+  return plans;
+}();
 
 // Calls visit(cards, trees) for each permutation of the hand's cards (the
 // input positions of the leaves, left to right) that has matching trees,
@@ -371,11 +381,7 @@ void ForEachPermutation(const PuzzleInput& input, std::span<const HandMatch> mat
     for (std::size_t other = 0; other < 4; ++other) {
       if (input.NumberValues[other] < input.NumberValues[card]) ++rank[card];
     }
-  // A batch's hands compare alike again and again: the last plan is kept
-  // for the thread (plain data, nothing to destroy at its end).
-  static thread_local PermutationPlan plan;
-  const unsigned code = rank[0] | rank[1] << 2 | rank[2] << 4 | static_cast<unsigned>(rank[3]) << 6;
-  if (plan.code != code) MakePlan(rank, plan);
+  const PermutationPlan& plan = kPlans[rank[0] | rank[1] << 2 | rank[2] << 4 | static_cast<unsigned>(rank[3]) << 6];
   for (int step = 0; step < plan.count; ++step) {
     const PermutationPlan::Step& s = plan.steps[static_cast<std::size_t>(step)];
     if ((orderingsHit >> s.ordering & 1) != 0) visit(s.cards, hits[s.ordering]);
