@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
+#include <utility>
 
 #include "hand_roots.h"
 #include "tavimo/candidates.h"
@@ -270,6 +272,29 @@ struct ValueGroup {
   std::int64_t first;  // the first of them, by index within the part
 };
 
+// Makes a list's new entries without setting them: a part's list grows by
+// the most it may take and is written right after, and clearing millions
+// of entries first would cost a sixth of a six-card count.
+template <typename T>
+struct LeftUnset : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = LeftUnset<U>;
+  };
+  LeftUnset() = default;
+  template <typename U>
+  LeftUnset(const LeftUnset<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using ValueGroups = std::vector<ValueGroup, LeftUnset<ValueGroup>>;
+
 // Which cards have an earlier card of the same text: a split keeps the
 // candidates' rule (equal-text cards in input order) when no card of the
 // left part has one on the right.
@@ -299,8 +324,8 @@ class TextOrder {
 // orders are candidates, stands as one entry for both (the counts added,
 // the smaller first). Entries of equal value may repeat; MergeEqualValues
 // joins them.
-void CombineGroups(unsigned mask, const std::vector<std::vector<ValueGroup>>& groups, const TextOrder& order,
-                   std::vector<ValueGroup>& out) {
+void CombineGroups(unsigned mask, const std::vector<ValueGroups>& groups, const TextOrder& order,
+                   ValueGroups& out) {
   out.clear();
   // Where each ordered split's trees start within the part.
   std::int64_t base[1u << kMaxCards] = {};
@@ -320,8 +345,8 @@ void CombineGroups(unsigned mask, const std::vector<std::vector<ValueGroup>>& gr
     if (!ab && !ba) continue;
     const std::int64_t aCount = TreeCount(LeafCount(a)), bCount = TreeCount(LeafCount(b));
     const std::int64_t block = aCount * bCount;  // trees of one operator, either order
-    const std::vector<ValueGroup>& as = groups[a];
-    const std::vector<ValueGroup>& bs = groups[b];
+    const ValueGroups& as = groups[a];
+    const ValueGroups& bs = groups[b];
     const std::size_t start = out.size();
     out.resize(start + 8 * as.size() * bs.size());
     ValueGroup* o = out.data() + start;
@@ -358,7 +383,7 @@ void CombineGroups(unsigned mask, const std::vector<std::vector<ValueGroup>>& gr
 // Joins the entries of equal value (the 80 bits, so 0 and -0 stay apart):
 // their counts add up, and the first is the smaller. The order of the
 // groups left does not matter to anything that reads them.
-void MergeEqualValues(std::vector<ValueGroup>& entries, std::vector<std::int32_t>& slots) {
+void MergeEqualValues(ValueGroups& entries, std::vector<std::int32_t>& slots) {
   std::size_t size = 16;
   while (size < 2 * entries.size()) size *= 2;
   slots.assign(size, -1);
@@ -410,7 +435,7 @@ CardCount CountCardSolutions(const CardHand& hand) {
   // largest parts (all cards but one) only meet a single card at the root,
   // so their entries go there unmerged.
   const int merged = std::max(1, cards - 2);
-  std::vector<std::vector<ValueGroup>> groups(std::size_t{1} << cards);
+  std::vector<ValueGroups> groups(std::size_t{1} << cards);
   std::vector<std::int32_t> slots;
   for (unsigned mask = 1; mask < full; ++mask) {
     const int size = LeafCount(mask);
@@ -457,20 +482,20 @@ CardCount CountCardSolutions(const CardHand& hand) {
 
   const bool filtered = cards >= 4 && !window.ContainsZero();
   const RootBounds bounds = RealResultsOf(window);
-  std::vector<ValueGroup> unmerged;
-  std::vector<float> filter;
-  std::vector<std::uint32_t> hits;
+  ValueGroups unmerged;
+  std::vector<float, LeftUnset<float>> filter;                // written whole after each resize
+  std::vector<std::uint32_t, LeftUnset<std::uint32_t>> hits;  // read only where the scan wrote
   // Each unordered split once, as the trees' search takes it.
   for (unsigned big = 1; big < full; ++big) {
     const unsigned small = full ^ big;
     const int bigSize = LeafCount(big), smallSize = LeafCount(small);
     if (bigSize < smallSize || (bigSize == smallSize && big > small)) continue;
-    const std::vector<ValueGroup>* ts = &groups[big];
+    const ValueGroups* ts = &groups[big];
     if (bigSize > merged) {
       CombineGroups(big, groups, order, unmerged);
       ts = &unmerged;
     }
-    const std::vector<ValueGroup>& xs = groups[small];
+    const ValueGroups& xs = groups[small];
     if (!filtered) {
       for (const ValueGroup& t : *ts)
         for (const ValueGroup& x : xs) both(big, small, t, x);
