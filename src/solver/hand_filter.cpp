@@ -346,8 +346,9 @@ void MatchPairForms(const Subtrees& s, unsigned left, int i0, int j0, unsigned f
 // The filter for two against two: each operation done in double on the
 // pair values rounded to double. Its error against the exact operation on
 // the long double values is below 2^-50 of the operands' and the result's
-// magnitudes; the window is widened by 2^-48 of them, and whatever passes
-// is tested exactly (docs/engine-error-bounds.md, section 3).
+// magnitudes; the window is widened by 2^-48 of the operands' and 2^-47 of
+// the farthest a result near it can be, and whatever passes is tested
+// exactly (docs/engine-error-bounds.md, section 3).
 //
 // One left pair tree against the right ones, padded with NaN to eight: the
 // forms each of them passes, by bit. Written as a plain loop for the
@@ -356,12 +357,15 @@ void MatchPairForms(const Subtrees& s, unsigned left, int i0, int j0, unsigned f
 template <int kColumns>
 [[gnu::always_inline]] inline void PairHits(double a, const double* right, double middle, double half,
                                             unsigned* hits) noexcept {
+  const double reach = std::fabs(middle) + half;
   for (int j = 0; j < kColumns; ++j) {
     const double b = right[j];
     const double size = (std::fabs(a) + std::fabs(b)) * 0x1p-48;
-    const auto near = [&](double value) {
-      return std::fabs(value - middle) <= half + size + std::fabs(value) * 0x1p-48;
-    };
+    // The margin for the value's own magnitude taken at its largest: a
+    // value near enough lies within reach + size of zero (and a sliver),
+    // so 2^-47 of that covers 2^-48 of it, once for all six forms.
+    const double tolerance = half + size + (reach + size) * 0x1p-47;
+    const auto near = [&](double value) { return std::fabs(value - middle) <= tolerance; };
     hits[j] = static_cast<unsigned>(near(a + b)) << kPairSum | static_cast<unsigned>(near(a * b)) << kPairProduct |
               static_cast<unsigned>(near(a - b)) << kPairDifference |
               static_cast<unsigned>(near(b - a)) << kPairReverse |
