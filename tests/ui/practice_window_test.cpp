@@ -170,9 +170,12 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     const QStringList lines = window_->NotesMemo->toPlainText().split(QLatin1Char('\n'));
     const practice::HandHelp help(*window_->CurrentHand());
     QCOMPARE(lines.size(), static_cast<qsizetype>(help.Answers().size()) + 1);
-    QCOMPARE(lines[0], Text(texts::kPracticeAnswersBefore) + QString::number(help.Answers().size()) +
-                           Text(texts::kPracticeAnswersAfter));
-    QCOMPARE(lines[1], QString::fromStdString(help.Answers()[0]));
+    QCOMPARE(lines[0], QString::fromStdString(texts::Format(texts::kPracticeAnswersHeading,
+                                                            {std::to_string(help.Answers().size())})));
+    // The operators as the buttons show them; the value keeps its digits.
+    QString first = QString::fromStdString(help.Answers()[0]);
+    first.replace(QLatin1Char('*'), QStringLiteral("×")).replace(QLatin1Char('/'), QStringLiteral("÷"));
+    QCOMPARE(lines[1], first);
     QCOMPARE(window_->Statistics().answersShown, 1);
 
     // Typing the answer now is right, but the hand no longer counts.
@@ -213,7 +216,12 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     Answer(RightAnswer(*window_));
     Key(Qt::Key_F2);
     Key(Qt::Key_F3);
-    Key(Qt::Key_F2);  // left after a hint: the streak ends
+    // Leaving the hand would end the streak: the window asks first, and
+    // the same key again leaves it.
+    Key(Qt::Key_F2);
+    QCOMPARE(window_->VerdictLabel->text(), QStringLiteral("再按一次跳过，连对 1 将中断"));
+    QCOMPARE(window_->Statistics().skipped, 0);
+    Key(Qt::Key_F2);
     const practice::Statistics before = window_->Statistics();
     QCOMPARE(before.solved, 1);
     QCOMPARE(before.bestStreak, 1);
@@ -329,7 +337,8 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     click(window_->CardButtons[2]);
     click(window_->OperatorButtons[0]);
     click(window_->CardButtons[3]);
-    QCOMPARE(window_->VerdictLabel->text(), QStringLiteral("算式等于 26，不是 24。"));
+    // The verdict names what the presses built.
+    QCOMPARE(window_->VerdictLabel->text(), QStringLiteral("((12+4)+1)+9 等于 26，不是 24。"));
     QCOMPARE(window_->Statistics().solved, 0);
     // 重来: the hand as dealt; a fraction shows exactly.
     click(window_->RestartButton);
@@ -582,7 +591,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     verdict = window_->VerdictLabel;
     Key(Qt::Key_F5);
     Press("1+22+33+4");
-    const QString wrong = QStringLiteral("算式等于 26，不是 24。");
+    const QString wrong = QStringLiteral("((12+4)+1)+9 等于 26，不是 24。");
     QCOMPARE(window_->VerdictLabel->text(), wrong);
     QAccessibleInterface* label = QAccessible::queryAccessibleInterface(window_->VerdictLabel);
     QCOMPARE(label->text(QAccessible::Name), Text(texts::kPracticeVerdict));

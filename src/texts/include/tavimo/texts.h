@@ -456,6 +456,8 @@ inline constexpr std::string_view kPracticeAnswerCaption = "你的算式(&E)";
 inline constexpr std::string_view kPracticeOperatorCaptions[] = {"+", "−", "×", "÷"};
 inline constexpr std::string_view kPracticeOperatorNames[] = {"加", "减", "乘", "除"};
 inline constexpr std::string_view kPracticeChosen = "已选";
+// What the presses built so far, as a screen reader names its line.
+inline constexpr std::string_view kPracticeBuilt = "已组成的算式";
 inline constexpr std::string_view kPracticeUndo = "撤销";
 inline constexpr std::string_view kPracticeRestart = "重来";
 inline constexpr std::string_view kPracticePlayHelp =
