@@ -116,6 +116,8 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   QLabel* const targetLabel = NewLabel(panel, "TargetLabel", Text(texts::kPracticeTargetCaption));
   TargetEdit = new EditBox(panel);
   TargetEdit->setObjectName("TargetEdit");
+  // A target is one line: a pasted line break or control character is dropped.
+  TargetEdit->setValidator(new SingleLineValidator(TargetEdit));
   TargetEdit->setText(QStringLiteral("24"));
   TargetEdit->setMaximumWidth(s(90));
   QLabel* const challengeLabel = NewLabel(panel, "ChallengeLengthLabel", Text(texts::kPracticeChallengeCaption));
@@ -321,6 +323,10 @@ PracticeWindow::PracticeWindow(PracticeStore store)
 
   store_.Load();
   statistics_ = store_.Statistics();
+  if (!store_.Notice().isEmpty()) {
+    ShowText(StoreLabel, store_.Notice());
+    StoreLabel->show();
+  }
   LoadChoices();
   ShowStatistics();
   ShowCards();
@@ -385,23 +391,21 @@ void PracticeWindow::LoadChoices() {
 void PracticeWindow::SaveChoices() {
   const std::string level = std::to_string(LevelBox->currentIndex() + 1);
   const std::string range = std::to_string(RangeBox->currentIndex());
-  const std::string target = TargetEdit->text().trimmed().toStdString();
   const std::string challenge = std::to_string(ChallengeBox->currentIndex());
-  const practice::SettingsMap& entries = store_.Entries();
-  const auto same = [&](const char* key, const std::string& value) {
-    const auto found = entries.find(key);
-    return found != entries.end() && found->second == value;
-  };
-  if (same("choices/level", level) && same("choices/range", range) && same("choices/target", target) &&
-      same("choices/challenge", challenge)) {
-    return;
+  practice::SetEntries choices{{{"choices/level", level}, {"choices/range", range}, {"choices/challenge", challenge}}};
+  // Only a target that deals is remembered; the box may hold anything.
+  const std::string target = TargetEdit->text().trimmed().toStdString();
+  try {
+    ReadTarget(target);
+    choices.entries.emplace_back("choices/target", target);
+  } catch (const InputFailure&) {
   }
-  Refresh([level, range, target, challenge](practice::SettingsMap& file) {
-    file["choices/level"] = level;
-    file["choices/range"] = range;
-    file["choices/target"] = target;
-    file["choices/challenge"] = challenge;
+  const practice::SettingsMap& entries = store_.Entries();
+  const bool same = std::all_of(choices.entries.begin(), choices.entries.end(), [&](const auto& entry) {
+    const auto found = entries.find(entry.first);
+    return found != entries.end() && found->second == entry.second;
   });
+  if (!same) Refresh(choices);
 }
 
 void PracticeWindow::DealNext() {
@@ -447,15 +451,11 @@ void PracticeWindow::DealDaily() {
   const practice::Day day = Today();
   // The first deal of the date claims its counted attempt in the file, so
   // a second window or a restart plays it again without counting it.
-  auto claimed = std::make_shared<bool>(false);
-  Refresh([day, claimed](practice::SettingsMap& file) {
-    *claimed = !practice::DailyRecordIn(file, day).has_value();
-    if (*claimed) practice::SetDailyRecord(file, day, {});
-  });
+  const bool claimed = Refresh(practice::ClaimDay{day});
   StartHand(practice::DailyHand(day.year, day.month, day.day),
             Text(texts::kPracticeDailyTitle) + FromStd(practice::DayText(day)) + QStringLiteral("    "),
-            *claimed);
-  if (*claimed) {
+            claimed);
+  if (claimed) {
     daily_ = day;
   } else {
     SetVerdict(Text(texts::kPracticeDailyReplay));
@@ -505,14 +505,14 @@ void PracticeWindow::Record(const practice::StatisticsChange& change) {
     // Solved with help: the time is kept for the day's line all the same.
     record->seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
   }
-  Refresh([change, record, day](practice::SettingsMap& file) {
-    practice::ApplyTo(file, change);
-    if (record) practice::SetDailyRecord(file, *day, *record);
-  });
+  practice::RecordHand edit{change, std::nullopt};
+  if (record) edit.daily.emplace(*day, *record);
+  Refresh(edit);
 }
 
-void PracticeWindow::Refresh(const PracticeStore::Edit& edit) {
-  const StoreProblem problem = store_.Update(edit);
+bool PracticeWindow::Refresh(const practice::StoreEdit& edit) {
+  const StoreResult result = store_.Update(edit);
+  const StoreProblem& problem = result.problem;
   statistics_ = store_.Statistics();
   ShowStatistics();
   const QString said = problem ? problem.message : QString();
@@ -524,6 +524,7 @@ void PracticeWindow::Refresh(const PracticeStore::Edit& edit) {
       QAccessible::updateAccessibility(&alert);
     }
   }
+  return result.done;
 }
 
 void PracticeWindow::ShowCards() {
@@ -768,14 +769,11 @@ void PracticeWindow::ChallengeTick() {
   if (round_) round_->Leave();
   ticker_->stop();
   const int minutes = challenge_->Minutes(), level = challenge_->Level(), score = challenge_->Score();
-  auto best = std::make_shared<bool>(false);
-  Refresh([minutes, level, score, best](practice::SettingsMap& file) {
-    *best = practice::RecordScore(file, minutes, level, score);
-  });
+  const bool best = Refresh(practice::RecordBest{minutes, level, score});
   ShowChallenge();
   challenge_.reset();
   SetVerdict(Text(texts::kPracticeChallengeOver) + QString::number(score) +
-             (*best ? Text(texts::kPracticeChallengeNewBest) : QString()) +
+             (best ? Text(texts::kPracticeChallengeNewBest) : QString()) +
              Text(texts::kPracticeChallengeEnd));
 }
 
@@ -827,6 +825,17 @@ void PracticeWindow::closeEvent(QCloseEvent* event) {
   challenge_.reset();
   LeaveHand();
   SaveChoices();
+  // What could not be written waits beside the file for the next start;
+  // the user hears where, or that it could not be kept.
+  switch (store_.Close()) {
+    case CloseOutcome::Written: break;
+    case CloseOutcome::Journaled:
+      ShowMessage(Text(texts::kPracticeCloseJournaled) + store_.ClosePath(), Text(texts::kPracticeOk));
+      break;
+    case CloseOutcome::Lost:
+      ShowMessage(Text(texts::kPracticeCloseLost) + store_.ClosePath(), Text(texts::kPracticeOk));
+      break;
+  }
   event->accept();
   // Opened alone (tavimo --practice), the window is the program.
   if (!gOtherWindowShown || !gOtherWindowShown()) Quit();

@@ -106,7 +106,9 @@ class PracticeWindow : public QWidget {
   // Applies a change of the hand in play to the file, with the day's
   // record when the hand is the day's counted one.
   void Record(const practice::StatisticsChange& change);
-  void Refresh(const PracticeStore::Edit& edit);
+  // Writes the edit and shows what the file holds now; true when the edit
+  // did what it asks (the day claimed, a new best).
+  bool Refresh(const practice::StoreEdit& edit);
   void ShowCards();
   void SetVerdict(const QString& text);
   void EndClock(double seconds);

@@ -271,8 +271,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QCOMPARE(store.Problem(), Text(texts::kPracticeSettingsNotKept) + QStringLiteral("/proc/version"));
     practice::Round round(1);
     const practice::StatisticsChange solve = round.Solve(3);
-    const tavimo::ui::StoreProblem problem =
-        store.Update([solve](practice::SettingsMap& file) { practice::ApplyTo(file, solve); });
+    const tavimo::ui::StoreProblem problem = store.Update(practice::RecordHand{solve, std::nullopt}).problem;
     QCOMPARE(problem.kind, tavimo::ui::StoreProblemKind::NotKept);
     QCOMPARE(store.Statistics().solved, 1);  // counted on screen all the same
   }
