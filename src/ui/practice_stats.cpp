@@ -17,9 +17,6 @@
 namespace tavimo::ui {
 namespace {
 
-// How long a change waits for another window's write; a write takes
-// milliseconds, so this is only reached when something hangs.
-constexpr int kLockWaitMs = 5000;
 // Closing waits less: the user is leaving, and what cannot be written
 // then goes to a journal.
 constexpr int kCloseLockWaitMs = 1500;
@@ -131,7 +128,7 @@ QString PracticeStore::DefaultPath() {
       .fileName();
 }
 
-PracticeStore::PracticeStore(QString path) : path_(std::move(path)) {}
+PracticeStore::PracticeStore(QString path, int lockWaitMs) : path_(std::move(path)), lockWaitMs_(lockWaitMs) {}
 
 practice::Statistics PracticeStore::Load() {
   problem_.clear();
@@ -146,7 +143,7 @@ practice::Statistics PracticeStore::Load() {
   // leftovers are dealt with under the lock, by one process alone.
   if (!Unreadable(read) && !FindLeftovers(path_).Any()) return Statistics();
   damagedAtStart_ = Unreadable(read);
-  const Written written = WriteUnderLock(kLockWaitMs);
+  const Written written = WriteUnderLock(lockWaitMs_);
   if (written != Written::Yes && damagedAtStart_) {
     // Neither moved aside nor read again: never written over, but tried
     // again with each change.
@@ -223,7 +220,7 @@ StoreResult PracticeStore::Update(const practice::StoreEdit& edit) {
   const auto keepInMemory = [&](StoreProblem problem) {
     return StoreResult{practice::ApplyEdit(entries_, edit), std::move(problem)};
   };
-  switch (WriteUnderLock(kLockWaitMs)) {
+  switch (WriteUnderLock(lockWaitMs_)) {
     case Written::Yes: return {lastDone_, {}};
     case Written::Locked:
       if (!writable_) break;
@@ -238,7 +235,7 @@ StoreResult PracticeStore::Update(const practice::StoreEdit& edit) {
 CloseOutcome PracticeStore::Close() {
   closePath_.clear();
   if (unwritten_.empty()) return CloseOutcome::Written;
-  if (WriteUnderLock(kCloseLockWaitMs) == Written::Yes) return CloseOutcome::Written;
+  if (WriteUnderLock(std::min(lockWaitMs_, kCloseLockWaitMs)) == Written::Yes) return CloseOutcome::Written;
   // A name of its own, so that journals of two windows closing at once
   // stand side by side.
   const QString name = QString::number(QDateTime::currentMSecsSinceEpoch(), 36) +

@@ -55,7 +55,11 @@ class PracticeStore {
   // No real history comes near this; a larger file is refused whole.
   static constexpr qint64 kMaxFileBytes = 1 << 20;
 
-  explicit PracticeStore(QString path = DefaultPath());
+  // A change waits this long for another writer's lock; a write takes
+  // milliseconds, so this is only reached when something hangs.
+  static constexpr int kLockWaitMs = 5000;
+
+  explicit PracticeStore(QString path = DefaultPath(), int lockWaitMs = kLockWaitMs);
 
   // Reads the file: the statistics in it, the defaults when there is none
   // or it is damaged. A damaged file is renamed to
@@ -98,6 +102,7 @@ class PracticeStore {
   bool MoveDamagedAside();
 
   QString path_;
+  int lockWaitMs_;
   QString problem_;
   QString notice_;
   QString closePath_;

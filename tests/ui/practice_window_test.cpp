@@ -546,6 +546,25 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QCOMPARE(reread.Load().solved, 2);
   }
 
+  // A pasted line break never reaches the file, and a target that does not
+  // deal is not remembered, whichever key saves the choices.
+  void targetKeepsOneLine() {
+    Open();
+    Key(Qt::Key_F2);
+    Answer(RightAnswer(*window_));
+    window_->TargetEdit->clear();
+    QApplication::clipboard()->setText(QStringLiteral("2\n4\r\x01"));
+    window_->TargetEdit->paste();
+    QCOMPARE(window_->TargetEdit->text(), QStringLiteral("24"));
+    window_->TargetEdit->setText(QStringLiteral("2x"));
+    Key(Qt::Key_F6);  // a challenge saves the choices, the target is not its own
+    window_->close();
+    Reopen();
+    QCOMPARE(window_->Statistics().solved, 1);
+    QCOMPARE(window_->TargetEdit->text(), QStringLiteral("24"));
+    QVERIFY(recorders_.messages.isEmpty());
+  }
+
   void choicesAreRemembered() {
     Open();
     window_->LevelBox->setCurrentIndex(3);
