@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,20 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
   return code;
 }
 
+// Blanks of every kind a paste may bring: line breaks, tabs, Unicode's
+// spaces (the no-break space of a web page among them) and the invisible
+// ones. They separate tokens like a space.
+bool IsBlank(char32_t code) {
+  switch (code) {
+    case '\t': case '\n': case '\v': case '\f': case '\r': case ' ':
+    case 0x85: case 0xA0: case 0x1680: case 0x180E: case 0x2028: case 0x2029:
+    case 0x202F: case 0x205F: case 0x2060: case 0x3000: case 0xFEFF:
+      return true;
+    default:
+      return code >= 0x2000 && code <= 0x200B;
+  }
+}
+
 Normalised Normalise(std::string_view answer) {
   Normalised out;
   std::size_t pos = 0;
@@ -53,18 +68,66 @@ Normalised Normalise(std::string_view answer) {
     const std::size_t start = pos;
     char32_t code = NextCodePoint(answer, pos);
     if (code >= 0xFF01 && code <= 0xFF5E) code -= 0xFEE0;  // full-width ASCII
-    if (code == 0x3000) code = ' ';                        // ideographic space
+    if (IsBlank(code)) code = ' ';
     if (code == 0x00D7) code = '*';
     if (code == 0x00F7) code = '/';
     if (code == 0x2212) code = '-';  // the minus sign
-    if (code == '\t') code = ' ';
-    if (code >= 0x80 || code < 0x20) {
+    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
+      // A control character is named, never shown: it would break or hide
+      // the line of the message.
+      char name[16];
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+      out.unreadable = name;
+      return out;
+    }
+    if (code >= 0x80) {
       out.unreadable = std::string(answer.substr(start, pos - start));
       return out;
     }
     out.text.push_back(static_cast<char>(code));
   }
   return out;
+}
+
+// A plain decimal number text, "-3.50", as its exact value: sign, the
+// significant digits and the power of ten of the last one. Nothing for
+// another form. Zero has no sign.
+struct ExactDecimal {
+  bool negative = false;
+  std::string digits;
+  long exponent = 0;
+  bool operator==(const ExactDecimal&) const = default;
+};
+
+std::optional<ExactDecimal> ReadExactDecimal(std::string_view text, char separator) {
+  // text = ["-"] digit+ [separator digit+]
+  ExactDecimal value;
+  std::size_t pos = 0;
+  if (pos < text.size() && text[pos] == '-') {
+    value.negative = true;
+    ++pos;
+  }
+  const DecimalDigits digits = ScanDecimal(text, pos, separator, separator);
+  if (digits.empty() || digits.end != text.size()) return std::nullopt;
+  std::string all(text.substr(digits.intBegin, digits.intEnd - digits.intBegin));
+  all.append(text.substr(digits.fracBegin, digits.fracEnd - digits.fracBegin));
+  value.exponent = -static_cast<long>(digits.fracEnd - digits.fracBegin);
+  const std::size_t first = all.find_first_not_of('0');
+  if (first == std::string::npos) return ExactDecimal{};
+  const std::size_t last = all.find_last_not_of('0');
+  value.exponent += static_cast<long>(all.size() - 1 - last);
+  value.digits = all.substr(first, last - first + 1);
+  return value;
+}
+
+// Whether a number the player typed is the card: its decimal value equal
+// to the card's, not only after rounding to Extended.
+bool IsCard(const std::string& typed, Extended value, const std::string& card, Extended cardValue) {
+  if (value != cardValue) return false;
+  const char separator = DecimalSeparator();
+  const std::optional<ExactDecimal> exactCard = ReadExactDecimal(card, separator);
+  if (!exactCard) return true;  // a card of another form: its value decides
+  return ReadExactDecimal(typed, separator) == exactCard;
 }
 
 struct NumberToken {
@@ -177,7 +240,7 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
   for (const NumberToken& token : numbers) {
     std::optional<std::size_t> free, taken;
     for (std::size_t card = 0; card < 4; ++card) {
-      if (hand.input.NumberValues[card] != token.value) continue;
+      if (!IsCard(token.typed, token.value, hand.cards[card], hand.input.NumberValues[card])) continue;
       if (!used[card]) {
         free = card;
         break;

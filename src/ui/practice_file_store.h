@@ -17,14 +17,28 @@ class PracticeFileStore final : public practice::EntriesStore {
   const PracticeStore& File() const { return store_; }
   // What the last write ran into; none once a write succeeded again.
   const StoreProblem& LastProblem() const { return problem_; }
+  // What the window says about the file: the last write's problem, or,
+  // until the first write, what the start found (journals taken in).
+  QString Said() const {
+    if (problem_) return problem_.message;
+    return written_ ? QString() : store_.Notice();
+  }
+  // Writes what is kept, or journals it, as the window closes.
+  CloseOutcome Close() { return store_.Close(); }
 
  protected:
-  void Edit(const std::function<void(practice::SettingsMap&)>& edit) override { problem_ = store_.Update(edit); }
+  bool Apply(const practice::StoreEdit& edit) override {
+    StoreResult result = store_.Update(edit);
+    written_ = true;
+    problem_ = std::move(result.problem);
+    return result.done;
+  }
   const practice::SettingsMap& Entries() const override { return store_.Entries(); }
 
  private:
   PracticeStore store_;
   StoreProblem problem_;
+  bool written_ = false;
 };
 
 }  // namespace tavimo::ui

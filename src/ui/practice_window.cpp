@@ -120,6 +120,8 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   QLabel* const targetLabel = NewLabel(panel, "TargetLabel", Text(texts::kPracticeTargetCaption));
   TargetEdit = new EditBox(panel);
   TargetEdit->setObjectName("TargetEdit");
+  // A target is one line: a pasted line break or control character is dropped.
+  TargetEdit->setValidator(new SingleLineValidator(TargetEdit));
   TargetEdit->setText(QStringLiteral("24"));
   TargetEdit->setMaximumWidth(s(90));
   QLabel* const challengeLabel = NewLabel(panel, "ChallengeLengthLabel", Text(texts::kPracticeChallengeCaption));
@@ -657,12 +659,11 @@ void PracticeWindow::ShowVerdict(const practice::SessionView& view) {
 }
 
 void PracticeWindow::ShowStore() {
-  const StoreProblem& problem = store_.LastProblem();
-  const QString said = problem ? problem.message : QString();
+  const QString said = store_.Said();
   if (StoreLabel->text() != said) {
     ShowText(StoreLabel, said);
     StoreLabel->setVisible(!said.isEmpty());
-    if (problem) {
+    if (store_.LastProblem()) {
       QAccessibleEvent alert(StoreLabel, QAccessible::Alert);
       QAccessible::updateAccessibility(&alert);
     }
@@ -727,6 +728,17 @@ void PracticeWindow::closeEvent(QCloseEvent* event) {
   PassChoices();
   session_->Leave(Now());
   ShowState();
+  // What could not be written waits beside the file for the next start;
+  // the user hears where, or that it could not be kept.
+  switch (store_.Close()) {
+    case CloseOutcome::Written: break;
+    case CloseOutcome::Journaled:
+      ShowMessage(Text(texts::kPracticeCloseJournaled) + store_.File().ClosePath(), Text(texts::kPracticeOk));
+      break;
+    case CloseOutcome::Lost:
+      ShowMessage(Text(texts::kPracticeCloseLost) + store_.File().ClosePath(), Text(texts::kPracticeOk));
+      break;
+  }
   event->accept();
   // Opened alone (tavimo --practice), the window is the program.
   if (!gOtherWindowShown || !gOtherWindowShown()) Quit();

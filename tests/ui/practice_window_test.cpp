@@ -279,8 +279,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QCOMPARE(store.Problem(), Text(texts::kPracticeSettingsNotKept) + QStringLiteral("/proc/version"));
     practice::Round round(1);
     const practice::StatisticsChange solve = round.Solve(3);
-    const tavimo::ui::StoreProblem problem =
-        store.Update([solve](practice::SettingsMap& file) { practice::ApplyTo(file, solve); });
+    const tavimo::ui::StoreProblem problem = store.Update(practice::RecordHand{solve, std::nullopt}).problem;
     QCOMPARE(problem.kind, tavimo::ui::StoreProblemKind::NotKept);
     QCOMPARE(store.Statistics().solved, 1);  // counted on screen all the same
   }
@@ -554,6 +553,25 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QVERIFY(window.StoreLabel->text().isEmpty());
     tavimo::ui::PracticeStore reread(path);
     QCOMPARE(reread.Load().solved, 2);
+  }
+
+  // A pasted line break never reaches the file, and a target that does not
+  // deal is not remembered, whichever key saves the choices.
+  void targetKeepsOneLine() {
+    Open();
+    Key(Qt::Key_F2);
+    Answer(RightAnswer(*window_));
+    window_->TargetEdit->clear();
+    QApplication::clipboard()->setText(QStringLiteral("2\n4\r\x01"));
+    window_->TargetEdit->paste();
+    QCOMPARE(window_->TargetEdit->text(), QStringLiteral("24"));
+    window_->TargetEdit->setText(QStringLiteral("2x"));
+    Key(Qt::Key_F6);  // a challenge saves the choices, the target is not its own
+    window_->close();
+    Reopen();
+    QCOMPARE(window_->Statistics().solved, 1);
+    QCOMPARE(window_->TargetEdit->text(), QStringLiteral("24"));
+    QVERIFY(recorders_.messages.isEmpty());
   }
 
   void choicesAreRemembered() {

@@ -550,6 +550,17 @@ inline constexpr std::string_view kPracticeSettingsNotKept =
 // A change could not be written: the window keeps counting, and says so once.
 inline constexpr std::string_view kPracticeSettingsNotWritten = "统计无法保存，文件或文件夹不可写：";
 inline constexpr std::string_view kPracticeSettingsLocked = "统计暂时无法保存，文件被另一个程序锁住：";
+// A file far larger than any record of play is not read at all.
+inline constexpr std::string_view kPracticeSettingsTooLarge =
+    "练习统计文件太大，不是练习记录，统计已从零开始。原文件保存为：";
+// Changes that could not be written when the window closed were written
+// at this start.
+inline constexpr std::string_view kPracticeJournalApplied = "上次关闭时未能写入的统计已补写。";
+// The window closes with changes it cannot write: kept beside the file
+// for the next start, or lost.
+inline constexpr std::string_view kPracticeCloseJournaled =
+    "统计暂时无法写入，这次的改动已另存，下次打开练习时补写：";
+inline constexpr std::string_view kPracticeCloseLost = "统计无法保存，这次的改动未能写入：";
 
 // The game's sentences, whole, with numbered places for texts.h's Format.
 // A hand is "手" (今日一题 is the day's hand's name); seconds are "12.3 秒".

@@ -136,10 +136,14 @@ inline constexpr std::string_view kStatisticsGroup = "practice/";
 
 // Reads the text of an INI file as QSettings writes it: "[group]" lines,
 // "key=value" lines whose key may hold "\" for a subgroup, blank lines,
-// ";" comments. Nothing when a line is none of these or the text holds a
-// control character: the file is damaged or not a settings file.
+// ";" comments, after a UTF-8 byte-order mark if there is one. Values
+// undo the escapes that FormatSettings writes. Nothing when a line is none
+// of these or the text holds a control character: the file is damaged or
+// not a settings file.
 std::optional<SettingsMap> ParseSettings(std::string_view text);
-// The text QSettings would read back as the same entries, groups sorted.
+// The text QSettings would read back as the same entries, groups sorted;
+// a value's backslashes, control characters and outer blanks are escaped,
+// so that every value reads back as it was.
 std::string FormatSettings(const SettingsMap& entries);
 
 // The statistics in a settings file: the defaults when it holds none,
