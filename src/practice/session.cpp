@@ -185,6 +185,7 @@ void Session::StartHand(DealtHand dealt, std::string title, bool counted, double
   if (CardPlay::Playable(hand_->hand)) play_.emplace(hand_->hand);
   notes_.clear();
   closed_ = false;
+  challengeEnd_.reset();
   endedSeconds_.reset();
   SetVerdict(std::string(), VerdictKind::None);
   clock_.Start(now);
