@@ -149,40 +149,25 @@ std::string SecondsText(double seconds) {
 }
 
 std::string SummaryText(const Statistics& statistics) {
-  std::string text(texts::kPracticeSolved);
-  text.append(std::to_string(statistics.solved)).append(texts::kPracticeHands);
-  text.append(texts::kPracticeSolvedWithHelp)
-      .append(std::to_string(statistics.solvedWithHelp))
-      .append(texts::kPracticeHands);
-  text.append(texts::kPracticeSkipped).append(std::to_string(statistics.skipped)).append(texts::kPracticeHands);
-  text.append(texts::kPracticeSuccessRate);
-  if (const std::optional<int> percent = statistics.SuccessPercent()) {
-    text.append(std::to_string(*percent)).append("%");
-  } else {
-    text.append(texts::kPracticeNoTime);
-  }
-  text.append(texts::kPracticeStreak).append(std::to_string(statistics.currentStreak));
-  text.append(texts::kPracticeBestStreak).append(std::to_string(statistics.bestStreak));
-  text.append(texts::kPracticeHintsUsed).append(std::to_string(statistics.hintsUsed));
-  text.append(texts::kPracticeTimes);
-  text.append(texts::kPracticeAnswersShown).append(std::to_string(statistics.answersShown));
-  text.append(texts::kPracticeTimes);
-  return text;
+  const std::optional<int> percent = statistics.SuccessPercent();
+  const std::string rate =
+      percent ? texts::Format(texts::kPracticePercent, {std::to_string(*percent)}) : std::string(texts::kPracticeNoTime);
+  return texts::Format(texts::kPracticeSummary,
+                       {std::to_string(statistics.solved), std::to_string(statistics.solvedWithHelp),
+                        std::to_string(statistics.skipped), rate, std::to_string(statistics.currentStreak),
+                        std::to_string(statistics.bestStreak), std::to_string(statistics.hintsUsed),
+                        std::to_string(statistics.answersShown)});
 }
 
 std::string MeanTimesText(const Statistics& statistics) {
-  std::string text(texts::kPracticeMeanTime);
+  std::string levels;
   for (int level = 1; level <= kLevelCount; ++level) {
-    if (level > 1) text.append("  ");
-    text.append(LevelName(level)).append(" ");
+    if (level > 1) levels.append("  ");
     const std::optional<double> mean = statistics.MeanSeconds(level);
-    if (mean) {
-      text.append(SecondsText(*mean)).append(texts::kPracticeSeconds);
-    } else {
-      text.append(texts::kPracticeNoTime);
-    }
+    levels.append(mean ? texts::Format(texts::kPracticeLevelMean, {LevelName(level), SecondsText(*mean)})
+                       : texts::Format(texts::kPracticeLevelNoMean, {LevelName(level)}));
   }
-  return text;
+  return texts::Format(texts::kPracticeMeans, {levels});
 }
 
 SettingsEntries ToEntries(const Statistics& statistics) {

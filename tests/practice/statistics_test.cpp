@@ -80,12 +80,12 @@ TEST(StatisticsTest, TextsUseTheProgramsSeparator) {
   hinted.Solve(statistics, 3);
   Round(1).Leave(statistics);
   EXPECT_EQ(SummaryText(statistics),
-            "已解 1 题  提示后解出 1 题  跳过 1 题  成功率 33%  当前连对 0  最佳连对 1  提示 1 次  "
+            "已解 1 手  提示后解出 1 手  跳过 1 手  成功率 33%  当前连对 0  最佳连对 1  提示 1 次  "
             "看答案 0 次");
   EXPECT_EQ(SummaryText(Statistics{}),
-            "已解 0 题  提示后解出 0 题  跳过 0 题  成功率 —  当前连对 0  最佳连对 0  提示 0 次  "
+            "已解 0 手  提示后解出 0 手  跳过 0 手  成功率 —  当前连对 0  最佳连对 0  提示 0 次  "
             "看答案 0 次");
-  EXPECT_EQ(MeanTimesText(statistics), "平均用时 简单 —  一般 12.3秒  较难 —  困难 —  极难 —");
+  EXPECT_EQ(MeanTimesText(statistics), "平均用时 简单 —  一般 12.3 秒  较难 —  困难 —  极难 —");
   SetDecimalSeparator(',');
   EXPECT_EQ(SecondsText(12.34), "12,3");
   SetDecimalSeparator('.');

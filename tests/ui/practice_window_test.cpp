@@ -31,6 +31,11 @@ namespace practice = tavimo::practice;
 
 namespace {
 
+// How the verdict of a solve opens: "正确！用时 ".
+QString SolvedOpening() {
+  return Text(texts::kPracticeSolvedIn.substr(0, texts::kPracticeSolvedIn.find("{1}")));
+}
+
 // A right answer for the hand on the table: its first distinct solution
 // without "=value".
 QString RightAnswer(const PracticeWindow& window) {
@@ -137,15 +142,15 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
 
     Answer(QStringLiteral("1+"));
     QVERIFY(!window_->VerdictLabel->text().isEmpty());
-    QVERIFY(!window_->VerdictLabel->text().startsWith(Text(texts::kPracticeSolvedBefore)));
+    QVERIFY(!window_->VerdictLabel->text().startsWith(SolvedOpening()));
     QCOMPARE(window_->Statistics().solved, 0);
 
     Answer(RightAnswer(*window_));
-    QVERIFY2(window_->VerdictLabel->text().startsWith(Text(texts::kPracticeSolvedBefore)),
+    QVERIFY2(window_->VerdictLabel->text().startsWith(SolvedOpening()),
              qPrintable(window_->VerdictLabel->text()));
     QCOMPARE(window_->Statistics().solved, 1);
     QCOMPARE(window_->Statistics().currentStreak, 1);
-    QVERIFY(window_->StatsLabel->text().startsWith(QStringLiteral("已解 1 题")));
+    QVERIFY(window_->StatsLabel->text().startsWith(QStringLiteral("已解 1 手")));
 
     // The next hand comes with F2, with the answer box empty and the
     // first card focused, ready to be played by keys.
@@ -180,7 +185,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
 
     // Typing the answer now is right, but the hand no longer counts.
     Answer(RightAnswer(*window_));
-    QVERIFY(window_->VerdictLabel->text().endsWith(Text(texts::kPracticeAlreadyDone)));
+    QVERIFY(window_->VerdictLabel->text().endsWith(QString::fromStdString(texts::Format(texts::kPracticeSolvedAgain, {""}))));
     QCOMPARE(window_->Statistics().solved, 0);
   }
 
@@ -232,7 +237,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
 
     Reopen();
     QVERIFY(window_->Statistics() == before);
-    QVERIFY(window_->StatsLabel->text().startsWith(QStringLiteral("已解 1 题")));
+    QVERIFY(window_->StatsLabel->text().startsWith(QStringLiteral("已解 1 手")));
     QVERIFY(recorders_.messages.isEmpty());
   }
 
@@ -363,7 +368,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     click(window_->CardButtons[2]);
     click(window_->OperatorButtons[2]);
     click(window_->CardButtons[1]);
-    QVERIFY2(window_->VerdictLabel->text().startsWith(Text(texts::kPracticeSolvedBefore)),
+    QVERIFY2(window_->VerdictLabel->text().startsWith(SolvedOpening()),
              qPrintable(window_->VerdictLabel->text()));
     QCOMPARE(window_->CardButtons[1]->text(), QStringLiteral("24"));
     QCOMPARE(window_->Statistics().solved, 1);
@@ -383,14 +388,14 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     Press("1/2");
     Press("3*");
     Press("2");
-    QVERIFY2(window_->VerdictLabel->text().startsWith(Text(texts::kPracticeSolvedBefore)),
+    QVERIFY2(window_->VerdictLabel->text().startsWith(SolvedOpening()),
              qPrintable(window_->VerdictLabel->text()));
     QCOMPARE(window_->Statistics().solved, 1);
     QCOMPARE(window_->Statistics().currentStreak, 1);
     // The time shows the verdict's figure.
     const QString verdict = window_->VerdictLabel->text();
     const QString seconds = window_->TimeLabel->text().section(QLatin1Char(' '), 1, 1);
-    QVERIFY2(verdict.contains(Text(texts::kPracticeSolvedBefore) + seconds + QLatin1Char(' ')),
+    QVERIFY2(verdict.contains(SolvedOpening() + seconds + QLatin1Char(' ')),
              qPrintable(verdict + QStringLiteral(" / ") + window_->TimeLabel->text()));
     // Keys typed into the answer box stay there.
     Answer(QStringLiteral("1"));
@@ -430,7 +435,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     Key(Qt::Key_F5);
     QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeDailyReplay));
     Press("4-31/23*2");
-    QVERIFY(window_->VerdictLabel->text().endsWith(Text(texts::kPracticeNotCounted)));
+    QVERIFY(window_->VerdictLabel->text().endsWith(QStringLiteral("（不计入统计）")));
     Key(Qt::Key_F5);
     Key(Qt::Key_F4);
     QCOMPARE(window_->Statistics().solved, 1);
@@ -444,7 +449,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QVERIFY2(line.startsWith(QStringLiteral("24点练习 今日一题 2026-12-15：已解，用时 ")), qPrintable(line));
     QVERIFY(line.endsWith(QStringLiteral("，提示 0 次")));
     QVERIFY(!line.contains(QLatin1Char('*')) && !line.contains(QLatin1Char('/')));
-    QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeCopied) + line);
+    QCOMPARE(window_->VerdictLabel->text(), QString::fromStdString(texts::Format(texts::kPracticeCopiedLine, {line.toStdString()})));
   }
 
   // The day's counted attempt ends however the hand ends; after the answer
@@ -619,7 +624,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     if (QAccessible::isActive()) QVERIFY(alerts.contains(QAccessible::Alert));
     QAccessibleInterface* stats = QAccessible::queryAccessibleInterface(window_->StatsLabel);
     QCOMPARE(stats->text(QAccessible::Name), Text(texts::kPracticeStatistics));
-    QVERIFY(stats->text(QAccessible::Description).startsWith(QStringLiteral("已解 0 题")));
+    QVERIFY(stats->text(QAccessible::Description).startsWith(QStringLiteral("已解 0 手")));
     QAccessibleInterface* add = QAccessible::queryAccessibleInterface(window_->OperatorButtons[0]);
     QCOMPARE(add->text(QAccessible::Name), QStringLiteral("加"));
     QCOMPARE(add->role(), QAccessible::Button);
@@ -685,7 +690,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QCOMPARE(window_->ChallengeLabel->accessibleDescription(), window_->ChallengeLabel->text());
     Answer(RightAnswer(*window_));
     QCOMPARE(window_->CurrentChallenge()->Score(), 1);
-    QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeChallengeRight) + QStringLiteral("1"));
+    QCOMPARE(window_->VerdictLabel->text(), QStringLiteral("正确！得分 1"));
     QVERIFY(window_->CurrentHand() && window_->Play()->AtStart());  // the next hand is on the table
     Key(Qt::Key_F2);
     QCOMPARE(window_->CurrentChallenge()->Skipped(), 1);

@@ -14,22 +14,28 @@ namespace tavimo::texts {
 // A whole sentence with its numbered places filled: "{1}" takes the first
 // value, "{2}" the second, up to "{9}". A place with no value, and any
 // other brace, stays as written. Sentences are kept whole so that each can
-// be read (and translated) as the user sees it.
-inline std::string Format(std::string_view sentence, std::initializer_list<std::string_view> values) {
-  std::string text;
-  text.reserve(sentence.size() + 16);
+// be read (and translated) as the user sees it. AppendFormat adds to `out`,
+// for a caller that reuses its buffer.
+inline void AppendFormat(std::string& out, std::string_view sentence,
+                         std::initializer_list<std::string_view> values) {
   for (std::size_t i = 0; i < sentence.size(); ++i) {
     if (sentence[i] == '{' && i + 2 < sentence.size() && sentence[i + 2] == '}' &&
         sentence[i + 1] >= '1' && sentence[i + 1] <= '9') {
       const auto place = static_cast<std::size_t>(sentence[i + 1] - '1');
       if (place < values.size()) {
-        text.append(values.begin()[place]);
+        out.append(values.begin()[place]);
         i += 2;
         continue;
       }
     }
-    text.push_back(sentence[i]);
+    out.push_back(sentence[i]);
   }
+}
+
+inline std::string Format(std::string_view sentence, std::initializer_list<std::string_view> values) {
+  std::string text;
+  text.reserve(sentence.size() + 16);
+  AppendFormat(text, sentence, values);
   return text;
 }
 
@@ -48,19 +54,13 @@ inline constexpr std::string_view kInputFailure =
     "你的输入的四个数或要求的解不合法！可能原因是没有关闭中文输入法，小数点不正确等";
 inline constexpr std::string_view kFastModeTrace = "快速方法只显示解!";
 inline constexpr std::string_view kComputing = "正在计算请稍候！";
-inline constexpr std::string_view kProgressBefore = "请稍候...正在计算第 ";
-inline constexpr std::string_view kProgressAfterCount = " 个！";
-// Around the count of candidates of the run: "共16896个!" for four cards.
-inline constexpr std::string_view kProgressTotalBefore = "共";
-inline constexpr std::string_view kProgressTotalAfter = "个!";
-inline constexpr std::string_view kProgressSolutions = "现有解";
-inline constexpr std::string_view kProgressEnd = "个";
-inline constexpr std::string_view kFinishedTried = "找解结束!找了";
-inline constexpr std::string_view kFirstSolutionEnd = "种可能。";
-inline constexpr std::string_view kClosingPossible = "种可能。有可能解";
-inline constexpr std::string_view kClosingEnd = "个!";
-inline constexpr std::string_view kFoundOne = "找到一个解";
-inline constexpr std::string_view kClosingFirstSolution = "如文本框所示!第一个解为";
+// "请稍候...正在计算第 120 个！共16896个!现有解3个": how far a slow run has come.
+inline constexpr std::string_view kProgressCaption = "请稍候...正在计算第 {1} 个！共{2}个!现有解{3}个";
+// How a walk ended: the candidates tried, and the solutions found.
+inline constexpr std::string_view kFirstSolutionCaption = "找解结束!找了{1}种可能。";
+inline constexpr std::string_view kClosingCaption = "找解结束!找了{1}种可能。有可能解{2}个!";
+inline constexpr std::string_view kFoundOneMessage = "找到一个解{1}";
+inline constexpr std::string_view kClosingMessage = "找解结束!找了{1}种可能。有可能解{2}个!如文本框所示!第一个解为{3}";
 inline constexpr std::string_view kNoSolution = "找解结束!无解！！！！！";
 inline constexpr std::string_view kErrorSuffix = "=error";
 // Memory ran out during a run: the caption and the message box say so, and
@@ -446,7 +446,7 @@ inline constexpr std::string_view kPracticeTarget = "目标";
 inline constexpr std::string_view kPracticeCards = "这手牌";
 inline constexpr std::string_view kPracticeAnswerLabel = "你的算式";
 inline constexpr std::string_view kPracticeAnswerHelp =
-    "也可以输入算式：每张牌用一次，只用 + - * / 和括号，按回车提交";
+    "也可以输入算式：每张牌用一次，只用 + − × ÷ 和括号（也可以打 - * /），按回车提交";
 // Captions with their keyboard mnemonics (Alt and the letter).
 inline constexpr std::string_view kPracticeLevelCaption = "级别(&L)";
 inline constexpr std::string_view kPracticeRangeCaption = "牌面(&R)";
@@ -463,12 +463,8 @@ inline constexpr std::string_view kPracticeRestart = "重来";
 inline constexpr std::string_view kPracticePlayHelp =
     "点一张牌、一个运算、再一张牌，两张牌合成一张；键盘：1–4 选牌，+ - * / 选运算，退格撤销";
 inline constexpr std::string_view kPracticeCopy = "复制结果";
-inline constexpr std::string_view kPracticeCopied = "已复制：";
 inline constexpr std::string_view kPracticeNoDailyYet = "今天还没有玩今日一题，按 F5 开始。";
 inline constexpr std::string_view kPracticeDailyReplay = "今日一题今天已经记过成绩，这次练习不计入统计。";
-inline constexpr std::string_view kPracticeNotCounted = "（不计入统计）";
-inline constexpr std::string_view kPracticeDaysBefore = "今日一题连续解出 ";
-inline constexpr std::string_view kPracticeDaysAfter = " 天";
 inline constexpr std::string_view kPracticeDailyName = "今日一题";
 inline constexpr std::string_view kPracticeStoreName = "保存";
 inline constexpr std::string_view kPracticeTargetNext = "新目标从下一手起生效，按 F2 发牌。";
@@ -478,17 +474,10 @@ inline constexpr std::string_view kPracticeChallengeName = "限时";
 inline constexpr std::string_view kPracticeChallengeLengths[] = {"1 分钟", "3 分钟", "5 分钟"};
 inline constexpr std::string_view kPracticeChallenge = "限时挑战 F6";
 inline constexpr std::string_view kPracticeChallengeTitle = "限时挑战 ";
-inline constexpr std::string_view kPracticeChallengeLeft = "剩余 ";
-inline constexpr std::string_view kPracticeChallengeScore = "  得分 ";
-inline constexpr std::string_view kPracticeChallengeBest = "  最佳 ";
-inline constexpr std::string_view kPracticeChallengeRight = "正确！得分 ";
 inline constexpr std::string_view kPracticeChallengeSkip = "跳过了，这手牌不得分。";
 inline constexpr std::string_view kPracticeChallengeNoHelp = "限时挑战中不能看提示或答案，按 F2 跳过这手牌。";
-inline constexpr std::string_view kPracticeChallengeOver = "时间到！得分 ";
-inline constexpr std::string_view kPracticeChallengeNewBest = "，新纪录";
-inline constexpr std::string_view kPracticeChallengeEnd = "。";
 inline constexpr std::string_view kPracticeSubmit = "提 交";
-inline constexpr std::string_view kPracticeNext = "下一题 F2";
+inline constexpr std::string_view kPracticeNext = "发牌 F2";
 inline constexpr std::string_view kPracticeHint = "提示 F3";
 inline constexpr std::string_view kPracticeShowAnswer = "看答案 F4";
 inline constexpr std::string_view kPracticeDaily = "今日一题 F5";
@@ -497,46 +486,14 @@ inline constexpr std::string_view kPracticeVerdict = "结果";
 inline constexpr std::string_view kPracticeCardName = "牌";
 inline constexpr std::string_view kPracticeStatistics = "统计";
 inline constexpr std::string_view kPracticeTime = "用时";
-inline constexpr std::string_view kPracticeSeconds = "秒";
-inline constexpr std::string_view kPracticeDailyTitle = "今日一题 ";
-inline constexpr std::string_view kPracticeHandLevel = "级别：";
 inline constexpr std::string_view kPracticeNoHand = "请先发牌（F2）。";
 inline constexpr std::string_view kPracticeTargetInvalid = "目标不是合法的数，请改正后再发牌。";
-inline constexpr std::string_view kPracticeNoSuchLevelBefore = "这个牌面范围内找不到“";
-inline constexpr std::string_view kPracticeNoSuchLevelMiddle = "”的牌，发了一手“";
-inline constexpr std::string_view kPracticeNoSuchLevelAfter = "”的。";
 inline constexpr std::string_view kPracticeNoHandFound = "这个牌面范围和目标下找不到有解的牌。";
-inline constexpr std::string_view kPracticeSolvedBefore = "正确！用时 ";
-inline constexpr std::string_view kPracticeSolvedAfter = " 秒。按 F2 发下一手。";
-inline constexpr std::string_view kPracticeAlreadyDone = "这手牌已经结束了，按 F2 发下一手。";
-inline constexpr std::string_view kPracticeStepBefore = "第";
-inline constexpr std::string_view kPracticeStepAfter = "步：";
 inline constexpr std::string_view kPracticeNoMoreHints = "没有更多提示了，按 F4 看答案。";
-inline constexpr std::string_view kPracticeAnswersBefore = "本质不同的解共 ";
-inline constexpr std::string_view kPracticeAnswersAfter = " 个：";
-// Statistics: "已解 12 题  当前连对 3  最佳连对 5  提示 4 次  看答案 2 次".
-inline constexpr std::string_view kPracticeSolved = "已解 ";
-inline constexpr std::string_view kPracticeHands = " 题";
-inline constexpr std::string_view kPracticeStreak = "  当前连对 ";
-inline constexpr std::string_view kPracticeBestStreak = "  最佳连对 ";
-inline constexpr std::string_view kPracticeHintsUsed = "  提示 ";
-inline constexpr std::string_view kPracticeAnswersShown = "  看答案 ";
-inline constexpr std::string_view kPracticeTimes = " 次";
+// The mean times' line as a screen reader names it, and a level's mean
+// (or success rate) before there is one.
 inline constexpr std::string_view kPracticeMeanTime = "平均用时 ";
 inline constexpr std::string_view kPracticeNoTime = "—";
-inline constexpr std::string_view kPracticeSolvedWithHelp = "  提示后解出 ";
-inline constexpr std::string_view kPracticeSkipped = "  跳过 ";
-inline constexpr std::string_view kPracticeSuccessRate = "  成功率 ";
-// The day's hand as a player shares it:
-// "24点练习 今日一题 2026-12-15：已解，用时 12.3 秒，提示 0 次".
-inline constexpr std::string_view kPracticeShareBefore = "24点练习 今日一题 ";
-inline constexpr std::string_view kPracticeShareColon = "：";
-inline constexpr std::string_view kPracticeShareSolved = "已解，用时 ";
-inline constexpr std::string_view kPracticeShareSeconds = " 秒";
-inline constexpr std::string_view kPracticeShareAnswered = "未解（看了答案）";
-inline constexpr std::string_view kPracticeShareLeft = "未解";
-inline constexpr std::string_view kPracticeSharePlaying = "进行中";
-inline constexpr std::string_view kPracticeShareHints = "，提示 ";
 // Playing by pressing cards.
 inline constexpr std::string_view kPlayDivisionByZero = "不能除以0，请换一张牌或换个运算。";
 inline constexpr std::string_view kPlayTooLarge = "结果太大，请换个运算。";
