@@ -331,6 +331,7 @@ void Session::Hint(double now) {
   }
   if (!round_->Ended()) Record(round_->Hint(), now);
   notes_.clear();
+  notesAreAnswers_ = false;
   for (const std::string& line : help_->Hints()) notes_.push_back(PlayerOperators(line));
 }
 
@@ -350,6 +351,7 @@ void Session::ShowAnswer(double now) {
   }
   const std::vector<std::string> answers = help_->Answers();
   notes_.clear();
+  notesAreAnswers_ = true;
   notes_.push_back(texts::Format(texts::kPracticeAnswersHeading, {Number(static_cast<std::int64_t>(answers.size()))}));
   for (const std::string& line : answers) notes_.push_back(PlayerLine(line));
 }
@@ -485,6 +487,7 @@ SessionView Session::View(double now) const {
                                     {Number(static_cast<std::int64_t>(std::floor(clock_.Read(now))))});
   }
   view.notes = notes_;
+  view.notesAreAnswers = notesAreAnswers_;
   view.summary = SummaryText(statistics_);
   view.means = MeanTimesText(statistics_);
   view.days = texts::Format(texts::kPracticeDaysInARow, {Number(store_.DaysSolvedInARow(today_))});

@@ -64,9 +64,9 @@ void ShowText(QLabel* label, const QString& text) {
 // Right in green, wrong in red, each dark on a light window and light on
 // a dark one, so that it reads under any palette; a notice in the
 // palette's own text colour.
-QColor VerdictColour(practice::VerdictKind kind, const QPalette& palette) {
+QColor VerdictColour(practice::VerdictKind kind, const QPalette& palette, QPalette::ColorRole background) {
   const QColor text = palette.color(QPalette::WindowText);
-  const bool dark = palette.color(QPalette::Window).lightness() < 128;
+  const bool dark = palette.color(background).lightness() < 128;
   switch (kind) {
     case practice::VerdictKind::Right: return dark ? QColor(0x7c, 0xdc, 0x7c) : QColor(0x0b, 0x6e, 0x1e);
     case practice::VerdictKind::Wrong: return dark ? QColor(0xff, 0x8a, 0x80) : QColor(0xb0, 0x10, 0x10);
@@ -230,7 +230,7 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   SubmitButton = NewButton(this, "SubmitButton", texts::kPracticeSubmit);
   answerRow->addWidget(AnswerEdit, 1);
   answerRow->addWidget(SubmitButton);
-  buttonHeights_.emplace_back(SubmitButton, s(36));
+  buttonHeights_.emplace_back(SubmitButton, s(40));
   page->addLayout(answerRow);
   QLabel* const answerHelp = NewLabel(this, "AnswerHelp", Text(texts::kPracticeAnswerHelp));
   answerHelp->setWordWrap(true);
@@ -258,7 +258,7 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   for (QPushButton* button :
        {NextButton, HintButton, AnswerButton, DailyButton, CopyButton, ChallengeButton, HelpButton}) {
     // A comfortable click at any resolution.
-    buttonHeights_.emplace_back(button, s(36));
+    buttonHeights_.emplace_back(button, s(40));
     actions->addWidget(button);
   }
   for (QPushButton* button : {UndoButton, RestartButton}) {
@@ -588,10 +588,15 @@ void PracticeWindow::ShowState() {
   const QString memo = notes.join(QLatin1Char('\n'));
   if (NotesMemo->toPlainText() != memo) {
     NotesMemo->setPlainText(memo);
-    // The newest line in sight, whole.
-    NotesMemo->moveCursor(QTextCursor::End);
-    NotesMemo->ensureCursorVisible();
-    NotesMemo->verticalScrollBar()->setValue(NotesMemo->verticalScrollBar()->maximum());
+    // The newest hint in sight, whole; the answers from their heading.
+    QScrollBar* const bar = NotesMemo->verticalScrollBar();
+    if (view.notesAreAnswers) {
+      bar->setValue(bar->minimum());
+    } else {
+      NotesMemo->moveCursor(QTextCursor::End);
+      NotesMemo->ensureCursorVisible();
+      bar->setValue(bar->maximum());
+    }
   }
   ShowText(StatsLabel, FromStd(view.summary));
   ShowText(MeansLabel, FromStd(view.means));
@@ -644,7 +649,7 @@ void PracticeWindow::ShowCards(const practice::SessionView& view) {
 
 void PracticeWindow::ShowVerdict(const practice::SessionView& view) {
   QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, VerdictColour(view.verdictKind, palette));
+  palette.setColor(QPalette::WindowText, VerdictColour(view.verdictKind, palette, backgroundRole()));
   VerdictLabel->setPalette(palette);
   ShowText(VerdictLabel, FromStd(view.verdict));
   // Said as it comes: a screen reader hears the verdict without having to

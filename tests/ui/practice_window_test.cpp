@@ -9,6 +9,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -734,6 +737,215 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     window_->close();
     QCOMPARE(recorders_.quits, 1);
     QCOMPARE(window_->Statistics().skipped, 1);
+  }
+
+  // The keys keep playing the cards after 重来, the last 撤销 and a merge,
+  // though each of them hides or disables the control that had the focus.
+  void keysStayOnTheCards() {
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    Press("4-3");
+    QCOMPARE(window_->CardButtons[2]->text(), QStringLiteral("8"));
+    window_->RestartButton->setFocus();
+    Key(Qt::Key_Space);  // 重来 with the keyboard: the button goes grey
+    QVERIFY(!window_->RestartButton->isEnabled());
+    QVERIFY(QApplication::focusWidget() != window_->AnswerEdit);
+    Press("1");
+    QCOMPARE(window_->Play()->Picked(), 0);
+    window_->UndoButton->setFocus();
+    Key(Qt::Key_Space);  // the last step back: nothing left to undo
+    QVERIFY(!window_->UndoButton->isEnabled());
+    QVERIFY(!window_->Play()->Picked());
+    QVERIFY(window_->AnswerEdit->text().isEmpty());
+    // A merge hides the card that had the focus.
+    window_->CardButtons[3]->setFocus();
+    QTest::mouseClick(window_->CardButtons[3], Qt::LeftButton);
+    Press("-3");
+    QVERIFY(!window_->CardButtons[3]->isVisible());
+    Press("1/2");
+    QCOMPARE(window_->CardButtons[1]->text(), QStringLiteral("3"));
+    QVERIFY(window_->AnswerEdit->text().isEmpty());
+    // Typing goes to the box once the player goes there, and stays there.
+    Answer(QStringLiteral("8*"));
+    QCOMPARE(window_->AnswerEdit->text(), QStringLiteral("8*"));
+  }
+
+  // The newest hint is in sight whole, and the box has room for the list
+  // of answers' first lines.
+  void hintBoxFollowsTheNewestLine() {
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    for (int n = 0; n < 3; ++n) Key(Qt::Key_F3);
+    QTest::qWait(0);
+    QPlainTextEdit* const memo = window_->NotesMemo;
+    QCOMPARE(memo->toPlainText().count(QLatin1Char('\n')), 2);
+    QTextCursor last(memo->document());
+    last.movePosition(QTextCursor::End);
+    const QRect line = memo->cursorRect(last);
+    QVERIFY2(memo->viewport()->rect().contains(line),
+             qPrintable(QStringLiteral("%1,%2 %3 in %4").arg(line.x()).arg(line.y()).arg(line.height())
+                            .arg(memo->viewport()->height())));
+    QVERIFY(memo->viewport()->height() >= 4 * memo->fontMetrics().lineSpacing());
+    Key(Qt::Key_F4);
+    QTest::qWait(0);
+    QCOMPARE(memo->verticalScrollBar()->value(), memo->verticalScrollBar()->minimum());
+  }
+
+  // A solve after a hint says that it does not count for the streak.
+  void aSolveAfterAHintSaysSo() {
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    Key(Qt::Key_F3);
+    Press("4-31/23*2");
+    QVERIFY2(window_->VerdictLabel->text().contains(QStringLiteral("不计入连对")),
+             qPrintable(window_->VerdictLabel->text()));
+    QCOMPARE(window_->Statistics().solvedWithHelp, 1);
+  }
+
+  // Minimised or hidden, the clock stands and the cards are covered.
+  void theClockStopsWhileMinimised() {
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    window_->showMinimized();
+    QTRY_VERIFY(window_->Session().Paused());
+    QVERIFY(window_->CardButtons[0]->text().isEmpty());
+    QVERIFY(!window_->CardButtons[0]->isEnabled());
+    QCOMPARE(window_->HandLabel->text(), Text(texts::kPracticePaused));
+    window_->AdvanceClock(300'000);  // five minutes away
+    window_->showNormal();
+    QTRY_VERIFY(!window_->Session().Paused());
+    QCOMPARE(window_->CardButtons[0]->text(), QStringLiteral("12"));
+    QVERIFY(window_->TimeLabel->text().startsWith(QStringLiteral("用时 ")));
+    // The five minutes away are not counted.
+    QVERIFY2(window_->TimeLabel->text().section(QLatin1Char(' '), 1, 1).toInt() < 60,
+             qPrintable(window_->TimeLabel->text()));
+    window_->hide();
+    QVERIFY(window_->Session().Paused());
+    window_->show();
+    QVERIFY(!window_->Session().Paused());
+  }
+
+  // Right and wrong differ in colour, each readable on the window's
+  // background, under a light palette and a dark one.
+  void rightAndWrongDifferInColour_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+
+  void rightAndWrongDifferInColour() {
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    if (dark) QApplication::setPalette(tavimo::ui::testing::DarkPalette());
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    Press("1+22+33+4");
+    const QColor background = window_->palette().color(window_->backgroundRole());
+    const QColor wrong = window_->VerdictLabel->palette().color(QPalette::WindowText);
+    Press("<<<");
+    Press("4-31/23*2");
+    QVERIFY(window_->VerdictLabel->text().startsWith(SolvedOpening()));
+    const QColor right = window_->VerdictLabel->palette().color(QPalette::WindowText);
+    QApplication::setPalette(before);
+    QVERIFY(right != wrong);
+    for (const QColor& colour : {right, wrong}) {
+      QVERIFY2(std::abs(colour.lightness() - background.lightness()) >= 90,
+               qPrintable(colour.name() + QStringLiteral(" on ") + background.name()));
+    }
+  }
+
+  // The cards take the room a larger window gives, their captions grow
+  // with them; every button is a comfortable click.
+  void cardsGrowWithTheWindow() {
+    Open();
+    Key(Qt::Key_F2);
+    QTest::qWait(0);
+    const int cardHeight = window_->CardButtons[0]->height();
+    const int caption = window_->CardButtons[0]->CaptionPixelSize();
+    const int memoHeight = window_->NotesMemo->height();
+    const int comfortable = window_->logicalDpiY() * 30 / 96;
+    for (const QPushButton* button : window_->findChildren<QPushButton*>()) {
+      if (!button->isVisible()) continue;
+      QVERIFY2(button->height() >= comfortable,
+               qPrintable(button->objectName() + QStringLiteral(" %1").arg(button->height())));
+    }
+    window_->resize(window_->width() * 2, window_->height() * 2);
+    QTest::qWait(0);
+    QVERIFY2(window_->CardButtons[0]->height() > cardHeight * 3 / 2,
+             qPrintable(QStringLiteral("%1 -> %2").arg(cardHeight).arg(window_->CardButtons[0]->height())));
+    QVERIFY(window_->CardButtons[0]->CaptionPixelSize() > caption);
+    QVERIFY(window_->CardButtons[0]->height() - cardHeight > window_->NotesMemo->height() - memoHeight);
+  }
+
+  // The chosen card and operator keep a mark of their own under a dark
+  // style sheet that paints every button's background.
+  void chosenKeepsAMarkUnderADarkStyleSheet() {
+    qApp->setStyleSheet(QStringLiteral("QPushButton { background: #202020; color: #e0e0e0; border: 1px solid #555; }"));
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    Press("1+");
+    QTest::qWait(0);
+    const QColor mark = window_->CardButtons[0]->palette().color(QPalette::Highlight);
+    const auto marked = [&](QWidget* button) {
+      const QImage image = button->grab().toImage();
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == mark;
+      }
+      return count;
+    };
+    const int chosenCard = marked(window_->CardButtons[0]);
+    const int otherCard = marked(window_->CardButtons[1]);
+    const int chosenOperator = marked(window_->OperatorButtons[0]);
+    const int otherOperator = marked(window_->OperatorButtons[1]);
+    qApp->setStyleSheet(QString());
+    QVERIFY2(chosenCard > 100 && otherCard == 0, qPrintable(QStringLiteral("%1 %2").arg(chosenCard).arg(otherCard)));
+    QVERIFY2(chosenOperator > 50 && otherOperator == 0,
+             qPrintable(QStringLiteral("%1 %2").arg(chosenOperator).arg(otherOperator)));
+  }
+
+  // A challenge ends in a panel with its score and best, the last hand
+  // closed; with no challenge running the best of the chosen one shows.
+  void challengeEndsInAPanel() {
+    Open();
+    window_->LevelBox->setCurrentIndex(0);
+    window_->ChallengeBox->setCurrentIndex(0);
+    QCOMPARE(window_->ChallengeLabel->text(), QStringLiteral("限时挑战 1 分钟 简单  还没有成绩"));
+    QVERIFY(window_->ChallengeLabel->isVisible());
+    Key(Qt::Key_F6);
+    Answer(RightAnswer(*window_));
+    window_->AdvanceChallengeClock(60'000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->CurrentChallenge(), 2000);
+    QVERIFY(window_->ChallengeEndPanel->isVisible());
+    QVERIFY2(window_->ChallengeEndLabel->text().contains(QStringLiteral("得分 1")) &&
+                 window_->ChallengeEndLabel->text().contains(QStringLiteral("最佳 1")) &&
+                 window_->ChallengeEndLabel->text().contains(Text(texts::kPracticeEndNewBest)),
+             qPrintable(window_->ChallengeEndLabel->text()));
+    QVERIFY(!window_->CardButtons[0]->isEnabled());
+    QVERIFY(!window_->OperatorButtons[0]->isEnabled());
+    QCOMPARE(window_->ChallengeLabel->text(), QStringLiteral("限时挑战 1 分钟 简单  最佳 1"));
+    window_->LevelBox->setCurrentIndex(1);
+    QCOMPARE(window_->ChallengeLabel->text(), QStringLiteral("限时挑战 1 分钟 一般  还没有成绩"));
+    Key(Qt::Key_F2);
+    QVERIFY(!window_->ChallengeEndPanel->isVisible());
+    QVERIFY(window_->CardButtons[0]->isEnabled());
+  }
+
+  // F1 and the 帮助 button tell how to play.
+  void helpTellsHowToPlay() {
+    Open();
+    Key(Qt::Key_F1);
+    QDialog* help = window_->HelpDialog();
+    QVERIFY(help && help->isVisible());
+    const QLabel* text = help->findChild<QLabel*>(QStringLiteral("HowToPlay"));
+    QVERIFY(text);
+    for (const char* part : {"规则", "按牌", "输入", "F2", "统计"}) {
+      QVERIFY2(text->text().contains(QString::fromUtf8(part)), part);
+    }
+    help->close();
+    QTest::mouseClick(window_->HelpButton, Qt::LeftButton);
+    QVERIFY(help->isVisible());
+    help->close();
   }
 
   void closingItAloneEndsTheProgram() {
