@@ -142,11 +142,7 @@ AnswerCheck Fail(AnswerKind kind, std::string message) {
   return check;
 }
 
-std::string Quoted(std::string_view before, std::string_view what, std::string_view after) {
-  std::string message(before);
-  message.append(what).append(after);
-  return message;
-}
+std::string Quoted(std::string_view sentence, std::string_view what) { return texts::Format(sentence, {what}); }
 
 }  // namespace
 
@@ -167,7 +163,7 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
   const Normalised normalised = Normalise(answer);
   if (!normalised.unreadable.empty()) {
     return Fail(AnswerKind::Unreadable,
-                Quoted(texts::kCheckCharacterBefore, normalised.unreadable, texts::kCheckCharacterAfter));
+                Quoted(texts::kCheckCharacter, normalised.unreadable));
   }
   const std::string& text = normalised.text;
   if (text.find_first_not_of(' ') == std::string::npos) {
@@ -203,9 +199,7 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
       NumberToken token;
       token.typed = negative ? "-" + std::string(typed) : std::string(typed);
       if (numberBefore) {
-        std::string message(texts::kCheckOperatorBefore);
-        message.append(numbers.back().typed).append(texts::kCheckOperatorMiddle);
-        message.append(token.typed).append(texts::kCheckOperatorAfter);
+        std::string message = texts::Format(texts::kCheckOperator, {numbers.back().typed, token.typed});
         return Fail(AnswerKind::MissingOperator, std::move(message));
       }
       const std::string evaluated = negative ? "(0-" + std::string(typed) + ")" : std::string(typed);
@@ -214,7 +208,7 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
                                             : TryEvaluate(evaluated);
       if (!outcome.ok) {
         return Fail(AnswerKind::Unreadable,
-                    Quoted(texts::kCheckNumberBefore, token.typed, texts::kCheckNumberAfter));
+                    Quoted(texts::kCheckNumber, token.typed));
       }
       token.value = outcome.value;
       numbers.push_back(std::move(token));
@@ -230,8 +224,7 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
       continue;
     }
     return Fail(AnswerKind::Unreadable,
-                Quoted(texts::kCheckCharacterBefore, std::string_view(&text[pos], 1),
-                       texts::kCheckCharacterAfter));
+                Quoted(texts::kCheckCharacter, std::string_view(&text[pos], 1)));
   }
 
   // Each number takes an unused card of its value; equal cards ("3" and
@@ -251,16 +244,16 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
       used[*free] = true;
     } else if (taken) {
       return Fail(AnswerKind::CardTwice,
-                  Quoted(texts::kCheckTwiceBefore, hand.cards[*taken], texts::kCheckTwiceAfter));
+                  Quoted(texts::kCheckTwice, hand.cards[*taken]));
     } else {
       return Fail(AnswerKind::NotACard,
-                  Quoted(texts::kCheckNotACardBefore, token.typed, texts::kCheckNotACardAfter));
+                  Quoted(texts::kCheckNotACard, token.typed));
     }
   }
   for (std::size_t card = 0; card < 4; ++card) {
     if (!used[card]) {
       return Fail(AnswerKind::CardMissing,
-                  Quoted(texts::kCheckMissingBefore, hand.cards[card], texts::kCheckMissingAfter));
+                  Quoted(texts::kCheckMissing, hand.cards[card]));
     }
   }
 
@@ -290,11 +283,7 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
     return check;
   }
   check.kind = AnswerKind::WrongValue;
-  check.message = std::string(texts::kCheckValueBefore);
-  check.message.append(ValueText(outcome.value));
-  check.message.append(texts::kCheckValueMiddle);
-  check.message.append(ValueText(hand.input.TargetValue));
-  check.message.append(texts::kCheckValueAfter);
+  check.message = texts::Format(texts::kCheckValue, {ValueText(outcome.value), ValueText(hand.input.TargetValue)});
   return check;
 }
 

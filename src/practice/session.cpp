@@ -155,6 +155,8 @@ bool Session::Deal(double now) {
 }
 
 bool Session::DealDaily(double now) {
+  // A challenge whose time ran out is scored first, and its end shown.
+  if (Tick(now)) return false;
   if (!MayLeave(kLeaveByDaily)) return false;
   // The day's hand ends a challenge without a score.
   challenge_.reset();
@@ -369,6 +371,7 @@ std::optional<std::string> Session::DailyResult() {
 }
 
 bool Session::StartChallenge(double now) {
+  if (Tick(now)) return false;
   if (!MayLeave(kLeaveByChallenge)) return false;
   LeaveHand(now);
   store_.SaveChoices(choices_);
@@ -387,7 +390,7 @@ void Session::DealChallengeHand(double now) {
       dealer_.Deal(challenge_->Level(), CardRange::OneToThirteen, "24", random_);
   // Every level has hands of 1-13 for 24.
   if (!dealt) return;
-  StartHand(std::move(*dealt), std::string(texts::kPracticeChallengeTitle), false, now);
+  StartHand(std::move(*dealt), std::string(texts::kPracticeChallengeHandTitle), false, now);
 }
 
 bool Session::Tick(double now) {
@@ -433,7 +436,8 @@ void Session::Resume(double now) {
 
 void Session::Leave(double now) {
   pendingLeave_ = kNoLeave;
-  // A challenge ends without a score.
+  // A challenge ends without a score, unless its time ran out before.
+  Tick(now);
   challenge_.reset();
   LeaveHand(now);
   store_.SaveChoices(choices_);

@@ -164,7 +164,7 @@ PracticeWindow::PracticeWindow(PracticeStore store)
     QSizePolicy policy = card->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     card->setSizePolicy(policy);
-    card->setAccessibleName(Text(texts::kPracticeCardName) + QString::number(n + 1));
+    card->setAccessibleName(FromStd(texts::Format(texts::kPracticeCardPlace, {std::to_string(n + 1)})));
     connect(card, &QPushButton::clicked, this, [this, n] { PressCard(static_cast<int>(n)); });
     CardButtons[n] = card;
     cards->addWidget(card);
@@ -313,7 +313,7 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   StoreLabel->setAccessibleName(Text(texts::kPracticeStoreName));
   ChallengeBox->setAccessibleName(Text(texts::kPracticeChallengeName));
   challengeLabel->setAccessibleName(Text(texts::kPracticeChallengeName));
-  ChallengeLabel->setAccessibleName(Text(texts::kPracticeChallengeTitle).trimmed());
+  ChallengeLabel->setAccessibleName(Text(texts::kPracticeChallengeLineName));
   challengeLabel->setBuddy(ChallengeBox);
   levelLabel->setAccessibleName(Text(texts::kPracticeLevel));
   rangeLabel->setAccessibleName(Text(texts::kPracticeRange));
@@ -628,13 +628,14 @@ void PracticeWindow::ShowCards(const practice::SessionView& view) {
   for (std::size_t n = 0; n < 4; ++n) {
     PlayButton* button = CardButtons[n];
     const practice::CardView& card = view.cards[n];
-    const QString name = Text(texts::kPracticeCardName) + QString::number(n + 1);
+    const std::string place = std::to_string(n + 1);
     // Covered while the clock stands: the cards are not studied for free.
     const QString text = view.covered ? QString() : FromStd(card.text);
     button->setText(text);
     // An empty place says no value, though a screen reader may still list it.
-    button->setAccessibleName(view.hasHand && card.present && !view.covered ? name + QStringLiteral(": ") + text
-                                                                              : name);
+    button->setAccessibleName(FromStd(view.hasHand && card.present && !view.covered
+                                          ? texts::Format(texts::kPracticeCardValue, {place, card.text})
+                                          : texts::Format(texts::kPracticeCardPlace, {place})));
     button->SetChosen(card.chosen && !view.covered);
     button->setEnabled(!view.closed && !view.covered);
     button->setVisible(card.present);

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"PointUnderComma", kExampleComma, "24", ',', "(-7)+8*3.5-(-3)",
                    AnswerKind::Unreadable, "无法识别的数“3.5”。"},
         AnswerCase{"CommaUnderPoint", kExample, "24", '.', "(-7)+8*3,5-(-3)",
-                   AnswerKind::Unreadable, "无法识别“,”：只能用数、+ - * / 和括号。"},
+                   AnswerKind::Unreadable, "无法识别“,”：只能用数、+ − × ÷ 和括号。"},
         AnswerCase{"DecimalLeadingZeros", kExample, "24", '.', "(-07)+008*03.5-(-3.000)",
                    AnswerKind::Right, nullptr},
         // A number is a card only when it is the card's value exactly, not
@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                    AnswerKind::Right, nullptr},
         // A control character is named in the message, never written raw.
         AnswerCase{"ControlCharacter", k3388, "24", '.', "8/(3-8/3)\x01", AnswerKind::Unreadable,
-                   "无法识别“U+0001”：只能用数、+ - * / 和括号。"},
+                   "无法识别“U+0001”：只能用数、+ − × ÷ 和括号。"},
         AnswerCase{"DeleteCharacter", k3388, "24", '.', "8\x7f/(3-8/3)", AnswerKind::Unreadable,
-                   "无法识别“U+007F”：只能用数、+ - * / 和括号。"},
+                   "无法识别“U+007F”：只能用数、+ − × ÷ 和括号。"},
         // Cards missing, twice, foreign.
         AnswerCase{"CardMissing", k3388, "24", '.', "8*3", AnswerKind::CardMissing,
                    "没有用到牌 3。"},
@@ -120,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         // What cannot be read or computed.
         AnswerCase{"Empty", k3388, "24", '.', "  ", AnswerKind::Empty, "请先输入算式。"},
         AnswerCase{"Percent", k3388, "24", '.', "8/(3-8/3)%", AnswerKind::Unreadable,
-                   "无法识别“%”：只能用数、+ - * / 和括号。"},
+                   "无法识别“%”：只能用数、+ − × ÷ 和括号。"},
         AnswerCase{"ChineseCharacter", k3388, "24", '.', "8除以(3-8/3)", AnswerKind::Unreadable,
-                   "无法识别“除”：只能用数、+ - * / 和括号。"},
+                   "无法识别“除”：只能用数、+ − × ÷ 和括号。"},
         AnswerCase{"NumbersRunTogether", k3388, "24", '.', "8 3 3 8", AnswerKind::MissingOperator,
                    "“8”和“3”之间少了运算符。"},
         AnswerCase{"OperatorMissingLater", k3388, "24", '.', "8*3-3 8", AnswerKind::MissingOperator,

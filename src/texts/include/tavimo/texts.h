@@ -473,7 +473,9 @@ inline constexpr std::string_view kPracticeChallengeCaption = "限时(&M)";
 inline constexpr std::string_view kPracticeChallengeName = "限时";
 inline constexpr std::string_view kPracticeChallengeLengths[] = {"1 分钟", "3 分钟", "5 分钟"};
 inline constexpr std::string_view kPracticeChallenge = "限时挑战 F6";
-inline constexpr std::string_view kPracticeChallengeTitle = "限时挑战 ";
+// The challenge's name, and the title of its hands' line.
+inline constexpr std::string_view kPracticeChallengeLineName = "限时挑战";
+inline constexpr std::string_view kPracticeChallengeHandTitle = "限时挑战 ";
 inline constexpr std::string_view kPracticeChallengeSkip = "跳过了，这手牌不得分。";
 inline constexpr std::string_view kPracticeChallengeNoHelp = "限时挑战中不能看提示或答案，按 F2 跳过这手牌。";
 inline constexpr std::string_view kPracticeSubmit = "提 交";
@@ -483,7 +485,9 @@ inline constexpr std::string_view kPracticeShowAnswer = "看答案 F4";
 inline constexpr std::string_view kPracticeDaily = "今日一题 F5";
 inline constexpr std::string_view kPracticeNotes = "提示和答案";
 inline constexpr std::string_view kPracticeVerdict = "结果";
-inline constexpr std::string_view kPracticeCardName = "牌";
+// A card's place as a screen reader names it, with its value when it holds one.
+inline constexpr std::string_view kPracticeCardPlace = "牌{1}";
+inline constexpr std::string_view kPracticeCardValue = "牌{1}: {2}";
 inline constexpr std::string_view kPracticeStatistics = "统计";
 inline constexpr std::string_view kPracticeTime = "用时";
 inline constexpr std::string_view kPracticeNoHand = "请先发牌（F2）。";
@@ -585,28 +589,20 @@ inline constexpr std::string_view kPracticeHowToPlay =
 
 // Answer check: why an answer is not right.
 inline constexpr std::string_view kCheckEmpty = "请先输入算式。";
-inline constexpr std::string_view kCheckCharacterBefore = "无法识别“";
-inline constexpr std::string_view kCheckCharacterAfter = "”：只能用数、+ - * / 和括号。";
-inline constexpr std::string_view kCheckNumberBefore = "无法识别的数“";
-inline constexpr std::string_view kCheckNumberAfter = "”。";
+inline constexpr std::string_view kCheckCharacter = "无法识别“{1}”：只能用数、+ − × ÷ 和括号。";
+inline constexpr std::string_view kCheckNumber = "无法识别的数“{1}”。";
 inline constexpr std::string_view kCheckSign = "负号只能直接写在数的前面，如 (-7)。";
-inline constexpr std::string_view kCheckNotACardBefore = "“";
-inline constexpr std::string_view kCheckNotACardAfter = "”不是这手牌里的数。";
-inline constexpr std::string_view kCheckTwiceBefore = "牌 ";
-inline constexpr std::string_view kCheckTwiceAfter = " 用了不止一次。";
-inline constexpr std::string_view kCheckMissingBefore = "没有用到牌 ";
-inline constexpr std::string_view kCheckMissingAfter = "。";
+inline constexpr std::string_view kCheckNotACard = "“{1}”不是这手牌里的数。";
+inline constexpr std::string_view kCheckTwice = "牌 {1} 用了不止一次。";
+inline constexpr std::string_view kCheckMissing = "没有用到牌 {1}。";
 inline constexpr std::string_view kCheckSyntax = "算式不完整，或括号不配对。";
-// "“11”和“7”之间少了运算符。"
-inline constexpr std::string_view kCheckOperatorBefore = "“";
-inline constexpr std::string_view kCheckOperatorMiddle = "”和“";
-inline constexpr std::string_view kCheckOperatorAfter = "”之间少了运算符。";
+// Two numbers with nothing between them: "“11”和“7”之间少了运算符。"
+inline constexpr std::string_view kCheckOperator = "“{1}”和“{2}”之间少了运算符。";
 inline constexpr std::string_view kCheckDivisionByZero = "算式里有除以0。";
 inline constexpr std::string_view kCheckOverflow = "算式的值太大。";
 inline constexpr std::string_view kCheckTooDeep = "括号嵌套太深。";
-inline constexpr std::string_view kCheckValueBefore = "算式等于 ";
-inline constexpr std::string_view kCheckValueMiddle = "，不是 ";
-inline constexpr std::string_view kCheckValueAfter = "。";
+// A typed answer's value that misses: "算式等于 26，不是 24。"
+inline constexpr std::string_view kCheckValue = "算式等于 {1}，不是 {2}。";
 inline constexpr std::string_view kCheckRight = "正确！";
 
 }  // namespace tavimo::texts
