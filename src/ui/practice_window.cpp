@@ -602,9 +602,11 @@ void PracticeWindow::ShowState() {
   ShowText(MeansLabel, FromStd(view.means));
   ShowText(DailyLabel, FromStd(view.days));
   ShowText(ChallengeLabel, FromStd(view.challenge));
-  QFont countdown = ChallengeLabel->font();
-  countdown.setBold(view.challengeRunning);
-  ChallengeLabel->setFont(countdown);
+  if (ChallengeLabel->font().bold() != view.challengeRunning) {
+    QFont countdown = ChallengeLabel->font();
+    countdown.setBold(view.challengeRunning);
+    ChallengeLabel->setFont(countdown);
+  }
   const bool ended = view.challengeEnd && view.closed;
   if (ended) {
     const practice::ChallengeEnd& end = *view.challengeEnd;
@@ -651,7 +653,7 @@ void PracticeWindow::ShowCards(const practice::SessionView& view) {
 void PracticeWindow::ShowVerdict(const practice::SessionView& view) {
   QPalette palette = this->palette();
   palette.setColor(QPalette::WindowText, VerdictColour(view.verdictKind, palette, backgroundRole()));
-  VerdictLabel->setPalette(palette);
+  if (VerdictLabel->palette() != palette) VerdictLabel->setPalette(palette);
   ShowText(VerdictLabel, FromStd(view.verdict));
   // Said as it comes: a screen reader hears the verdict without having to
   // look for it, a repeated one too.
