@@ -823,6 +823,7 @@ void PracticeWindow::closeEvent(QCloseEvent* event) {
   // Closing the window leaves the hand in play like any other route, and
   // ends a challenge without a score.
   challenge_.reset();
+  store_.BeginClose();
   LeaveHand();
   SaveChoices();
   // What could not be written waits beside the file for the next start;
