@@ -15,6 +15,12 @@ namespace {
 constexpr std::string_view kJournalHeader = "tavimo-practice-journal 1 ";
 constexpr std::string_view kJournalEnd = "end";
 
+// Set entries are the window's own; the statistics and the journals taken
+// in change only through their own edits, which keep them readable.
+bool Settable(std::string_view name) {
+  return !name.empty() && !name.starts_with(kStatisticsGroup) && name != kJournalKey;
+}
+
 // Journal lines are tokens split by one blank; a token escapes what would
 // split it or end the line.
 std::string Token(std::string_view text) {
@@ -143,7 +149,7 @@ std::optional<StoreEdit> ReadEdit(std::string_view line) {
     SetEntries set;
     for (std::size_t i = 1; i < t.size(); i += 2) {
       std::optional<std::string> name = Untoken(t[i]), value = Untoken(t[i + 1]);
-      if (!name || !value || name->empty()) return std::nullopt;
+      if (!name || !value || !Settable(*name)) return std::nullopt;
       set.entries.emplace_back(std::move(*name), std::move(*value));
     }
     return set;
@@ -209,7 +215,9 @@ bool IsName(std::string_view name) {
 
 bool ApplyEdit(SettingsMap& entries, const StoreEdit& edit) {
   if (const auto* set = std::get_if<SetEntries>(&edit)) {
-    for (const auto& [name, value] : set->entries) entries[name] = value;
+    for (const auto& [name, value] : set->entries) {
+      if (Settable(name)) entries[name] = value;
+    }
     // Every write holds the statistics, from the first one on.
     ApplyTo(entries, {});
     return true;

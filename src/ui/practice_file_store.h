@@ -23,6 +23,8 @@ class PracticeFileStore final : public practice::EntriesStore {
     if (problem_) return problem_.message;
     return written_ ? QString() : store_.Notice();
   }
+  // The window is closing: the last writes wait only a short time for the lock.
+  void BeginClose() { store_.BeginClose(); }
   // Writes what is kept, or journals it, as the window closes.
   CloseOutcome Close() { return store_.Close(); }
 

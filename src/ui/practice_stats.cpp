@@ -17,9 +17,6 @@
 namespace tavimo::ui {
 namespace {
 
-// Closing waits less: the user is leaving, and what cannot be written
-// then goes to a journal.
-constexpr int kCloseLockWaitMs = 1500;
 // A journal's temporary file older than this was left by a killed close.
 constexpr qint64 kStaleJournalTempSeconds = 600;
 
@@ -143,7 +140,7 @@ practice::Statistics PracticeStore::Load() {
   // leftovers are dealt with under the lock, by one process alone.
   if (!Unreadable(read) && !FindLeftovers(path_).Any()) return Statistics();
   damagedAtStart_ = Unreadable(read);
-  const Written written = WriteUnderLock(lockWaitMs_);
+  const Written written = WriteUnderLock();
   if (written != Written::Yes && damagedAtStart_) {
     // Neither moved aside nor read again: never written over, but tried
     // again with each change.
@@ -166,10 +163,12 @@ bool PracticeStore::MoveDamagedAside() {
   return true;
 }
 
-PracticeStore::Written PracticeStore::WriteUnderLock(int lockWaitMs) {
+PracticeStore::Written PracticeStore::WriteUnderLock() {
   QDir().mkpath(QFileInfo(path_).absolutePath());
   PracticeLock lock(path_ + QStringLiteral(".lock"));
-  switch (lock.Acquire(lockWaitMs)) {
+  const int waitMs = closing_ ? static_cast<int>(std::min<qint64>(lockWaitMs_, closing_->remainingTime()))
+                              : lockWaitMs_;
+  switch (lock.Acquire(waitMs)) {
     case PracticeLock::Result::Taken: break;
     case PracticeLock::Result::Held: return Written::Locked;
     case PracticeLock::Result::Failed: return Written::Failed;
@@ -220,7 +219,7 @@ StoreResult PracticeStore::Update(const practice::StoreEdit& edit) {
   const auto keepInMemory = [&](StoreProblem problem) {
     return StoreResult{practice::ApplyEdit(entries_, edit), std::move(problem)};
   };
-  switch (WriteUnderLock(lockWaitMs_)) {
+  switch (WriteUnderLock()) {
     case Written::Yes: return {lastDone_, {}};
     case Written::Locked:
       if (!writable_) break;
@@ -232,10 +231,17 @@ StoreResult PracticeStore::Update(const practice::StoreEdit& edit) {
   return keepInMemory(NotWritten(path_));
 }
 
+void PracticeStore::BeginClose() {
+  if (!closing_) closing_.emplace(std::min(lockWaitMs_, kCloseLockWaitMs));
+}
+
 CloseOutcome PracticeStore::Close() {
+  BeginClose();
   closePath_.clear();
-  if (unwritten_.empty()) return CloseOutcome::Written;
-  if (WriteUnderLock(std::min(lockWaitMs_, kCloseLockWaitMs)) == Written::Yes) return CloseOutcome::Written;
+  const Written written = unwritten_.empty() ? Written::Yes : WriteUnderLock();
+  // A window closed is shown again later with the same store.
+  closing_.reset();
+  if (written == Written::Yes) return CloseOutcome::Written;
   // A name of its own, so that journals of two windows closing at once
   // stand side by side.
   const QString name = QString::number(QDateTime::currentMSecsSinceEpoch(), 36) +

@@ -11,7 +11,9 @@
 // cannot be written when the window closes wait in a journal beside the
 // file ("<file>.journal-<name>"), which the next write takes in.
 
+#include <QDeadlineTimer>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "tavimo/practice/statistics.h"
@@ -58,6 +60,7 @@ class PracticeStore {
   // A change waits this long for another writer's lock; a write takes
   // milliseconds, so this is only reached when something hangs.
   static constexpr int kLockWaitMs = 5000;
+  static constexpr int kCloseLockWaitMs = 1500;
 
   explicit PracticeStore(QString path = DefaultPath(), int lockWaitMs = kLockWaitMs);
 
@@ -74,8 +77,11 @@ class PracticeStore {
   // be written with the next change that can be; the problem says why.
   StoreResult Update(const practice::StoreEdit& edit);
 
-  // Writes what is kept, waiting a bounded time for the lock; what still
-  // cannot be written goes to a journal. Called as the window closes.
+  // The window is closing: from now on all writes together wait at most
+  // kCloseLockWaitMs for the lock, so that closing never hangs.
+  void BeginClose();
+  // Writes what is kept, within that wait; what still cannot be written
+  // goes to a journal. Called as the window closes, after its last changes.
   CloseOutcome Close();
   // The journal Close() wrote, or what it could not write.
   const QString& ClosePath() const { return closePath_; }
@@ -98,11 +104,12 @@ class PracticeStore {
   enum class Written { Yes, Locked, Failed };
   // Under the lock: moves a damaged file aside, takes in journals, removes
   // what killed writes left, applies the kept edits and writes the file.
-  Written WriteUnderLock(int lockWaitMs);
+  Written WriteUnderLock();
   bool MoveDamagedAside();
 
   QString path_;
   int lockWaitMs_;
+  std::optional<QDeadlineTimer> closing_;  // the end of the close's wait
   QString problem_;
   QString notice_;
   QString closePath_;

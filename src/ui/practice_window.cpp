@@ -734,6 +734,7 @@ void PracticeWindow::closeEvent(QCloseEvent* event) {
   // Closing the window leaves the hand in play like any other route, and
   // ends a challenge without a score.
   PassChoices();
+  store_.BeginClose();
   session_->Leave(Now());
   ShowState();
   // What could not be written waits beside the file for the next start;

@@ -33,7 +33,10 @@ TEST(JournalTest, RefusesAnythingButAWholeJournal) {
   for (const char* damaged : {"tavimo-practice-journal 1 n/1\nend\n", "tavimo-practice-journal 1 n1\nhand 1\nend\n",
                               "tavimo-practice-journal 1 n1\nclaim 2026-13-01\nend\n",
                               "tavimo-practice-journal 1 n1\nhand -1 0 0 0 0 1 0 K\nend\n",
-                              "tavimo-practice-journal 1 n1\nset a\nend\n", "[practice]\nformat=2\n"}) {
+                              "tavimo-practice-journal 1 n1\nset a\nend\n",
+                              // A journal that would set the statistics is none of ours.
+                              "tavimo-practice-journal 1 n1\nset practice/hintsUsed x\nend\n",
+                              "tavimo-practice-journal 1 n1\nset journal/applied n1\nend\n", "[practice]\nformat=2\n"}) {
     EXPECT_FALSE(ParseJournal(damaged)) << damaged;
   }
 }

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -580,6 +581,39 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QCOMPARE(window_->Statistics().solved, 1);
     QCOMPARE(window_->TargetEdit->text(), QStringLiteral("24"));
     QVERIFY(recorders_.messages.isEmpty());
+  }
+
+  // A change that cannot be written as the window closes (another copy
+  // holds the lock) waits beside the file; the user hears where, and the
+  // next window writes it and says so.
+  void closingWithTheFileLocked() {
+    tavimo::ui::ShowMainWindow();
+    const QString path = SettingsFile();
+    {
+      PracticeWindow window{tavimo::ui::PracticeStore(path, 50)};
+      window.show();
+      window.DealNext();
+      window.AnswerEdit->setText(RightAnswer(window));
+      window.Submit();
+      QLockFile other(path + QStringLiteral(".lock"));
+      QVERIFY(other.tryLock(0));
+      window.DealNext();
+      window.AnswerEdit->setText(RightAnswer(window));
+      window.Submit();
+      QVERIFY(window.StoreLabel->text().startsWith(Text(texts::kPracticeSettingsLocked)));
+      window.DealNext();  // left in play when the window closes
+      window.close();
+      QCOMPARE(recorders_.messages.size(), 1);
+      QVERIFY2(recorders_.messages[0].startsWith(Text(texts::kPracticeCloseJournaled)),
+               qPrintable(recorders_.messages[0]));
+      QVERIFY(QFile::exists(recorders_.messages[0].mid(Text(texts::kPracticeCloseJournaled).size())));
+    }
+    Reopen();
+    QCOMPARE(window_->Statistics().solved, 2);
+    QCOMPARE(window_->Statistics().skipped, 1);
+    QCOMPARE(window_->StoreLabel->text(), Text(texts::kPracticeJournalApplied));
+    Reopen();
+    QCOMPARE(window_->Statistics().solved, 2);
   }
 
   void choicesAreRemembered() {

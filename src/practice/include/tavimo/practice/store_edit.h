@@ -19,7 +19,8 @@
 
 namespace tavimo::practice {
 
-// Entries set as they stand ("choices/level" = "3").
+// Entries set as they stand ("choices/level" = "3"); never the statistics
+// nor the journals' record, which only their own edits change.
 struct SetEntries {
   std::vector<std::pair<std::string, std::string>> entries;
   bool operator==(const SetEntries&) const = default;
