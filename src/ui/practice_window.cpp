@@ -652,7 +652,11 @@ void PracticeWindow::ShowCards(const practice::SessionView& view) {
 
 void PracticeWindow::ShowVerdict(const practice::SessionView& view) {
   QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, VerdictColour(view.verdictKind, palette, backgroundRole()));
+  // The label's text takes the colour that goes with the window's
+  // background role (ButtonText on the window's Button): both are set.
+  const QColor colour = VerdictColour(view.verdictKind, palette, backgroundRole());
+  palette.setColor(QPalette::WindowText, colour);
+  palette.setColor(QPalette::ButtonText, colour);
   if (VerdictLabel->palette() != palette) VerdictLabel->setPalette(palette);
   ShowText(VerdictLabel, FromStd(view.verdict));
   // Said as it comes: a screen reader hears the verdict without having to

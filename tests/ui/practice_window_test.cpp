@@ -874,14 +874,36 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     OpenOnDay();
     Key(Qt::Key_F5);
     Press("1+22+33+4");
+    // The colour the verdict is drawn in: its most common pixel other than
+    // the background.
+    const auto drawn = [this] {
+      const QImage image = window_->VerdictLabel->grab().toImage();
+      const QRgb behind = image.pixel(0, 0);
+      QHash<QRgb, int> counts;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          if (image.pixel(x, y) != behind) ++counts[image.pixel(x, y)];
+        }
+      }
+      QRgb most = behind;
+      for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(most)) most = it.key();
+      }
+      return QColor(most);
+    };
+    QTest::qWait(0);
     const QColor background = window_->palette().color(window_->backgroundRole());
-    const QColor wrong = window_->VerdictLabel->palette().color(QPalette::WindowText);
+    const QColor wrong = drawn();
     Press("<<<");
     Press("4-31/23*2");
     QVERIFY(window_->VerdictLabel->text().startsWith(SolvedOpening()));
-    const QColor right = window_->VerdictLabel->palette().color(QPalette::WindowText);
+    QTest::qWait(0);
+    const QColor right = drawn();
     QApplication::setPalette(before);
-    QVERIFY(right != wrong);
+    QVERIFY2(right != wrong, qPrintable(right.name() + QLatin1Char(' ') + wrong.name()));
+    // Neither is the plain text colour.
+    QVERIFY(right != window_->palette().color(QPalette::WindowText));
+    QVERIFY(wrong != window_->palette().color(QPalette::WindowText));
     for (const QColor& colour : {right, wrong}) {
       QVERIFY2(std::abs(colour.lightness() - background.lightness()) >= 90,
                qPrintable(colour.name() + QStringLiteral(" on ") + background.name()));
