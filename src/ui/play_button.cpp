@@ -12,7 +12,7 @@
 
 namespace tavimo::ui {
 
-PlayButton::PlayButton(QWidget* parent, double share) : QPushButton(parent), share_(share) {}
+PlayButton::PlayButton(QWidget* parent, double share) : PushButton(parent), share_(share) {}
 
 void PlayButton::SetChosen(bool chosen) {
   // Marked in the selection's colours where the palette rules, and by a
@@ -32,6 +32,14 @@ void PlayButton::SetChosen(bool chosen) {
 }
 
 int PlayButton::CaptionPixelSize() const {
+  int size = OwnPixelSize();
+  for (const PlayButton* other : row_) {
+    if (other != this && other->isVisible()) size = std::min(size, other->OwnPixelSize());
+  }
+  return std::max(size, QFontInfo(font()).pixelSize());
+}
+
+int PlayButton::OwnPixelSize() const {
   const QFont base = font();
   const int least = QFontInfo(base).pixelSize();
   const QString caption = text();

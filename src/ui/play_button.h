@@ -1,30 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A card or an operator of the practice window: its caption grows with the
-// button (the window's room goes to the cards), it never shrinks below the
-// button's font, and a chosen button keeps a mark of its own, drawn over
-// whatever a palette or a style sheet gives the button.
+// A button of the practice window: its caption grows with the button (the
+// window's room goes to the cards first), it never shrinks below the
+// button's font, and a chosen card or operator keeps a mark of its own,
+// drawn over whatever a palette or a style sheet gives the button. Enter
+// presses it too, as it does the program's other buttons.
 
-#include <QPushButton>
+#include <vector>
+
+#include "widgets.h"
 
 namespace tavimo::ui {
 
-class PlayButton : public QPushButton {
+class PlayButton : public PushButton {
  public:
   // `share`: how much of the button's height the caption may take.
   PlayButton(QWidget* parent, double share);
   void SetChosen(bool chosen);
   bool Chosen() const { return chosen_; }
-  // The pixel size the caption is drawn in now.
+  // The pixel size the caption is drawn in now: the smallest that fits
+  // every button of its row, so that a row reads evenly.
   int CaptionPixelSize() const;
+  void SetRow(std::vector<const PlayButton*> row) { row_ = std::move(row); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The largest size that fits this button alone.
+  int OwnPixelSize() const;
+
   double share_;
   bool chosen_ = false;
+  std::vector<const PlayButton*> row_;
 };
 
 }  // namespace tavimo::ui

@@ -46,7 +46,8 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
 }
 
 QPushButton* NewButton(QWidget* parent, const char* name, std::string_view caption) {
-  auto* button = new PushButton(parent);
+  // Its caption grows a little with a larger window, less than a card's.
+  auto* button = new PlayButton(parent, 0.36);
   button->setObjectName(name);
   button->setText(Text(caption));
   button->setAccessibleName(Text(caption));
@@ -259,13 +260,22 @@ PracticeWindow::PracticeWindow(PracticeStore store)
        {NextButton, HintButton, AnswerButton, DailyButton, CopyButton, ChallengeButton, HelpButton}) {
     // A comfortable click at any resolution.
     buttonHeights_.emplace_back(button, s(40));
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     actions->addWidget(button);
   }
+  // Each row's captions grow together.
+  const auto row = [](std::initializer_list<QPushButton*> buttons) {
+    std::vector<const PlayButton*> members;
+    for (QPushButton* button : buttons) members.push_back(static_cast<PlayButton*>(button));
+    for (QPushButton* button : buttons) static_cast<PlayButton*>(button)->SetRow(members);
+  };
+  row({NextButton, HintButton, AnswerButton, DailyButton, CopyButton, ChallengeButton, HelpButton});
+  row({UndoButton, RestartButton});
   for (QPushButton* button : {UndoButton, RestartButton}) {
     buttonHeights_.emplace_back(button, s(44));
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   }
-  page->addLayout(actions);
+  page->addLayout(actions, 1);
   ChallengeLabel = NewLabel(this, "ChallengeLabel", QString());
   QFont countdown = ChallengeLabel->font();
   countdown.setBold(true);

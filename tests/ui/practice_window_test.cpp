@@ -919,6 +919,8 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     const int cardHeight = window_->CardButtons[0]->height();
     const int caption = window_->CardButtons[0]->CaptionPixelSize();
     const int memoHeight = window_->NotesMemo->height();
+    auto* const next = static_cast<tavimo::ui::PlayButton*>(window_->NextButton);
+    const int nextCaption = next->CaptionPixelSize();
     const int comfortable = window_->logicalDpiY() * 30 / 96;
     for (const QPushButton* button : window_->findChildren<QPushButton*>()) {
       if (!button->isVisible()) continue;
@@ -930,6 +932,8 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QVERIFY2(window_->CardButtons[0]->height() > cardHeight * 3 / 2,
              qPrintable(QStringLiteral("%1 -> %2").arg(cardHeight).arg(window_->CardButtons[0]->height())));
     QVERIFY(window_->CardButtons[0]->CaptionPixelSize() > caption);
+    QVERIFY(next->CaptionPixelSize() > nextCaption);
+    QVERIFY(next->CaptionPixelSize() < window_->CardButtons[0]->CaptionPixelSize());
     QVERIFY(window_->CardButtons[0]->height() - cardHeight > window_->NotesMemo->height() - memoHeight);
   }
 
