@@ -12,7 +12,16 @@
 
 namespace tavimo::ui {
 
-PlayButton::PlayButton(QWidget* parent, double share) : PushButton(parent), share_(share) {}
+PlayButton::PlayButton(QWidget* parent, double share, bool enterPresses)
+    : PushButton(parent), share_(share), enterPresses_(enterPresses) {}
+
+void PlayButton::keyPressEvent(QKeyEvent* event) {
+  if (enterPresses_) {
+    PushButton::keyPressEvent(event);
+  } else {
+    QPushButton::keyPressEvent(event);
+  }
+}
 
 void PlayButton::SetChosen(bool chosen) {
   // Marked in the selection's colours where the palette rules, and by a

@@ -4,8 +4,7 @@
 // A button of the practice window: its caption grows with the button (the
 // window's room goes to the cards first), it never shrinks below the
 // button's font, and a chosen card or operator keeps a mark of its own,
-// drawn over whatever a palette or a style sheet gives the button. Enter
-// presses it too, as it does the program's other buttons.
+// drawn over whatever a palette or a style sheet gives the button.
 
 #include <vector>
 
@@ -16,7 +15,9 @@ namespace tavimo::ui {
 class PlayButton : public PushButton {
  public:
   // `share`: how much of the button's height the caption may take.
-  PlayButton(QWidget* parent, double share);
+  // `enterPresses`: Enter presses it, as it does the program's other
+  // buttons; a card leaves Enter to the window.
+  PlayButton(QWidget* parent, double share, bool enterPresses);
   void SetChosen(bool chosen);
   bool Chosen() const { return chosen_; }
   // The pixel size the caption is drawn in now: the smallest that fits
@@ -26,12 +27,14 @@ class PlayButton : public PushButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The largest size that fits this button alone.
   int OwnPixelSize() const;
 
   double share_;
+  bool enterPresses_;
   bool chosen_ = false;
   std::vector<const PlayButton*> row_;
 };

@@ -47,7 +47,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
 
 QPushButton* NewButton(QWidget* parent, const char* name, std::string_view caption) {
   // Its caption grows a little with a larger window, less than a card's.
-  auto* button = new PlayButton(parent, 0.36);
+  auto* button = new PlayButton(parent, 0.36, true);
   button->setObjectName(name);
   button->setText(Text(caption));
   button->setAccessibleName(Text(caption));
@@ -151,7 +151,7 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   cards->setSpacing(s(16));
   const char* const cardNames[] = {"Card1", "Card2", "Card3", "Card4"};
   for (std::size_t n = 0; n < 4; ++n) {
-    auto* card = new PlayButton(this, 0.55);
+    auto* card = new PlayButton(this, 0.55, false);
     card->setText(QStringLiteral("?"));
     card->setObjectName(cardNames[n]);
     card->setFocusPolicy(Qt::StrongFocus);
@@ -191,7 +191,7 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   auto* operators = new QHBoxLayout;
   const char* const operatorNames[] = {"Add", "Subtract", "Multiply", "Divide"};
   for (std::size_t n = 0; n < 4; ++n) {
-    auto* button = new PlayButton(this, 0.6);
+    auto* button = new PlayButton(this, 0.6, true);
     button->setObjectName(operatorNames[n]);
     button->setText(Text(texts::kPracticeOperatorCaptions[n]));
     button->setAccessibleName(Text(texts::kPracticeOperatorNames[n]));
