@@ -245,6 +245,16 @@ TEST(SoftConversion, RoundToIntegerOnTies) {
   }
 }
 
+TEST(SoftConversion, NextTowardStepsAsNextafterl) {
+  const std::vector<ExtendedBits> values = EdgeValues();
+  for (const ExtendedBits& a : values) {
+    for (const ExtendedBits& b : values) {
+      const ExtendedBits soft = SoftExtended::FromBits(a).NextToward(SoftExtended::FromBits(b)).Bits();
+      EXPECT_EQ(soft, FromX87(std::nextafter(ToX87(a), ToX87(b)))) << Hex(a) << " toward " << Hex(b);
+    }
+  }
+}
+
 TEST(SoftLimits, AreTheX87s) {
   using Soft = std::numeric_limits<SoftExtended>;
   using Hard = std::numeric_limits<long double>;

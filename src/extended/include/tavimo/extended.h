@@ -26,11 +26,23 @@ constexpr ExtendedBits BitsOf(Extended value) noexcept { return value.Bits(); }
 constexpr Extended FromBits(ExtendedBits bits) noexcept { return Extended::FromBits(bits); }
 
 constexpr bool IsInf(Extended value) noexcept { return value.IsInf(); }
+constexpr bool SignBit(Extended value) noexcept { return value.Negative(); }
 constexpr bool IsNaN(Extended value) noexcept { return value.IsNaN(); }
 constexpr bool IsFinite(Extended value) noexcept { return value.IsFinite(); }
 constexpr Extended Abs(Extended value) noexcept { return value.Abs(); }
 // The nearest whole number, ties to even.
 constexpr Extended RoundToInteger(Extended value) noexcept { return value.RoundToInteger(); }
+constexpr Extended NextAfter(Extended from, Extended to) noexcept { return from.NextToward(to); }
+// value x 2^exponent, rounded once.
+constexpr Extended ScaleB(Extended value, int exponent) noexcept {
+  for (; exponent > 16000; exponent -= 16000) value *= Extended::Exact(false, 16000, 1);
+  for (; exponent < -16000; exponent += 16000) value *= Extended::Exact(false, -16000, 1);
+  if (exponent < -16382) {  // a subnormal factor would round on its own
+    value *= Extended::Exact(false, -16382, 1);
+    exponent += 16382;
+  }
+  return value * Extended::Exact(false, exponent, 1);
+}
 
 #else
 
@@ -59,14 +71,21 @@ inline Extended FromBits(ExtendedBits bits) noexcept {
 }
 
 inline bool IsInf(Extended value) noexcept { return std::isinf(value); }
+inline bool SignBit(Extended value) noexcept { return std::signbit(value); }
 inline bool IsNaN(Extended value) noexcept { return std::isnan(value); }
 inline bool IsFinite(Extended value) noexcept { return std::isfinite(value); }
 inline Extended Abs(Extended value) noexcept { return std::fabs(value); }
 // The nearest whole number, ties to even (std::rint is one x87 instruction
 // where std::round is a call into libm).
 inline Extended RoundToInteger(Extended value) noexcept { return std::rint(value); }
+inline Extended NextAfter(Extended from, Extended to) noexcept { return std::nextafter(from, to); }
+inline Extended ScaleB(Extended value, int exponent) noexcept { return std::ldexp(value, exponent); }
 
 #endif
+
+// The same value in the software format, for the routines that compute in
+// it on every build (the rating's logarithms, the exact decimal texts).
+constexpr SoftExtended ToSoft(ExtendedBits bits) noexcept { return SoftExtended::FromBits(bits); }
 
 // Values the search compares and prints are held in single precision.
 using Single = float;

@@ -161,6 +161,34 @@ class SoftExtended {
     return Exact(Negative(), 0, integer + (up ? 1 : 0));
   }
 
+  // The neighbour of this value toward `to` (`to` itself when equal), as
+  // nextafterl steps on the x87: through the subnormals, to the infinities.
+  constexpr SoftExtended NextToward(SoftExtended to) const noexcept {
+    using namespace soft_extended_detail;
+    if (IsNaN() || to.IsNaN()) return *this + to;
+    if (*this == to) return to;
+    if (IsZero()) return FromBits({1, static_cast<std::uint16_t>(to.Negative() ? kSignBit : 0)});
+    const bool away = (to > *this) != Negative();  // the magnitude grows
+    const auto sign = static_cast<std::uint16_t>(signExponent_ & kSignBit);
+    int field = Field();
+    std::uint64_t m = significand_;
+    if (away) {
+      if (++m == 0) {
+        m = kIntegerBit;
+        ++field;
+      } else if (field == 0 && m == kIntegerBit) {
+        field = 1;
+      }
+    } else if (m == kIntegerBit && field > 1) {
+      m = ~std::uint64_t{0};
+      --field;
+    } else {
+      --m;
+      if (field == 1 && m < kIntegerBit) field = 0;
+    }
+    return FromBits({m, static_cast<std::uint16_t>(sign | field)});
+  }
+
   // --- arithmetic ---
   friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) noexcept { return AddSigned(a, b, false); }
   friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) noexcept { return AddSigned(a, b, true); }
