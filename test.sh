@@ -52,6 +52,14 @@ cmake --build build-soft -j"$jobs"
 ctest --test-dir build-soft --output-on-failure -j"$jobs" -LE package
 tests/soft/differential.sh build/bin/tavimo-cli build-soft/bin/tavimo-cli 5
 
+# The same cross-built for arm64 (its long double is not the x87 format,
+# so the software one is taken by itself), the tests and the differential
+# run under qemu-user. No windows: Qt for arm64 is not installed.
+cmake --preset arm64 "${strict[@]}"
+cmake --build build-arm64 -j"$jobs"
+ctest --test-dir build-arm64 --output-on-failure -j"$jobs" -LE package
+tests/soft/differential.sh build/bin/tavimo-cli "qemu-aarch64 -L /usr/aarch64-linux-gnu build-arm64/bin/tavimo-cli" 2
+
 # The fuzz targets, built with clang, each run for a while on a copy of its
 # seed corpus so that the run does not grow the repository. A failing input
 # is kept in fuzz-out/ (ignored by git) for the corpus and a regression test.
