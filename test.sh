@@ -58,7 +58,7 @@ tests/soft/differential.sh build/bin/tavimo-cli build-soft/bin/tavimo-cli 5
 cmake --preset arm64 "${strict[@]}"
 cmake --build build-arm64 -j"$jobs"
 ctest --test-dir build-arm64 --output-on-failure -j"$jobs" -LE package
-tests/soft/differential.sh build/bin/tavimo-cli "qemu-aarch64 -L /usr/aarch64-linux-gnu build-arm64/bin/tavimo-cli" 2
+tests/soft/differential.sh build/bin/tavimo-cli "qemu-aarch64 -L /usr/aarch64-linux-gnu build-arm64/bin/tavimo-cli" 5
 
 # The fuzz targets, built with clang, each run for a while on a copy of its
 # seed corpus so that the run does not grow the repository. A failing input
