@@ -44,6 +44,22 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L cli
 unset TSAN_OPTIONS
 
+# The software x87 format, which every build other than x86-64 computes
+# with: the core, practice and command-line tests on it, then its
+# tavimo-cli held byte for byte to the x87 build's (tests/soft).
+cmake --preset soft "${strict[@]}"
+cmake --build build-soft -j"$jobs"
+ctest --test-dir build-soft --output-on-failure -j"$jobs" -LE package
+tests/soft/differential.sh build/bin/tavimo-cli build-soft/bin/tavimo-cli 5
+
+# The same cross-built for arm64 (its long double is not the x87 format,
+# so the software one is taken by itself), the tests and the differential
+# run under qemu-user. No windows: Qt for arm64 is not installed.
+cmake --preset arm64 "${strict[@]}"
+cmake --build build-arm64 -j"$jobs"
+ctest --test-dir build-arm64 --output-on-failure -j"$jobs" -LE package
+tests/soft/differential.sh build/bin/tavimo-cli "qemu-aarch64 -L /usr/aarch64-linux-gnu build-arm64/bin/tavimo-cli" 5
+
 # The fuzz targets, built with clang, each run for a while on a copy of its
 # seed corpus so that the run does not grow the repository. A failing input
 # is kept in fuzz-out/ (ignored by git) for the corpus and a regression test.

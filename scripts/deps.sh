@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages the build, the tests and the windows need,
-# only those that are missing. Through sudo when not root.
+# Installs the Debian packages the build, the tests and the windows need
+# (the arm64 cross compiler and qemu-user too, for the arm64 build and its
+# tests), only those that are missing. Through sudo when not root.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
   at-spi2-core python3-pyatspi dbus
   help2man appstream file dpkg-dev librsvg2-bin lintian desktop-file-utils
   locales parallel
+  g++-aarch64-linux-gnu qemu-user
 )
 
 missing=()

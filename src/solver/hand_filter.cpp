@@ -174,11 +174,11 @@ using TriplesBlock = unsigned (*)(const double* leaf, const double (*pairs)[8], 
 unsigned TriplesSse2(const double* leaf, const double (*pairs)[8], float (*triples)[192]) noexcept {
   return TriplesInDouble(leaf, pairs, triples);
 }
-[[gnu::target("avx2")]] unsigned TriplesAvx2(const double* leaf, const double (*pairs)[8],
+TAVIMO_VECTOR_TARGET("avx2") unsigned TriplesAvx2(const double* leaf, const double (*pairs)[8],
                                              float (*triples)[192]) noexcept {
   return TriplesInDouble(leaf, pairs, triples);
 }
-[[gnu::target("avx512f")]] unsigned TriplesAvx512(const double* leaf, const double (*pairs)[8],
+TAVIMO_VECTOR_TARGET("avx512f") unsigned TriplesAvx512(const double* leaf, const double (*pairs)[8],
                                                   float (*triples)[192]) noexcept {
   return TriplesInDouble(leaf, pairs, triples);
 }
@@ -189,11 +189,9 @@ unsigned TriplesSse2(const double* leaf, const double (*pairs)[8], float (*tripl
 // the exponent bits, as an x87 comparison per value costs more than the
 // rest of the conversion.
 bool FitsDouble(const Extended& v) noexcept {
-  std::uint16_t top;
-  std::memcpy(&top, reinterpret_cast<const char*>(&v) + 8, sizeof top);
-  const unsigned exponent = top & 0x7fffu;  // biased by 16383
+  const unsigned exponent = BitsOf(v).signExponent & 0x7fffu;  // biased by 16383
   if (exponent >= 16383 - 400 && exponent < 16383 + 400) return true;
-  return v == 0 || std::isnan(v);
+  return v == 0 || IsNaN(v);
 }
 
 bool LeavesFitDouble(const Subtrees& s) noexcept {
@@ -383,11 +381,11 @@ void PairHitsSse2(const double (*left)[8], const double* right, double middle, d
                   unsigned (*hits)[8]) noexcept {
   for (int i = 0; i < 6; ++i) PairHits<6>((*left)[i], right, middle, half, hits[i]);
 }
-[[gnu::target("avx2")]] void PairHitsAvx2(const double (*left)[8], const double* right, double middle, double half,
+TAVIMO_VECTOR_TARGET("avx2") void PairHitsAvx2(const double (*left)[8], const double* right, double middle, double half,
                                           unsigned (*hits)[8]) noexcept {
   for (int i = 0; i < 6; ++i) PairHits<8>((*left)[i], right, middle, half, hits[i]);
 }
-[[gnu::target("avx512f")]] void PairHitsAvx512(const double (*left)[8], const double* right, double middle,
+TAVIMO_VECTOR_TARGET("avx512f") void PairHitsAvx512(const double (*left)[8], const double* right, double middle,
                                                double half, unsigned (*hits)[8]) noexcept {
   for (int i = 0; i < 6; ++i) PairHits<8>((*left)[i], right, middle, half, hits[i]);
 }

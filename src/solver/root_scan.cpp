@@ -3,7 +3,9 @@
 // SSE2 and, chosen at run time, AVX2 and AVX-512. Every path finds the same
 // positions: an ordered comparison is false for NaN in each of them.
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 
 #include <atomic>
 #include <bit>
@@ -15,6 +17,8 @@
 
 namespace tavimo {
 namespace {
+
+#if defined(__x86_64__)
 
 std::size_t ScanSse2(const float* values, std::size_t count, const RootIntervals& in,
                      std::uint32_t* hits) noexcept {
@@ -93,6 +97,18 @@ bool Runs(SimdPath path) noexcept {
 }
 
 Scan ScanOf(SimdPath path) noexcept { return ForSimdPath<Scan>(path, &ScanSse2, &ScanAvx2, &ScanAvx512); }
+
+#else
+
+// Without x86 vector instructions: the scan one value at a time, which is
+// the vector paths' reference, and the only path.
+using Scan = std::size_t (*)(const float*, std::size_t, const RootIntervals&, std::uint32_t*) noexcept;
+
+bool Runs(SimdPath path) noexcept { return path == SimdPath::Sse2; }
+
+Scan ScanOf(SimdPath) noexcept { return &ScanRootsOneByOne; }
+
+#endif
 
 // The widest path the processor runs, no wider than TAVIMO_SIMD asks.
 SimdPath StartingPath() noexcept {
