@@ -550,4 +550,24 @@ inline constexpr std::string_view kCheckValueMiddle = "，不是 ";
 inline constexpr std::string_view kCheckValueAfter = "。";
 inline constexpr std::string_view kCheckRight = "正确！";
 
+// The browser's pages: what the windows have no text for.
+// ----------------------------------------------------------------------
+inline constexpr std::string_view kWebSolveView = "解题";
+inline constexpr std::string_view kWebCalculatorView = "计算器";
+inline constexpr std::string_view kWebCardCount = "牌数";
+inline constexpr std::string_view kWebNameNumber5 = "第五个数";
+inline constexpr std::string_view kWebNameNumber6 = "第六个数";
+inline constexpr std::string_view kWebStop = "停止";
+inline constexpr std::string_view kWebStopped = "已停止：找到的解如下。";
+inline constexpr std::string_view kWebCopy = "复制";
+inline constexpr std::string_view kWebSave = "保存";
+inline constexpr std::string_view kWebCopied = "已复制。";
+inline constexpr std::string_view kWebCopyRefused = "浏览器不许复制，请用“保存”。";
+inline constexpr std::string_view kWebListCut = "前 {1} 行，共 {2} 行：复制或保存得到全部。";
+inline constexpr std::string_view kWebLoading = "正在载入……";
+inline constexpr std::string_view kWebOffline = "已可离线使用。";
+inline constexpr std::string_view kWebUpdated = "有新版本，重新载入即可使用。";
+inline constexpr std::string_view kWebWorkerFailed = "计算出错，请重新载入页面。";
+
+
 }  // namespace tavimo::texts

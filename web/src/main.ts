@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page: one entry per view (解题, 计算器), the view chosen by the
+// address's #fragment so that reloading or sharing keeps it.
+import './style.css';
+import { registerSW } from 'virtual:pwa-register';
+import { texts } from './texts';
+import { element } from './dom';
+import { Engine } from './engine';
+import { solveView } from './solve-view';
+import { calcView } from './calc-view';
+
+const engine = new Engine();
+const views = [
+  { id: 'solve', name: texts.kWebSolveView, make: () => solveView(engine) },
+  { id: 'calc', name: texts.kWebCalculatorView, make: () => calcView(engine) },
+];
+
+const nav = document.getElementById('views')!;
+const main = document.getElementById('main')!;
+document.getElementById('loading')?.remove();
+const notice = element('p', { class: 'notice', role: 'status' });
+
+const made = new Map<string, HTMLElement>();
+const links = new Map<string, HTMLAnchorElement>();
+for (const view of views) {
+  const link = element('a', { href: `#${view.id}`, id: `tab-${view.id}` }, view.name);
+  links.set(view.id, link);
+  nav.append(link);
+}
+
+function show(): void {
+  const wanted = location.hash.slice(1);
+  const view = views.find((v) => v.id === wanted) ?? views[0];
+  for (const v of views) {
+    const link = links.get(v.id)!;
+    if (v === view) link.setAttribute('aria-current', 'page');
+    else link.removeAttribute('aria-current');
+    made.get(v.id)?.toggleAttribute('hidden', v !== view);
+  }
+  if (!made.has(view.id)) {
+    const root = view.make();
+    made.set(view.id, root);
+    main.append(root);
+  }
+  document.title = view === views[0] ? 'Tavimo' : `${view.name} - Tavimo`;
+}
+window.addEventListener('hashchange', show);
+show();
+main.append(notice);
+
+registerSW({
+  immediate: true,
+  onOfflineReady() {
+    notice.textContent = texts.kWebOffline;
+  },
+  onNeedRefresh() {
+    notice.textContent = texts.kWebUpdated;
+  },
+});
