@@ -40,8 +40,8 @@ using OrderingResults = std::array<TreeResult, kTreesPerOrdering>;
 // leaves this one's alone.
 class SearchRun {
  public:
-  SearchRun(SearchObserver& observer, SearchOptions options, const PuzzleInput& input)
-      : observer_(observer),
+  SearchRun(SearchHost& host, SearchOptions options, const PuzzleInput& input)
+      : host_(host),
         firstSolutionOnly_(options.FirstSolutionOnly),
         fastMode_(options.FastMode),
         input_(input) {
@@ -63,18 +63,18 @@ class SearchRun {
     }
     EvaluateHand(input_.NumberValues, *outcomes_);
     for (int ordering = 0; ordering < kOrderingCount; ++ordering) {
-      observer_.Yield();
+      host_.Yield();
       const OrderingResults& results = ResultsOf(ordering);
       texts_.LayOut(input_.NumberTexts, kOrderings[static_cast<std::size_t>(ordering)]);
       for (int shape = 0; shape < kShapesPerOrdering; ++shape) {
         ++TriedCount;
-        observer_.Progress(TriedCount, SolutionCount);
+        host_.Progress(TriedCount, SolutionCount);
         const int tree = kShapeTrees[static_cast<std::size_t>(shape)];
         const TreeResult& result = results[static_cast<std::size_t>(tree)];
         texts_.Build(shape, candidate_);
         if (result.failed) {
           candidate_.append(texts::kErrorSuffix);
-          observer_.Candidate(candidate_, CandidateOutcome::Failed, false);
+          host_.Candidate(candidate_, CandidateOutcome::Failed, false);
           continue;
         }
         DisplayRewrite(candidate_);
@@ -82,7 +82,7 @@ class SearchRun {
         if (result.match) {
           if (Solution(ordering, tree)) return;
         } else {
-          observer_.Candidate(candidate_, CandidateOutcome::Value, false);
+          host_.Candidate(candidate_, CandidateOutcome::Value, false);
         }
       }
     }
@@ -151,7 +151,7 @@ class SearchRun {
   // Moves the bar over the candidates taken since it last moved.
   void ShowProgress() {
     if (progressShown_ == TriedCount) return;
-    observer_.Progress(TriedCount, SolutionCount);
+    host_.Progress(TriedCount, SolutionCount);
     progressShown_ = TriedCount;
   }
 
@@ -178,7 +178,7 @@ class SearchRun {
       const bool repeats = repeats_[static_cast<std::size_t>(ordering)] != ordering;
       opensClass = !repeats && classes_->Add(ordering, tree);
     }
-    observer_.Candidate(candidate_, CandidateOutcome::Solution, opensClass);
+    host_.Candidate(candidate_, CandidateOutcome::Solution, opensClass);
     ++SolutionCount;
     if (SolutionCount == 1) firstSolution_ = candidate_;
     if (!firstSolutionOnly_) return false;
@@ -186,7 +186,7 @@ class SearchRun {
     return true;
   }
 
-  SearchObserver& observer_;
+  SearchHost& host_;
   const bool firstSolutionOnly_;
   const bool fastMode_;
   const PuzzleInput& input_;
@@ -253,7 +253,7 @@ void DisplayRewrite(std::string& text) {
 
 SearchResult RunSearch(std::string_view number1, std::string_view number2,
                        std::string_view number3, std::string_view number4,
-                       std::string_view target, SearchOptions options, SearchObserver& observer) noexcept {
+                       std::string_view target, SearchOptions options, SearchHost& host) noexcept {
   SearchResult result;
   // Both outlive the try block, so that a failure can still tell how far
   // the run came.
@@ -270,19 +270,19 @@ SearchResult RunSearch(std::string_view number1, std::string_view number2,
     try {
       input = ReadPuzzleInput(number1, number2, number3, number4, target);
     } catch (const InputFailure&) {
-      observer.Finished(result);
+      host.Finished(result);
       return result;
     }
 
-    observer.InputAccepted();
-    observer.Yield();
-    run.emplace(observer, options, input);
-    observer.Started(kCandidateCount);
+    host.InputAccepted();
+    host.Yield();
+    run.emplace(host, options, input);
+    host.Started(kCandidateCount);
 
     run->Walk();
     countsSoFar();
     result.end = run->stopped() ? SearchEnd::FirstSolution : SearchEnd::Finished;
-    observer.Finished(result);
+    host.Finished(result);
     return result;
   } catch (const std::bad_alloc&) {
     try {
@@ -292,11 +292,11 @@ SearchResult RunSearch(std::string_view number1, std::string_view number2,
     result.end = SearchEnd::OutOfMemory;
     // Telling it may need memory too.
     try {
-      observer.Finished(result);
+      host.Finished(result);
     } catch (...) {
     }
   } catch (...) {
-    // A failing observer ends the run; nothing reaches the window's handler.
+    // A failing host ends the run; nothing reaches the window's handler.
     try {
       countsSoFar();
     } catch (...) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "tavimo/search_observer.h"
+#include "tavimo/search_host.h"
 
 namespace tavimo {
 
@@ -53,7 +53,7 @@ class SearchView {
 
 // Turns one run's reports into a view's changes. One per run: a run
 // started while another waits in ProcessPendingEvents has its own.
-class SearchPresenter final : public SearchObserver {
+class SearchPresenter final : public SearchHost {
  public:
   SearchPresenter(SearchView& view, SearchOptions options) : view_(view), options_(options) {}
 

@@ -4,9 +4,34 @@
 // The program's own texts, exactly as the user sees them. Blanks and
 // full-width characters inside them belong to them.
 
+#include <cstddef>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace tavimo::texts {
+
+// A whole sentence with its numbered places filled: "{1}" takes the first
+// value, "{2}" the second, up to "{9}". A place with no value, and any
+// other brace, stays as written. Sentences are kept whole so that each can
+// be read (and translated) as the user sees it.
+inline std::string Format(std::string_view sentence, std::initializer_list<std::string_view> values) {
+  std::string text;
+  text.reserve(sentence.size() + 16);
+  for (std::size_t i = 0; i < sentence.size(); ++i) {
+    if (sentence[i] == '{' && i + 2 < sentence.size() && sentence[i + 2] == '}' &&
+        sentence[i + 1] >= '1' && sentence[i + 1] <= '9') {
+      const auto place = static_cast<std::size_t>(sentence[i + 1] - '1');
+      if (place < values.size()) {
+        text.append(values.begin()[place]);
+        i += 2;
+        continue;
+      }
+    }
+    text.push_back(sentence[i]);
+  }
+  return text;
+}
 
 // Evaluator failures. Nobody shows these to the user; they travel with
 // EvaluationFailure for logs and tests.
@@ -523,6 +548,70 @@ inline constexpr std::string_view kPracticeSettingsNotKept =
 // A change could not be written: the window keeps counting, and says so once.
 inline constexpr std::string_view kPracticeSettingsNotWritten = "统计无法保存，文件或文件夹不可写：";
 inline constexpr std::string_view kPracticeSettingsLocked = "统计暂时无法保存，文件被另一个程序锁住：";
+
+// The game's sentences, whole, with numbered places for texts.h's Format.
+// A hand is "手" (今日一题 is the day's hand's name); seconds are "12.3 秒".
+inline constexpr std::string_view kPracticeHandLine = "级别：{1}    目标 {2}";
+inline constexpr std::string_view kPracticeDailyHandTitle = "今日一题 {1}    ";
+inline constexpr std::string_view kPracticeTimeShown = "用时 {1} 秒";
+inline constexpr std::string_view kPracticeDaysInARow = "今日一题连续解出 {1} 天";
+inline constexpr std::string_view kPracticeSolvedIn = "正确！用时 {1} 秒。按 F2 发下一手。";
+inline constexpr std::string_view kPracticeSolvedNotCounted = "正确！用时 {1} 秒。按 F2 发下一手。（不计入统计）";
+inline constexpr std::string_view kPracticeSolvedAfterHint =
+    "正确！用时 {1} 秒。看过提示，这手不计入连对。按 F2 发下一手。";
+inline constexpr std::string_view kPracticeSolvedAgain = "{1}这手牌已经结束了，按 F2 发下一手。";
+// Leaving a hand in play while a streak runs: the same key again leaves it.
+inline constexpr std::string_view kPracticeLeaveStreak = "再按一次跳过，连对 {1} 将中断";
+// The presses built an expression that misses: "(12+4)×(9−1) 等于 128，不是 24。"
+inline constexpr std::string_view kPracticePlayedValue = "{1} 等于 {2}，不是 {3}。";
+inline constexpr std::string_view kPracticeNoSuchLevel = "这个牌面范围内找不到“{1}”的牌，发了一手“{2}”的。";
+inline constexpr std::string_view kPracticeAnswersHeading = "本质不同的解共 {1} 个：";
+inline constexpr std::string_view kPracticeStep = "第{1}步：{2}";
+inline constexpr std::string_view kPracticeCopiedLine = "已复制：{1}";
+inline constexpr std::string_view kPracticePaused = "已暂停：牌已盖上，回到窗口继续。";
+// The timed challenge: its line while it runs, its end, its best scores.
+inline constexpr std::string_view kPracticeChallengeLine = "限时挑战 {1} {2}    剩余 {3}  得分 {4}";
+inline constexpr std::string_view kPracticeChallengeLineBest = "限时挑战 {1} {2}    剩余 {3}  得分 {4}  最佳 {5}";
+inline constexpr std::string_view kPracticeChallengeRightScore = "正确！得分 {1}";
+inline constexpr std::string_view kPracticeChallengeOverScore = "时间到！得分 {1}。";
+inline constexpr std::string_view kPracticeChallengeOverBest = "时间到！得分 {1}，新纪录。";
+inline constexpr std::string_view kPracticeBestScore = "限时挑战 {1} {2}  最佳 {3}";
+inline constexpr std::string_view kPracticeNoBestScore = "限时挑战 {1} {2}  还没有成绩";
+inline constexpr std::string_view kPracticeChallengeClosed = "限时挑战结束了：按 F6 再来一次，按 F2 发下一手。";
+inline constexpr std::string_view kPracticeEndTitle = "时间到！";
+inline constexpr std::string_view kPracticeEndScore = "得分 {1}";
+inline constexpr std::string_view kPracticeEndBest = "最佳 {1}";
+inline constexpr std::string_view kPracticeEndNewBest = "新纪录！";
+inline constexpr std::string_view kPracticeEndAgain = "按 F6 再来一次，按 F2 发下一手。";
+// The statistics' lines.
+inline constexpr std::string_view kPracticeSummary =
+    "已解 {1} 手  提示后解出 {2} 手  跳过 {3} 手  成功率 {4}  当前连对 {5}  最佳连对 {6}  提示 {7} 次  看答案 {8} 次";
+inline constexpr std::string_view kPracticePercent = "{1}%";
+inline constexpr std::string_view kPracticeMeans = "平均用时 {1}";
+inline constexpr std::string_view kPracticeLevelMean = "{1} {2} 秒";
+inline constexpr std::string_view kPracticeLevelNoMean = "{1} —";
+// The day's hand as a player shares it, without the answer.
+inline constexpr std::string_view kPracticeShareSolvedLine = "24点练习 今日一题 {1}：已解，用时 {2} 秒，提示 {3} 次";
+inline constexpr std::string_view kPracticeShareAnsweredLine = "24点练习 今日一题 {1}：未解（看了答案），提示 {2} 次";
+inline constexpr std::string_view kPracticeShareLeftLine = "24点练习 今日一题 {1}：未解，提示 {2} 次";
+inline constexpr std::string_view kPracticeSharePlayingLine = "24点练习 今日一题 {1}：进行中，提示 {2} 次";
+// How to play, for F1 and the 帮助 button.
+inline constexpr std::string_view kPracticeHelp = "帮助 F1";
+inline constexpr std::string_view kPracticeHelpTitle = "怎么玩 24点练习";
+inline constexpr std::string_view kPracticeHowToPlay =
+    "规则：每手四张牌，每张牌用一次，只用加、减、乘、除和括号，算出目标（通常是 24）。\n"
+    "\n"
+    "两种玩法：\n"
+    "· 按牌：点一张牌、一个运算、再一张牌，两张牌合成一张，剩下一张时自动判定。"
+    "撤销退一步，重来回到发牌时。\n"
+    "· 输入：在“你的算式”框里写出算式（× ÷ 或 * / 都可以），按回车提交。\n"
+    "\n"
+    "按键：1–4 选牌，+ - * / 选运算，退格撤销；Alt+E 到算式框；"
+    "F2 发牌，F3 提示，F4 看答案，F5 今日一题，F6 限时挑战，F1 本帮助。\n"
+    "\n"
+    "统计：不看提示解出的手计入连对和平均用时；看过提示再解出的另计，并中断连对；"
+    "看答案或跳过也中断连对。今日一题每天只计第一次。限时挑战不计入统计，只记每种时长和级别的最佳得分。\n"
+    "窗口最小化或隐藏时计时暂停，牌会盖上。";
 
 // Answer check: why an answer is not right.
 inline constexpr std::string_view kCheckEmpty = "请先输入算式。";

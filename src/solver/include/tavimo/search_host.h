@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What a search run tells whoever watches it. A run knows nothing of
+// What a search run tells the host that started it. A run knows nothing of
 // windows, captions or streams: it reports candidates, progress and how it
-// ended, and a watcher overrides only what it uses.
+// ended, and the host overrides only what it uses.
 
 #include <cstdint>
 #include <string>
@@ -25,7 +25,7 @@ enum class SearchEnd {
   FirstSolution,  // stopped at its first solution
   Finished,       // walked all candidates
   OutOfMemory,    // memory ran out: the walk did not finish
-  Failed,         // the watcher or the run failed otherwise: the walk did not finish
+  Failed,         // the host or the run failed otherwise: the walk did not finish
 };
 
 struct SearchResult {
@@ -47,9 +47,9 @@ enum class CandidateOutcome {
   Solution,  // a value that hits the target
 };
 
-class SearchObserver {
+class SearchHost {
  public:
-  virtual ~SearchObserver() = default;
+  virtual ~SearchHost() = default;
 
   // The input converted: a walk is about to begin.
   virtual void InputAccepted() {}
@@ -68,7 +68,7 @@ class SearchObserver {
   // another run): after the input is accepted, and before each ordering of
   // a slow run.
   virtual void Yield() {}
-  // How the run ended. Not called when the observer itself failed.
+  // How the run ended. Not called when the host itself failed.
   virtual void Finished(const SearchResult& result) { (void)result; }
 };
 

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Where a practice session keeps what outlasts it: the statistics, the
+// day's records, the best challenge scores and the player's choices. A
+// front end implements it on its own storage (a settings file under a
+// lock, browser storage); each operation is applied to what the storage
+// holds at that moment, so two sessions on one store add up.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "tavimo/practice/daily.h"
+#include "tavimo/practice/dealing.h"
+#include "tavimo/practice/statistics.h"
+
+namespace tavimo::practice {
+
+// What the player last chose for dealing, kept for the next start.
+struct Choices {
+  int level = 2;                             // 1..kLevelCount
+  CardRange range = CardRange::OneToThirteen;
+  std::string target = "24";                 // as typed, without blanks around it
+  int challengeLength = 0;                   // index into kChallengeMinutes
+  bool operator==(const Choices&) const = default;
+};
+
+// The day's record to write with a statistics change.
+struct DayRecordWrite {
+  Day day;
+  DailyRecord record;
+};
+
+class SessionStore {
+ public:
+  virtual ~SessionStore() = default;
+
+  // Applies `change` (with the day's record, when given) to what is stored
+  // and returns the statistics stored now, other sessions' changes included.
+  virtual Statistics ApplyChange(const StatisticsChange& change,
+                                 const std::optional<DayRecordWrite>& daily) = 0;
+  // Claims the counted attempt of `day`: true when this one counts (no
+  // attempt was claimed before), and the day's record is then started.
+  virtual bool ClaimDay(const Day& day) = 0;
+  // Keeps `score` when it beats the best of its length and level; true
+  // when it did.
+  virtual bool KeepScore(int minutes, int level, int score) = 0;
+  virtual void SaveChoices(const Choices& choices) = 0;
+
+  // What is stored, as last read or written.
+  virtual Statistics StoredStatistics() const = 0;
+  virtual std::optional<DailyRecord> DayRecord(const Day& day) const = 0;
+  virtual int DaysSolvedInARow(const Day& today) const = 0;
+  virtual std::optional<int> BestScoreOf(int minutes, int level) const = 0;
+  // The choices stored; the defaults when none are, or they are damaged.
+  virtual Choices StoredChoices() const = 0;
+};
+
+// The store's operations on the entries of a settings file, for any
+// storage that can apply an edit to its entries: a front end implements
+// Edit and Entries only.
+class EntriesStore : public SessionStore {
+ public:
+  Statistics ApplyChange(const StatisticsChange& change,
+                         const std::optional<DayRecordWrite>& daily) override;
+  bool ClaimDay(const Day& day) override;
+  bool KeepScore(int minutes, int level, int score) override;
+  void SaveChoices(const Choices& choices) override;
+  Statistics StoredStatistics() const override;
+  std::optional<DailyRecord> DayRecord(const Day& day) const override;
+  int DaysSolvedInARow(const Day& today) const override;
+  std::optional<int> BestScoreOf(int minutes, int level) const override;
+  Choices StoredChoices() const override;
+
+ protected:
+  // Applies `edit` to the stored entries. The storage may call it more
+  // than once (again on what it reads back), so an edit sets its results
+  // afresh each time.
+  virtual void Edit(const std::function<void(SettingsMap&)>& edit) = 0;
+  virtual const SettingsMap& Entries() const = 0;
+};
+
+// Entries kept in memory only: for tests, and for a front end with no
+// storage of its own.
+class MemoryStore final : public EntriesStore {
+ public:
+  MemoryStore() = default;
+  explicit MemoryStore(SettingsMap entries) : entries_(std::move(entries)) {}
+  const SettingsMap& Entries() const override { return entries_; }
+
+ protected:
+  void Edit(const std::function<void(SettingsMap&)>& edit) override { edit(entries_); }
+
+ private:
+  SettingsMap entries_;
+};
+
+}  // namespace tavimo::practice
