@@ -40,7 +40,26 @@ class JsonObject {
     Name(name);
     text_ += value ? "true" : "false";
   }
+  // A value already written as JSON: an object or an array.
+  void Json(std::string_view name, std::string_view json) {
+    Name(name);
+    text_ += json;
+  }
   std::string Close() { return text_ + '}'; }
+
+  // A JSON array of the given texts.
+  template <typename Range>
+  static std::string TextArray(const Range& values) {
+    JsonObject out;
+    out.text_ = "[";
+    bool first = true;
+    for (const auto& value : values) {
+      if (!first) out.text_ += ',';
+      first = false;
+      out.Quote(value);
+    }
+    return out.text_ + ']';
+  }
 
  private:
   void Name(std::string_view name) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page: one entry per view (解题, 计算器), the view chosen by the
+// The page: one entry per view (解题, 计算器, 24点练习), the view chosen by the
 // address's #fragment so that reloading or sharing keeps it.
 import './style.css';
 import { registerSW } from 'virtual:pwa-register';
@@ -8,11 +8,13 @@ import { element } from './dom';
 import { Engine } from './engine';
 import { solveView } from './solve-view';
 import { calcView } from './calc-view';
+import { practiceView } from './practice-view';
 
 const engine = new Engine();
 const views = [
   { id: 'solve', name: texts.kWebSolveView, make: () => solveView(engine) },
   { id: 'calc', name: texts.kWebCalculatorView, make: () => calcView(engine) },
+  { id: 'practice', name: texts.kPracticeCaption, make: () => practiceView() },
 ];
 
 const nav = document.getElementById('views')!;

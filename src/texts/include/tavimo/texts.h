@@ -657,6 +657,14 @@ inline constexpr std::string_view kWebLoading = "正在载入……";
 inline constexpr std::string_view kWebOffline = "已可离线使用。";
 inline constexpr std::string_view kWebUpdated = "有新版本，重新载入即可使用。";
 inline constexpr std::string_view kWebWorkerFailed = "计算出错，请重新载入页面。";
+inline constexpr std::string_view kWebShare = "分享结果";
+inline constexpr std::string_view kWebShared = "已分享。";
+inline constexpr std::string_view kWebSound = "声音";
+inline constexpr std::string_view kWebExport = "导出统计";
+inline constexpr std::string_view kWebImport = "导入统计";
+inline constexpr std::string_view kWebImportFailed = "这个文件不是 Tavimo 的练习统计，没有导入。";
+inline constexpr std::string_view kWebStorageRefused = "浏览器不许保存统计：这个页面里照常计数，关闭后不会保留。";
+inline constexpr std::string_view kWebStorageFull = "浏览器的存储已满，统计无法保存：这个页面里照常计数。";
 
 
 }  // namespace tavimo::texts
