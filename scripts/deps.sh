@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages the build, the tests and the windows need,
-# only those that are missing. Through sudo when not root.
+# Installs the Debian packages the build, the tests, the windows and the
+# browser edition (emscripten, node, Chromium for its tests) need, only
+# those that are missing. Through sudo when not root.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
   at-spi2-core python3-pyatspi dbus
   help2man appstream file dpkg-dev librsvg2-bin lintian desktop-file-utils
   locales parallel
+  emscripten nodejs chromium
 )
 
 missing=()
@@ -21,6 +23,9 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# The machine's own npm (a newer one than Debian's) is kept where there is one.
+if ! command -v npm >/dev/null; then missing+=(npm); fi
 
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
