@@ -44,6 +44,14 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L cli
 unset TSAN_OPTIONS
 
+# The software x87 format, which every build other than x86-64 computes
+# with: the core, practice and command-line tests on it, then its
+# tavimo-cli held byte for byte to the x87 build's (tests/soft).
+cmake --preset soft "${strict[@]}"
+cmake --build build-soft -j"$jobs"
+ctest --test-dir build-soft --output-on-failure -j"$jobs" -LE package
+tests/soft/differential.sh build/bin/tavimo-cli build-soft/bin/tavimo-cli 5
+
 # The fuzz targets, built with clang, each run for a while on a copy of its
 # seed corpus so that the run does not grow the repository. A failing input
 # is kept in fuzz-out/ (ignored by git) for the corpus and a regression test.

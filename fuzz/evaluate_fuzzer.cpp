@@ -25,7 +25,7 @@ using tavimo::EvaluationOutcome;
 using tavimo::Extended;
 using tavimo::FailureKind;
 
-bool SameValue(Extended a, Extended b) { return a == b && std::signbit(a) == std::signbit(b); }
+bool SameValue(Extended a, Extended b) { return a == b && tavimo::SignBit(a) == tavimo::SignBit(b); }
 
 EvaluationOutcome Check(const std::string& text) {
   const std::string before = text;
@@ -33,7 +33,7 @@ EvaluationOutcome Check(const std::string& text) {
   FUZZ_CHECK(text == before);
 
   if (outcome.ok) {
-    FUZZ_CHECK(std::isfinite(outcome.value));
+    FUZZ_CHECK(tavimo::IsFinite(outcome.value));
     FUZZ_CHECK(outcome.token.empty());
   } else if (outcome.kind == FailureKind::Conversion) {
     // The token is a view into the text and starts with a digit.

@@ -41,10 +41,7 @@ std::optional<Extended> FromBits(const std::uint8_t* bytes) {
   if ((signExponent & 0x7fff) == 0x7fff) return std::nullopt;
   const std::uint64_t integerBit = std::uint64_t{1} << 63;
   mantissa = (signExponent & 0x7fff) != 0 ? (mantissa | integerBit) : (mantissa & ~integerBit);
-  Extended value = 0;
-  std::memcpy(&value, &mantissa, 8);
-  std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &signExponent, 2);
-  return value;
+  return tavimo::FromBits({mantissa, signExponent});
 }
 
 struct Shape {
@@ -107,10 +104,23 @@ std::optional<Shape> ReadShape(const std::string& text, char separator) {
 
 // 10^n as an Extended value times 2^scale (0 or 8000, for tiny n), without
 // leaving the range on the way.
+Extended TenTo(int n) {
+#if TAVIMO_SOFT_EXTENDED
+  // By squaring: within a few units in the last place, which the bounds
+  // below leave room for.
+  Extended result = 1, power = 10;
+  for (int k = n < 0 ? -n : n; k != 0; k >>= 1, power *= power) {
+    if (k & 1) result *= power;
+  }
+  return n < 0 ? 1 / result : result;
+#else
+  return std::pow(Extended{10}, static_cast<Extended>(n));
+#endif
+}
+
 Extended ScaledPowerOfTen(int n, int scale) {
-  if (scale == 0) return std::pow(Extended{10}, static_cast<Extended>(n));
-  return std::ldexp(std::pow(Extended{10}, static_cast<Extended>(n + 2400)), scale) /
-         std::pow(Extended{10}, Extended{2400});
+  if (scale == 0) return TenTo(n);
+  return tavimo::ScaleB(TenTo(n + 2400), scale) / TenTo(2400);
 }
 
 }  // namespace
@@ -142,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::int64_t m;
       std::memcpy(&m, rest, 8);
       const int k = static_cast<int>(rest[8] % 81) - 40;
-      made = static_cast<Extended>(m) * std::pow(Extended{10}, static_cast<Extended>(k));
+      made = static_cast<Extended>(m) * TenTo(k);
       break;
     }
     default: {
@@ -153,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
   }
-  if (!made || !std::isfinite(*made)) return 0;
+  if (!made || !tavimo::IsFinite(*made)) return 0;
   const Extended value = *made;
 
   tavimo::SetDecimalSeparator(separator);
@@ -181,21 +191,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(shape->exponent >= 4933);
     return 0;
   }
-  FUZZ_CHECK(std::signbit(*back) == std::signbit(value));
+  FUZZ_CHECK(tavimo::SignBit(*back) == tavimo::SignBit(value));
 
   // |back - value| must stay within half a unit of the last printed digit,
   // plus the first rounding to 18 digits and the read-back's own rounding.
   // Near the bottom of the range everything is scaled up by 2^8000 (exact)
   // so that the units do not underflow.
   const int scale = shape->exponent < -4000 ? 8000 : 0;
-  const Extended error = std::fabs(std::ldexp(*back, scale) - std::ldexp(value, scale));
+  const Extended error = tavimo::Abs(tavimo::ScaleB(*back, scale) - tavimo::ScaleB(value, scale));
   Extended bound = ScaledPowerOfTen(shape->exponent - precision, scale) / 2;
   if (precision < 18) bound += ScaledPowerOfTen(shape->exponent - 18, scale) / 2;
-  bound += std::ldexp(std::fabs(value), scale - 62);
-  bound += std::ldexp(std::numeric_limits<Extended>::denorm_min(), scale);
+  bound += tavimo::ScaleB(tavimo::Abs(value), scale - 62);
+  bound += tavimo::ScaleB(std::numeric_limits<Extended>::denorm_min(), scale);
   if (!(error <= bound)) {
-    std::fprintf(stderr, "value %.21Lg  P=%d D=%d  text \"%s\"  back %.21Lg\n", value, precision,
-                 exponentDigits, text.c_str(), *back);
+    std::fprintf(stderr, "value %.17g  P=%d D=%d  text \"%s\"  back %.17g\n", static_cast<double>(value),
+                 precision, exponentDigits, text.c_str(), static_cast<double>(*back));
   }
   FUZZ_CHECK(error <= bound);
   return 0;

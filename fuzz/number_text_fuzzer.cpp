@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,15 +85,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!value);
     return 0;
   }
+#if defined(__x86_64__)
+  // The C library converts exactly to the x87 format: the reference here.
   static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-  const Extended expected = strtold_l(normal->c_str(), nullptr, c);
-  if (std::isinf(expected)) {
+  const long double reference = strtold_l(normal->c_str(), nullptr, c);
+  tavimo::ExtendedBits bits;
+  std::memcpy(&bits.significand, &reference, 8);
+  std::memcpy(&bits.signExponent, reinterpret_cast<const char*>(&reference) + 8, 2);
+  const Extended expected = tavimo::FromBits(bits);
+  if (tavimo::IsInf(expected)) {
     FUZZ_CHECK(!value);
     return 0;
   }
   FUZZ_CHECK(value.has_value());
-  FUZZ_CHECK(std::isfinite(*value));
+  FUZZ_CHECK(tavimo::IsFinite(*value));
   FUZZ_CHECK(*value == expected);
-  FUZZ_CHECK(std::signbit(*value) == std::signbit(expected));
+  FUZZ_CHECK(tavimo::SignBit(*value) == tavimo::SignBit(expected));
+#endif
   return 0;
 }

@@ -187,8 +187,8 @@ void CheckRun(const std::vector<std::string_view>& f, bool firstOnly, bool fast)
     // Within the match tolerance of the target, give or take the last of
     // the seven printed digits.
     const Extended target = input->TargetValue;
-    FUZZ_CHECK(std::fabs(*shown - target) <=
-               MatchTolerance + (std::fabs(target) + std::fabs(*shown)) * 1e-6L);
+    FUZZ_CHECK(tavimo::Abs(*shown - target) <=
+               MatchTolerance + (tavimo::Abs(target) + tavimo::Abs(*shown)) * (Extended(1) / 1000000));
   }
 }
 

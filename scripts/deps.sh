@@ -14,6 +14,7 @@ packages=(
   at-spi2-core python3-pyatspi dbus
   help2man appstream file dpkg-dev librsvg2-bin lintian desktop-file-utils
   locales parallel
+  g++-aarch64-linux-gnu qemu-user
   emscripten nodejs chromium
 )
 

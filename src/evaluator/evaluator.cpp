@@ -77,7 +77,7 @@ class Parser {
   // The four operations. The checks stand in for floating-point traps:
   // operands are always finite, so an infinite result means overflow.
   Extended Checked(Extended result) noexcept {
-    if (std::isinf(result)) {
+    if (IsInf(result)) {
       Fail(FailureKind::Overflow);
       return 0;
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "tavimo/extended_decimal.h"
 #include "tavimo/number_text.h"
 
 namespace tavimo {
@@ -21,10 +22,16 @@ struct Decimal {
   int exponent;
 };
 
-// The slow and obvious way, for every magnitude: glibc prints the exact
-// binary value rounded to nearest-even. Only the digits and the exponent
-// are read, so the C locale's radix does not matter.
+// The slow and obvious way, for every magnitude: the exact binary value
+// rounded to nearest-even, by glibc's printf on the x87 (only the digits
+// and the exponent are read, so the C locale's radix does not matter), and
+// by the program's own integer arithmetic on the software format.
 Decimal EighteenDigitsPrinted(Extended magnitude) {
+#if TAVIMO_SOFT_EXTENDED
+  Decimal d{};
+  d.exponent = ExtendedToDecimal(BitsOf(magnitude), kMaxDigits, d.digits);
+  return d;
+#else
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*Le", kMaxDigits - 1, magnitude);
   Decimal d{};
@@ -36,6 +43,7 @@ Decimal EighteenDigitsPrinted(Extended magnitude) {
   const int e10 = (*p == 'e') ? std::atoi(p + 1) : 0;
   d.exponent = e10 + 1;
   return d;
+#endif
 }
 
 __extension__ using Wide = unsigned __int128;
@@ -96,11 +104,9 @@ void RoundToEighteen(Wide whole, int n, Tail tail, int exponent, Decimal& d) noe
 bool EighteenDigitsExact(Extended magnitude, Decimal& d) noexcept {
   // The x87 format: a 64-bit mantissa with its integer bit, then a 15-bit
   // biased exponent. Subnormals (exponent field 0) take the slow way.
-  std::uint64_t mantissa = 0;
-  std::uint16_t exponentField = 0;
-  std::memcpy(&mantissa, &magnitude, sizeof mantissa);
-  std::memcpy(&exponentField, reinterpret_cast<const char*>(&magnitude) + 8, sizeof exponentField);
-  exponentField &= 0x7fff;
+  const ExtendedBits bits = BitsOf(magnitude);
+  std::uint64_t mantissa = bits.significand;
+  const unsigned exponentField = bits.signExponent & 0x7fffu;
   if (exponentField == 0 || mantissa == 0) return false;
   int shift = static_cast<int>(exponentField) - 16383 - 63;  // magnitude = mantissa * 2^shift
   const int zeros = std::countr_zero(mantissa);
@@ -159,9 +165,9 @@ std::string FormatGeneral(Extended value, int precision, int exponentDigits) {
   if (exponentDigits > 4 || exponentDigits < 0) exponentDigits = 0;
 
   // Callers never pass infinities or NaN; they read as zero rather than crash.
-  if (value == 0 || !std::isfinite(value)) return "0";
+  if (value == 0 || !IsFinite(value)) return "0";
 
-  Decimal d = EighteenDigits(std::fabs(value));
+  Decimal d = EighteenDigits(Abs(value));
 
   // To `precision` digits: a first dropped digit of 5 or more rounds up.
   int n = precision;

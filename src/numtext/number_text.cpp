@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tavimo/extended_decimal.h"
 #include "tavimo/powers_of_ten.h"
 
 namespace tavimo {
@@ -20,12 +21,14 @@ std::atomic<char> gDecimalSeparator{'.'};
 
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
+#if !TAVIMO_SOFT_EXTENDED
 // A locale object with "." as radix, so strtold reads the same whatever
 // setlocale() the application has called.
 locale_t CLocale() noexcept {
   static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
   return c;
 }
+#endif
 
 // Significant digits kept for the C library's conversion. Every midpoint
 // between two neighbouring Extended values, subnormal ones included, has
@@ -70,10 +73,16 @@ constexpr std::size_t kKeptDigits = 11600;
     }
   }
   if (dropped) text[at++] = '1';
+#if TAVIMO_SOFT_EXTENDED
+  // The program's own conversion, exact with integers: the same bits on
+  // every machine.
+  return FromBits(DecimalToExtended(std::string_view(text + 2, at - 2), point));
+#else
   text[at++] = 'e';
   const auto [end, error] = std::to_chars(text + at, text + sizeof text - 1, point);
   *end = '\0';
   return strtold_l(text, nullptr, CLocale());
+#endif
 }
 
 }  // namespace
@@ -189,7 +198,7 @@ std::optional<Extended> ConvertNumberText(std::string_view text) noexcept {
                         : mantissa * kExactPowersOfTen[scale];
     } else {
       value = ConvertLongDecimal(intDigits, fracDigits, exponent);
-      if (std::isinf(value)) return std::nullopt;
+      if (IsInf(value)) return std::nullopt;
     }
   }
   return negative ? -value : value;

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "model.h"
+#include "tavimo/elementary.h"
 #include "tavimo/hand_engine.h"
 #include "tavimo/solution_traits.h"
 #include "tavimo/texts.h"
@@ -31,7 +32,7 @@ double ExpOfTerm(double x) {
   static thread_local std::array<Term, 64> terms;
   const auto bits = std::bit_cast<std::uint64_t>(x);
   Term& slot = terms[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 58)];
-  if (!(slot.x == x)) slot = {x, std::exp(x)};
+  if (!(slot.x == x)) slot = {x, Exp(x)};
   return slot.term;
 }
 
@@ -57,12 +58,12 @@ std::optional<HandRating> RateHand(const PuzzleInput& input, std::span<const Han
   // is the same number each time; the terms are added in the walks' order.
   double ways = 0;
   for (const double cost : costs) ways += ExpOfTerm(cheapest - cost);
-  double logSeconds = model::kBase - model::kWays * (std::log(ways) - cheapest);
+  double logSeconds = model::kBase - model::kWays * (Log(ways) - cheapest);
   const auto hand = HandTraits(input);
   for (std::size_t t = 0; t < hand.size(); ++t) logSeconds += model::kHandWeights[t] * hand[t];
 
   HandRating rating;
-  rating.seconds = std::min(std::exp(logSeconds), model::kLongestSeconds);
+  rating.seconds = std::min(Exp(logSeconds), model::kLongestSeconds);
   rating.level = 1 + static_cast<int>(std::count_if(model::kLevelBounds.begin(), model::kLevelBounds.end(),
                                                     [&](double bound) { return rating.seconds > bound; }));
   return rating;

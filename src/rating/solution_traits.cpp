@@ -9,6 +9,7 @@
 #include <new>
 #include <type_traits>
 
+#include "tavimo/elementary.h"
 #include "tavimo/engine.h"
 #include "tavimo/hand_engine.h"
 #include "tavimo/search_run.h"
@@ -19,10 +20,11 @@ namespace tavimo {
 namespace {
 
 // Whole up to the rounding of the steps before: 8/3*3 counts as 8.
-// (std::rint is one x87 instruction where std::round is a call into libm;
-// both give a nearest whole number, so the distance is the same.)
+// (RoundToInteger is one x87 instruction where std::round is a call into
+// libm; both give a nearest whole number, so the distance is the same.)
 bool IsWhole(Extended value) {
-  return std::fabs(value - std::rint(value)) <= 1e-9L * std::max<Extended>(1, std::fabs(value));
+  constexpr Extended kTolerance = Extended(1) / 1000000000;  // 1e-9 correctly rounded
+  return Abs(value - RoundToInteger(value)) <= kTolerance * std::max<Extended>(1, Abs(value));
 }
 
 // The highest card of a deck: values beyond it are no longer read off a card.
@@ -33,16 +35,15 @@ double& At(std::array<double, kTraitCount>& traits, Trait trait) {
 }
 
 // The walks meet the same few large values again and again, hand after
-// hand (libm's long double log2 is slow): their logarithms are kept, each
+// hand (a logarithm is slow): their logarithms are kept, each
 // in a slot picked by the value's mantissa, for the thread's hands.
 class LargeMemo {
  public:
   static double Of(Extended largest, Extended scale) {
-    std::uint64_t mantissa = 0;
-    std::memcpy(&mantissa, &largest, sizeof mantissa);
+    const std::uint64_t mantissa = BitsOf(largest).significand;
     Slot& slot = slots_[(mantissa * 0x9E3779B97F4A7C15ULL) >> 60];
     if (!(slot.largest == largest && slot.scale == scale)) {
-      slot = {largest, scale, static_cast<double>(std::log2(largest / scale))};
+      slot = {largest, scale, Log2(ToSoft(BitsOf(largest / scale)))};
     }
     return slot.large;
   }
@@ -73,7 +74,7 @@ thread_local std::array<LargeMemo::Slot, 16> LargeMemo::slots_{};
       result = left / right;
       break;
   }
-  if (std::isinf(result)) failed = true;
+  if (IsInf(result)) failed = true;
   return {op, left, right, result};
 }
 
@@ -94,13 +95,13 @@ void WalkTree(Extended target, const std::array<Extended, 4>& leaves, int tree, 
   if (failed) return;
 
   std::array<double, kTraitCount> traits{};
-  const Extended scale = std::max<Extended>(1, std::fabs(target));
+  const Extended scale = std::max<Extended>(1, Abs(target));
   Extended largest = 0;
   for (std::size_t i = 0; i < 2; ++i) {
     const Extended value = steps[i].result;
     if (!IsWhole(value)) At(traits, Trait::Fraction) = 1;
-    if (std::fabs(value) > kDeckTop) At(traits, Trait::PastDeck) += 1;
-    largest = std::max(largest, std::fabs(value));
+    if (Abs(value) > kDeckTop) At(traits, Trait::PastDeck) += 1;
+    largest = std::max(largest, Abs(value));
   }
   if (largest > scale) At(traits, Trait::Large) = LargeMemo::Of(largest, scale);
   const Extended first = steps[0].result;
@@ -148,7 +149,7 @@ template <bool kSteps>
   };
   const bool cancel = !failed && IsInverse(op) && left == right;
   if (failed || last) return {kept(), failed, false, false, false, cancel, false};
-  const Extended magnitude = std::fabs(step.result);
+  const Extended magnitude = Abs(step.result);
   return {kept(), false, magnitude > scale, IsWhole(step.result), magnitude > kDeckTop, cancel, false};
 }
 
@@ -168,8 +169,8 @@ struct HandWalks {
   HandWalks(const std::array<Extended, 4>& values_, Extended target_)
       : values(values_),
         target(target_),
-        scale(std::max<Extended>(1, std::fabs(target_))),
-        lastMayFail(kSteps || !std::isfinite(target_)) {}
+        scale(std::max<Extended>(1, Abs(target_))),
+        lastMayFail(kSteps || !IsFinite(target_)) {}
 
   const std::array<Extended, 4>& values;
   Extended target;
@@ -247,7 +248,7 @@ class PermutationWalks {
     if (first->over || second->over) {
       // The larger of the two: the other lies within the scale.
       const Extended largest =
-          std::max(first->over ? std::fabs(first->Result()) : 0, second->over ? std::fabs(second->Result()) : 0);
+          std::max(first->over ? Abs(first->Result()) : 0, second->over ? Abs(second->Result()) : 0);
       At(traits, Trait::Large) = LargeMemo::Of(largest, hand_.scale);
     }
     if (first->offFactor) At(traits, Trait::OffFactor) = 1;

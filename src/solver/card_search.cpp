@@ -172,7 +172,7 @@ std::vector<CardSolution> CardSearch::Solutions() const {
       for (std::size_t i = static_cast<std::size_t>(bigCount); i < padded; ++i) filter[i] = NAN;
       for (std::int64_t j = 0; j < smallCount; ++j) {
         const Extended x = xs[j];
-        if (std::isnan(x)) continue;
+        if (IsNaN(x)) continue;
         const std::size_t passed = ScanRoots(filter.get(), padded, RootIntervals(x, bounds), hits.get());
         for (std::size_t n = 0; n < passed; ++n) {
           const std::int64_t i0 = hits[n];
@@ -352,7 +352,7 @@ void CombineGroups(unsigned mask, const std::vector<ValueGroups>& groups, const 
     ValueGroup* o = out.data() + start;
     const auto emit = [&o](Extended value, std::int64_t count, std::int64_t first) {
       *o = {value, count, first};
-      o += !std::isnan(value);
+      o += !IsNaN(value);
     };
     for (const ValueGroup& x : as)
       for (const ValueGroup& y : bs) {
@@ -388,8 +388,9 @@ void MergeEqualValues(ValueGroups& entries, std::vector<std::int32_t>& slots) {
   while (size < 2 * entries.size()) size *= 2;
   slots.assign(size, -1);
   const auto key = [](Extended value, std::uint64_t& mantissa, std::uint16_t& exponent) {
-    std::memcpy(&mantissa, &value, 8);
-    std::memcpy(&exponent, reinterpret_cast<const char*>(&value) + 8, 2);
+    const ExtendedBits bits = BitsOf(value);
+    mantissa = bits.significand;
+    exponent = bits.signExponent;
   };
   std::size_t kept = 0;
   for (std::size_t n = 0; n < entries.size(); ++n) {

@@ -235,13 +235,7 @@ void EvaluateHand(const std::array<Extended, 4>& leaves, HandOutcomes& out) noex
 namespace {
 // The 80 bits of two values, without a call to memcmp.
 bool SameBits(const Extended& a, const Extended& b) noexcept {
-  std::uint64_t aLow, bLow;
-  std::uint16_t aHigh, bHigh;
-  std::memcpy(&aLow, &a, 8);
-  std::memcpy(&bLow, &b, 8);
-  std::memcpy(&aHigh, reinterpret_cast<const char*>(&a) + 8, 2);
-  std::memcpy(&bHigh, reinterpret_cast<const char*>(&b) + 8, 2);
-  return aLow == bLow && aHigh == bHigh;
+  return BitsOf(a) == BitsOf(b);
 }
 }  // namespace
 

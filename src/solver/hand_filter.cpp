@@ -189,11 +189,9 @@ unsigned TriplesSse2(const double* leaf, const double (*pairs)[8], float (*tripl
 // the exponent bits, as an x87 comparison per value costs more than the
 // rest of the conversion.
 bool FitsDouble(const Extended& v) noexcept {
-  std::uint16_t top;
-  std::memcpy(&top, reinterpret_cast<const char*>(&v) + 8, sizeof top);
-  const unsigned exponent = top & 0x7fffu;  // biased by 16383
+  const unsigned exponent = BitsOf(v).signExponent & 0x7fffu;  // biased by 16383
   if (exponent >= 16383 - 400 && exponent < 16383 + 400) return true;
-  return v == 0 || std::isnan(v);
+  return v == 0 || IsNaN(v);
 }
 
 bool LeavesFitDouble(const Subtrees& s) noexcept {

@@ -5,7 +5,6 @@
 // the operations as the fast paths perform them (a failure is NaN).
 
 #include <bit>
-#include <cfloat>
 #include <cstddef>
 #include <cmath>
 #include <cstdint>
@@ -23,7 +22,7 @@ inline constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
 // An infinite result is an overflow or a division by zero, 0/0 is NaN
 // already, and NaN operands give NaN: every failure ends as NaN.
 [[gnu::always_inline]] inline Extended Quiet(Extended value) noexcept {
-  return std::fabs(value) <= LDBL_MAX ? value : kNaN;
+  return Abs(value) <= std::numeric_limits<Extended>::max() ? value : kNaN;
 }
 [[gnu::always_inline]] inline Extended Perform(int op, Extended left, Extended right) noexcept {
   switch (op) {
@@ -73,8 +72,8 @@ struct RootBounds {
   Extended high = 0;
 };
 inline RootBounds RealResultsOf(const MatchWindow& window) noexcept {
-  constexpr Extended kRounding = 0x1p-58L;
-  return {window.low - std::fabs(window.low) * kRounding, window.high + std::fabs(window.high) * kRounding};
+  constexpr Extended kRounding = 0x1p-58;
+  return {window.low - Abs(window.low) * kRounding, window.high + Abs(window.high) * kRounding};
 }
 
 // An interval of T computed in long double, widened past its rounding
@@ -85,11 +84,10 @@ inline RootBounds RealResultsOf(const MatchWindow& window) noexcept {
 // microcode assist on Intel cores, about seventy times the cost of the
 // operation, and this runs for every x of every hand.
 inline Interval Widened(Extended low, Extended high) noexcept {
-  constexpr Extended kRelative = 0x1p-30L;
-  constexpr Extended kAbsolute = LDBL_MIN;
-  static_assert(kAbsolute >= LDBL_MIN, "a subnormal operand costs an assist each time");
-  low = low - std::fabs(low) * kRelative - kAbsolute;
-  high = high + std::fabs(high) * kRelative + kAbsolute;
+  constexpr Extended kRelative = 0x1p-30;
+  constexpr Extended kAbsolute = std::numeric_limits<Extended>::min();
+  low = low - Abs(low) * kRelative - kAbsolute;
+  high = high + Abs(high) * kRelative + kAbsolute;
   if (!(low > -kInfinity && low < kInfinity)) low = -kInfinity;
   if (!(high > -kInfinity && high < kInfinity)) high = kInfinity;
   return {static_cast<float>(low), static_cast<float>(high)};

@@ -28,15 +28,15 @@ MatchWindow FindMatchWindow(Single target) noexcept {
   const auto halfGap = [](Single value, Single toward) {
     Single next = std::nextafter(value, toward);
     if (std::isinf(next)) next = std::nextafter(value, -toward);
-    return std::fabs(static_cast<Extended>(next) - static_cast<Extended>(value)) / 2;
+    return Abs(static_cast<Extended>(next) - static_cast<Extended>(value)) / 2;
   };
   MatchWindow window;
   window.low = static_cast<Extended>(lowest) - halfGap(lowest, -INFINITY);
-  while (!roundsIn(window.low)) window.low = std::nextafter(window.low, kInfinity);
-  while (roundsIn(std::nextafter(window.low, -kInfinity))) window.low = std::nextafter(window.low, -kInfinity);
+  while (!roundsIn(window.low)) window.low = NextAfter(window.low, kInfinity);
+  while (roundsIn(NextAfter(window.low, -kInfinity))) window.low = NextAfter(window.low, -kInfinity);
   window.high = static_cast<Extended>(highest) + halfGap(highest, INFINITY);
-  while (!roundsIn(window.high)) window.high = std::nextafter(window.high, -kInfinity);
-  while (roundsIn(std::nextafter(window.high, kInfinity))) window.high = std::nextafter(window.high, kInfinity);
+  while (!roundsIn(window.high)) window.high = NextAfter(window.high, -kInfinity);
+  while (roundsIn(NextAfter(window.high, kInfinity))) window.high = NextAfter(window.high, kInfinity);
   return window;
 }
 

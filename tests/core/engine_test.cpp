@@ -8,6 +8,7 @@
 
 #include "engine_check.h"
 #include "recording_host.h"
+#include "extended_literal.h"
 #include "tavimo/candidates.h"
 #include "tavimo/distinct.h"
 #include "tavimo/engine.h"
@@ -69,10 +70,10 @@ INSTANTIATE_TEST_SUITE_P(Hands, EngineAgainstEvaluator, ::testing::ValuesIn(kHan
 TEST(EngineLeaves, NegativeZeroIsPositiveZeroAsTheEvaluatorGivesIt) {
   const PuzzleInput input = ReadPuzzleInput("-0", "-7", "0.5", "7", "24");
   EXPECT_EQ(input.NumberTexts[0], "(0-0)");
-  EXPECT_EQ(input.NumberValues[0], 0.0L);
-  EXPECT_FALSE(std::signbit(input.NumberValues[0]));
-  EXPECT_EQ(input.NumberValues[1], -7.0L);
-  EXPECT_EQ(input.NumberValues[2], 0.5L);
+  EXPECT_EQ(input.NumberValues[0], 0.0_ext);
+  EXPECT_FALSE(SignBit(input.NumberValues[0]));
+  EXPECT_EQ(input.NumberValues[1], -7.0_ext);
+  EXPECT_EQ(input.NumberValues[2], 0.5_ext);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "extended_literal.h"
+#include "tavimo/extended_decimal.h"
 #include "tavimo/evaluator.h"
 #include "tavimo/texts.h"
 #include "test_support.h"
@@ -24,8 +26,9 @@ using testing::SeparatorScope;
 // The largest Extended value written out in decimal digits (4933 of them).
 const std::string& LargestExtendedDigits() {
   static const std::string digits = [] {
-    std::vector<char> buffer(6000);
-    int length = std::snprintf(buffer.data(), buffer.size(), "%.0Lf", LDBL_MAX);
+    // The largest value is a whole number of 4933 digits.
+    std::vector<char> buffer(4933);
+    const int length = ExtendedToDecimal(BitsOf(std::numeric_limits<Extended>::max()), 4933, buffer.data());
     return std::string(buffer.data(), static_cast<size_t>(length));
   }();
   return digits;
@@ -65,7 +68,7 @@ TEST_P(EvaluatesTo, BothEntryPointsGiveTheValue) {
   Extended value = 0;
   ASSERT_NO_THROW(value = Evaluate(c.text)) << c.text;
   EXPECT_EQ(value, c.expected) << c.text;
-  EXPECT_EQ(std::signbit(value), std::signbit(c.expected)) << c.text;
+  EXPECT_EQ(SignBit(value), SignBit(c.expected)) << c.text;
 
   EvaluationOutcome outcome = TryEvaluate(c.text);
   ASSERT_TRUE(outcome.ok) << c.text;
@@ -80,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Single", "7", 7},
         ValueCase{"LeadingZeros", "007", 7},
         ValueCase{"TrailingPoint", "5.", 5},
-        ValueCase{"Decimal", "3.25", 3.25L},
+        ValueCase{"Decimal", "3.25", 3.25_ext},
         ValueCase{"ProductBeforeSum", "2+3*4", 14},
         ValueCase{"BracketsFirst", "(1+2)*3", 9},
         ValueCase{"RedundantBrackets", "((((2))))*3", 6},
@@ -88,27 +91,27 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"DivisionLeftToRight", "8/2/2", 2},
         ValueCase{"MixedLeftToRight", "8-2+3", 9},
         ValueCase{"ProductAndQuotientLeftToRight", "8/4*2", 4},
-        ValueCase{"InexactQuotient", "10/4", 2.5L},
+        ValueCase{"InexactQuotient", "10/4", 2.5_ext},
         ValueCase{"NegativeAsDifference", "(0-7)", -7},
-        ValueCase{"NegativeZero", "(0-7)*0", -0.0L},
-        ValueCase{"Percent", "50%", 0.5L},
-        ValueCase{"PercentOfDecimal", "12.50%", 0.125L},
+        ValueCase{"NegativeZero", "(0-7)*0", -0.0_ext},
+        ValueCase{"Percent", "50%", 0.5_ext},
+        ValueCase{"PercentOfDecimal", "12.50%", 0.125_ext},
         ValueCase{"PercentRightOperand", "2*50%", 1},
         ValueCase{"PercentLeftOperand", "50%*2", 1},
-        ValueCase{"PercentInBrackets", "(50%)", 0.5L},
-        ValueCase{"PercentThenSum", "50%+1", 1.5L},
+        ValueCase{"PercentInBrackets", "(50%)", 0.5_ext},
+        ValueCase{"PercentThenSum", "50%+1", 1.5_ext},
         ValueCase{"HundredPercent", "100%*3", 3},
-        ValueCase{"PercentIsDivisionByHundred", "7%", 7.0L / 100},
+        ValueCase{"PercentIsDivisionByHundred", "7%", 7.0_ext / 100},
         // Every operation rounds once in Extended precision, no wider, no narrower.
-        ValueCase{"OneThird", "1/3", 1.0L / 3.0L},
-        ValueCase{"TwoThirdsTimesThree", "2/3*3", (2.0L / 3.0L) * 3.0L},
-        ValueCase{"DecimalTokensRoundedOnce", "0.1+0.2", 0.1L + 0.2L},
-        ValueCase{"LongDecimalToken", "0.333333333333333333333333", 0.333333333333333333333333L},
-        ValueCase{"TwentyDigitToken", "18446744073709551617", 18446744073709551617.0L},
+        ValueCase{"OneThird", "1/3", 1.0_ext / 3.0_ext},
+        ValueCase{"TwoThirdsTimesThree", "2/3*3", (2.0_ext / 3.0_ext) * 3.0_ext},
+        ValueCase{"DecimalTokensRoundedOnce", "0.1+0.2", 0.1_ext + 0.2_ext},
+        ValueCase{"LongDecimalToken", "0.333333333333333333333333", 0.333333333333333333333333_ext},
+        ValueCase{"TwentyDigitToken", "18446744073709551617", 18446744073709551617.0_ext},
         // Results below the normal range lose precision silently.
         ValueCase{"UnderflowToZero", "1/" + PowerOfTen(2500) + "/" + PowerOfTen(2500), 0},
-        ValueCase{"LargestValueInDigits", LargestExtendedDigits(), LDBL_MAX},
-        ValueCase{"SubnormalResult", "1/" + LargestExtendedDigits() + "/4", 1.0L / LDBL_MAX / 4}),
+        ValueCase{"LargestValueInDigits", LargestExtendedDigits(), std::numeric_limits<Extended>::max()},
+        ValueCase{"SubnormalResult", "1/" + LargestExtendedDigits() + "/4", 1.0_ext / std::numeric_limits<Extended>::max() / 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -231,11 +234,11 @@ TEST(EvaluatorConversion, CommaSeparatorTakesCommaTokensRejectsPointTokens) {
     EXPECT_STREQ(failure.what(), "'3.5' is not a valid floating point value");
   }
   EXPECT_EQ(Evaluate("3"), 3);
-  EXPECT_EQ(Evaluate("12%"), 0.12L);
+  EXPECT_EQ(Evaluate("12%"), 0.12_ext);
   // What the program writes under a comma locale reads back.
-  EXPECT_EQ(Evaluate("3,5"), 3.5L);
-  EXPECT_EQ(Evaluate("(0-0,25)*4"), -1.0L);
-  EXPECT_EQ(Evaluate("5,"), 5.0L);
+  EXPECT_EQ(Evaluate("3,5"), 3.5_ext);
+  EXPECT_EQ(Evaluate("(0-0,25)*4"), -1.0_ext);
+  EXPECT_EQ(Evaluate("5,"), 5.0_ext);
   EXPECT_EQ(ThrownKind("3,5,1"), std::optional<FailureKind>(FailureKind::Syntax));
 }
 
@@ -329,7 +332,7 @@ TEST(EvaluatorState, EachFailureLeavesTheNextEvaluationIntact) {
   for (const std::string& bad : failing) {
     EXPECT_TRUE(ThrownKind(bad).has_value()) << bad.substr(0, 40);
     EXPECT_EQ(Evaluate("1+2"), 3) << "after " << bad.substr(0, 40);
-    EXPECT_EQ(Evaluate("1/3"), 1.0L / 3.0L) << "after " << bad.substr(0, 40);
+    EXPECT_EQ(Evaluate("1/3"), 1.0_ext / 3.0_ext) << "after " << bad.substr(0, 40);
     EXPECT_EQ(Evaluate("(2)"), 2) << "after " << bad.substr(0, 40);
   }
 }

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "extended_literal.h"
 #include "tavimo/candidates.h"
 #include "tavimo/distinct.h"
 #include "tavimo/engine.h"
@@ -111,7 +112,7 @@ TEST_P(HandEngine, EveryOutcomeAsThePerOrderingEngine) {
       const Operand& got = hand[static_cast<std::size_t>(ordering)][static_cast<std::size_t>(tree)];
       ASSERT_EQ(want.failure, got.failure) << "ordering " << ordering << " tree " << tree;
       if (want.ok()) {
-        ASSERT_EQ(0, std::memcmp(&want.value, &got.value, 10)) << "ordering " << ordering << " tree " << tree;
+        ASSERT_EQ(BitsOf(want.value), BitsOf(got.value)) << "ordering " << ordering << " tree " << tree;
       }
     }
   }
@@ -146,8 +147,8 @@ TEST_P(HandEngine, FirstOrderingWithSameLeavesComparesEveryBit) {
       for (; want < ordering; ++want) {
         bool same = true;
         for (std::size_t n = 0; n < 4; ++n) {
-          same = same && std::memcmp(&leaves[kOrderings[static_cast<std::size_t>(want)][n]],
-                                     &leaves[kOrderings[static_cast<std::size_t>(ordering)][n]], 10) == 0;
+          same = same && BitsOf(leaves[kOrderings[static_cast<std::size_t>(want)][n]]) ==
+                             BitsOf(leaves[kOrderings[static_cast<std::size_t>(ordering)][n]]);
         }
         if (same) break;
       }
@@ -240,7 +241,7 @@ TEST(HandEngineRandom, SameMatchesAsThePerOrderingEngine) {
     EvaluateHand(leaves, all);
     // A target some candidate reaches, so that matches are there to find.
     const Operand& pick = all[random() % kOrderingCount][random() % kTreesPerOrdering];
-    const Single target = pick.ok() && std::fabs(pick.value) < 1e30L ? static_cast<Single>(pick.value) : 24.0f;
+    const Single target = pick.ok() && Abs(pick.value) < 1e30_ext ? static_cast<Single>(pick.value) : 24.0f;
     const MatchWindow window = MatchWindowOf(target);
     const std::vector<Match> want = ReferenceMatches(leaves, target);
     OnEverySimdPath([&] {
@@ -326,8 +327,8 @@ TEST(MatchWindow, EndsAreTheLastMatchingValues) {
     };
     EXPECT_TRUE(matches(window.low)) << target;
     EXPECT_TRUE(matches(window.high)) << target;
-    EXPECT_FALSE(matches(std::nextafter(window.low, -INFINITY))) << target;
-    EXPECT_FALSE(matches(std::nextafter(window.high, INFINITY))) << target;
+    EXPECT_FALSE(matches(NextAfter(window.low, -INFINITY))) << target;
+    EXPECT_FALSE(matches(NextAfter(window.high, INFINITY))) << target;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "comma_locale.h"
+#include "extended_literal.h"
 #include "tavimo/number_text.h"
 #include "test_support.h"
 
@@ -38,7 +39,7 @@ TEST_P(ConvertsTo, ValueIsCorrectlyRounded) {
   std::optional<Extended> value = ConvertNumberText(c.text);
   ASSERT_TRUE(value.has_value()) << '"' << c.text << '"';
   EXPECT_EQ(*value, c.expected) << '"' << c.text << '"';
-  EXPECT_EQ(std::signbit(*value), std::signbit(c.expected)) << '"' << c.text << '"';
+  EXPECT_EQ(SignBit(*value), SignBit(c.expected)) << '"' << c.text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,30 +51,30 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"MinusSign", "-7", -7},
         AcceptedCase{"BlanksAroundSignedNumber", " -7 ", -7},
         AcceptedCase{"TrailingSeparator", "5.", 5},
-        AcceptedCase{"LeadingSeparator", ".5", 0.5L},
+        AcceptedCase{"LeadingSeparator", ".5", 0.5_ext},
         AcceptedCase{"LoneSeparatorIsZero", ".", 0},
-        AcceptedCase{"NegativeLoneSeparatorIsNegativeZero", "-.", -0.0L},
-        AcceptedCase{"NegativeZero", "-0", -0.0L},
+        AcceptedCase{"NegativeLoneSeparatorIsNegativeZero", "-.", -0.0_ext},
+        AcceptedCase{"NegativeZero", "-0", -0.0_ext},
         AcceptedCase{"ExponentWithoutDigits", "2e", 2},
         AcceptedCase{"LoneSeparatorWithExponent", ".e5", 0},
         AcceptedCase{"UpperCaseSignedExponent", "2E+1", 20},
-        AcceptedCase{"NegativeExponent", "25e-1", 2.5L},
-        AcceptedCase{"EverythingAtOnce", "  -0.000125e+3  ", -0.125L},
+        AcceptedCase{"NegativeExponent", "25e-1", 2.5_ext},
+        AcceptedCase{"EverythingAtOnce", "  -0.000125e+3  ", -0.125_ext},
         AcceptedCase{"ExponentLeadingZerosKeepBeingRead", "1e00000000000000000000000001", 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Rounding, ConvertsTo,
     ::testing::Values(
-        AcceptedCase{"OneTenth", "0.1", 0.1L},
-        AcceptedCase{"ThirtyDigits", "123456789012345678901234567890", 123456789012345678901234567890.0L},
+        AcceptedCase{"OneTenth", "0.1", 0.1_ext},
+        AcceptedCase{"ThirtyDigits", "123456789012345678901234567890", 123456789012345678901234567890.0_ext},
         AcceptedCase{"ThirtyDigitFraction", "0.123456789012345678901234567890",
-                     0.123456789012345678901234567890L},
+                     0.123456789012345678901234567890_ext},
         // 2^64 + 1 lies halfway between two Extended values: ties go to even.
-        AcceptedCase{"HalfwayTiesToEven", "18446744073709551617", 18446744073709551616.0L},
+        AcceptedCase{"HalfwayTiesToEven", "18446744073709551617", 18446744073709551616.0_ext},
         // A digit far behind the halfway point decides the rounding.
         AcceptedCase{"JustAboveHalfway", "18446744073709551617.000000000000000000000001",
-                     18446744073709551618.0L},
+                     18446744073709551618.0_ext},
         AcceptedCase{"ManyLeadingZeros", Zeros(3000) + "1", 1},
         AcceptedCase{"LongMantissaScaledBack", "1" + Zeros(4990) + "e-4990", 1},
         AcceptedCase{"ZeroTimesHugeExponent", "0e4999", 0}),
@@ -82,25 +83,25 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Range, ConvertsTo,
     ::testing::Values(
-        AcceptedCase{"ExponentFiveHundred", "1e500", 1e500L},
-        AcceptedCase{"ExponentThreeNines", "1e999", 1e999L},
-        AcceptedCase{"NearTop", "1e4932", 1e4932L},
-        AcceptedCase{"LargestValue", "1.18973149535723176502e4932", LDBL_MAX},
-        AcceptedCase{"SmallestNormal", "3.36210314311209350626e-4932", LDBL_MIN},
-        AcceptedCase{"Subnormal", "1e-4940", 1e-4940L},
-        AcceptedCase{"SmallestSubnormal", "3.6451995318824746025e-4951", LDBL_TRUE_MIN},
-        AcceptedCase{"RoundsUpToSmallestSubnormal", "2e-4951", LDBL_TRUE_MIN},
+        AcceptedCase{"ExponentFiveHundred", "1e500", 1e500_ext},
+        AcceptedCase{"ExponentThreeNines", "1e999", 1e999_ext},
+        AcceptedCase{"NearTop", "1e4932", 1e4932_ext},
+        AcceptedCase{"LargestValue", "1.18973149535723176502e4932", std::numeric_limits<Extended>::max()},
+        AcceptedCase{"SmallestNormal", "3.36210314311209350626e-4932", std::numeric_limits<Extended>::min()},
+        AcceptedCase{"Subnormal", "1e-4940", 1e-4940_ext},
+        AcceptedCase{"SmallestSubnormal", "3.6451995318824746025e-4951", std::numeric_limits<Extended>::denorm_min()},
+        AcceptedCase{"RoundsUpToSmallestSubnormal", "2e-4951", std::numeric_limits<Extended>::denorm_min()},
         AcceptedCase{"RoundsDownToZero", "1e-4951", 0},
         AcceptedCase{"FarBelowRange", "1e-4999", 0},
-        AcceptedCase{"NegativeFarBelowRange", "-1e-4999", -0.0L},
-        AcceptedCase{"SubnormalFromLongFraction", "0." + Zeros(4939) + "1", 1e-4940L}),
+        AcceptedCase{"NegativeFarBelowRange", "-1e-4999", -0.0_ext},
+        AcceptedCase{"SubnormalFromLongFraction", "0." + Zeros(4939) + "1", 1e-4940_ext}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     CommaSeparator, ConvertsTo,
-    ::testing::Values(AcceptedCase{"Decimal", "3,5", 3.5L, ','},
+    ::testing::Values(AcceptedCase{"Decimal", "3,5", 3.5_ext, ','},
                       AcceptedCase{"LoneSeparator", ",", 0, ','},
-                      AcceptedCase{"NegativeLoneSeparator", "-,", -0.0L, ','},
+                      AcceptedCase{"NegativeLoneSeparator", "-,", -0.0_ext, ','},
                       AcceptedCase{"WithExponentAndBlanks", " 2,5e1 ", 25, ','},
                       AcceptedCase{"IntegerUnaffected", "42", 42, ','}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -179,16 +180,16 @@ TEST(DecimalSeparator, ConversionIgnoresTheCLibraryLocale) {
   if (!locale.active()) GTEST_SKIP() << "no locale with a comma separator on this machine";
   {
     SeparatorScope point('.');
-    EXPECT_EQ(ConvertNumberText("3.5"), std::optional<Extended>(3.5L));
-    EXPECT_EQ(ConvertNumberText("0.1"), std::optional<Extended>(0.1L));
+    EXPECT_EQ(ConvertNumberText("3.5"), std::optional<Extended>(3.5_ext));
+    EXPECT_EQ(ConvertNumberText("0.1"), std::optional<Extended>(0.1_ext));
     EXPECT_FALSE(ConvertNumberText("3,5").has_value());
-    EXPECT_EQ(FormatGeneral(3.5L, 7, 3), "3.5");
+    EXPECT_EQ(FormatGeneral(3.5_ext, 7, 3), "3.5");
   }
   {
     SeparatorScope comma(',');
-    EXPECT_EQ(ConvertNumberText("3,5"), std::optional<Extended>(3.5L));
+    EXPECT_EQ(ConvertNumberText("3,5"), std::optional<Extended>(3.5_ext));
     EXPECT_FALSE(ConvertNumberText("3.5").has_value());
-    EXPECT_EQ(FormatGeneral(3.5L, 7, 3), "3,5");
+    EXPECT_EQ(FormatGeneral(3.5_ext, 7, 3), "3,5");
   }
 }
 

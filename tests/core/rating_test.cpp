@@ -194,7 +194,7 @@ std::vector<std::array<Step, 3>> ReferenceWalks(const PuzzleInput& input) {
                                 : op == kSubtract ? l - r
                                 : op == kMultiply ? l * r
                                                   : l / (r == 0 ? 1 : r);
-        if (std::isinf(result)) failed = true;
+        if (IsInf(result)) failed = true;
         steps[static_cast<std::size_t>(done++)] = {op, l, r == 0 && op == kDivide ? 1 : r, result};
         return result;
       });
@@ -204,7 +204,7 @@ std::vector<std::array<Step, 3>> ReferenceWalks(const PuzzleInput& input) {
   return walks;
 }
 
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(Extended a, Extended b) { return BitsOf(a) == BitsOf(b); }
 
 struct WalkCase {
   const char* name;

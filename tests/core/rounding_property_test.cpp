@@ -10,14 +10,26 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
 #include "tavimo/number_text.h"
 #include "test_support.h"
 
+// The C library's long double is the x87 format only on x86-64.
+#if defined(__x86_64__)
+
 namespace tavimo {
 namespace {
+
+// The same value in Extended, whichever form it takes in this build.
+Extended FromLongDouble(long double value) {
+  ExtendedBits bits;
+  std::memcpy(&bits.significand, &value, 8);
+  std::memcpy(&bits.signExponent, reinterpret_cast<const char*>(&value) + 8, 2);
+  return FromBits(bits);
+}
 
 // A plain number text: up to 40 mantissa digits, perhaps a point, perhaps
 // an exponent that keeps the value inside the Extended range.
@@ -49,8 +61,8 @@ TEST(ConversionProperty, AgreesWithTheCLibraryOnGeneratedTexts) {
     const long double expected = std::strtold(text.c_str(), nullptr);
     std::optional<Extended> value = ConvertNumberText(text);
     ASSERT_TRUE(value.has_value()) << text;
-    ASSERT_EQ(*value, expected) << text;
-    ASSERT_EQ(std::signbit(*value), std::signbit(expected)) << text;
+    ASSERT_EQ(*value, FromLongDouble(expected)) << text;
+    ASSERT_EQ(SignBit(*value), std::signbit(expected)) << text;
   }
 }
 
@@ -117,12 +129,14 @@ TEST(FormatProperty, AgreesWithExactDecimalDigits) {
     // Extended ones.
     const long double single = static_cast<float>(value);
     if (std::isfinite(single) && single != 0) {
-      ASSERT_EQ(FormatGeneral(single, 7, 3), ExpectedGeneral(single, 7, 3)) << static_cast<double>(single);
+      ASSERT_EQ(FormatGeneral(FromLongDouble(single), 7, 3), ExpectedGeneral(single, 7, 3)) << static_cast<double>(single);
     }
-    ASSERT_EQ(FormatGeneral(value, 15, 0), ExpectedGeneral(value, 15, 0)) << static_cast<double>(value);
-    ASSERT_EQ(FormatGeneral(value, 18, 0), ExpectedGeneral(value, 18, 0)) << static_cast<double>(value);
+    ASSERT_EQ(FormatGeneral(FromLongDouble(value), 15, 0), ExpectedGeneral(value, 15, 0)) << static_cast<double>(value);
+    ASSERT_EQ(FormatGeneral(FromLongDouble(value), 18, 0), ExpectedGeneral(value, 18, 0)) << static_cast<double>(value);
   }
 }
 
 }  // namespace
 }  // namespace tavimo
+
+#endif  // __x86_64__

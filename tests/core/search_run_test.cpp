@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "recording_host.h"
+#include "extended_literal.h"
 #include "tavimo/number_text.h"
 #include "tavimo/match_rule.h"
 #include "tavimo/search_run.h"
@@ -427,7 +428,7 @@ class NearTwentyFour : public ::testing::TestWithParam<NeighbourCase> {};
 
 TEST_P(NearTwentyFour, MatchesWithinTolerance) {
   const Single value = 24.0f + static_cast<Single>(GetParam().steps) * std::ldexp(1.0f, -19);
-  ASSERT_EQ(static_cast<Extended>(value), 24.0L + GetParam().steps * std::ldexp(1.0L, -19)) << "exact step";
+  ASSERT_EQ(static_cast<Extended>(value), 24.0_ext + GetParam().steps * Extended(0x1p-19)) << "exact step";
   EXPECT_EQ(MatchesTarget(value, 24.0f), GetParam().matches);
   EXPECT_EQ(MatchesTarget(24.0f, value), GetParam().matches);
   EXPECT_EQ(FormatGeneral(value, 7, 3), GetParam().valueText);

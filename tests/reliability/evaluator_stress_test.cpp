@@ -10,6 +10,7 @@
 #include <string>
 
 #include "reliability_support.h"
+#include "tavimo/elementary.h"
 #include "tavimo/evaluator.h"
 
 namespace tavimo {
@@ -145,8 +146,8 @@ TEST(EveryByte, MeansWhatItMeansOrFailsAsSyntax) {
       case '+': EXPECT_TRUE(embedded.ok && embedded.value == 3); break;
       case '-': EXPECT_TRUE(embedded.ok && embedded.value == -1); break;
       case '*': EXPECT_TRUE(embedded.ok && embedded.value == 2); break;
-      case '/': EXPECT_TRUE(embedded.ok && embedded.value == 0.5L); break;
-      case '.': EXPECT_TRUE(embedded.ok && embedded.value == 1.2L); break;
+      case '/': EXPECT_TRUE(embedded.ok && embedded.value == Extended(0.5)); break;
+      case '.': EXPECT_TRUE(embedded.ok && embedded.value == Extended(12) / 10); break;
       default:
         EXPECT_FALSE(embedded.ok);
         EXPECT_EQ(embedded.kind, FailureKind::Syntax);
@@ -155,7 +156,7 @@ TEST(EveryByte, MeansWhatItMeansOrFailsAsSyntax) {
     // Only a byte that can end a number may stand before ")".
     const EvaluationOutcome bracketed = TryEvaluate(std::string("(7") + c + ")");
     if (c == '%') {
-      EXPECT_TRUE(bracketed.ok && bracketed.value == 0.07L);
+      EXPECT_TRUE(bracketed.ok && bracketed.value == Extended(7) / 100);
     } else if (c == '.') {
       EXPECT_TRUE(bracketed.ok && bracketed.value == 7);
     } else {
@@ -169,7 +170,7 @@ TEST(LongNumbers, ConvertWithinTheRangeAndFailBeyondIt) {
   const std::string big = "1" + Repeat("0", 3999);  // 10^3999
   EvaluationOutcome outcome = TryEvaluate(big);
   ASSERT_TRUE(outcome.ok);
-  EXPECT_NEAR(std::log10(outcome.value), 3999, 1e-9);
+  EXPECT_NEAR(Log2(ToSoft(BitsOf(outcome.value))) * std::log10(2.0), 3999, 1e-9);
 
   outcome = TryEvaluate(big + "/" + big);
   ASSERT_TRUE(outcome.ok);

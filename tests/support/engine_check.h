@@ -39,13 +39,15 @@ inline constexpr auto kCompiledTrees = CompiledTrees(std::make_index_sequence<kT
 inline bool SameOutcome(const EvaluationOutcome& text, const Operand& engine) {
   if (text.ok != engine.ok()) return false;
   if (!text.ok) return text.kind == engine.kind();
-  return std::memcmp(&text.value, &engine.value, 10) == 0;
+  return BitsOf(text.value) == BitsOf(engine.value);
 }
 
 inline std::string Describe(const EvaluationOutcome& outcome) {
   if (!outcome.ok) return "failure " + std::to_string(static_cast<int>(outcome.kind));
+  const ExtendedBits bits = BitsOf(outcome.value);
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%La", outcome.value);
+  std::snprintf(buffer, sizeof buffer, "%04x:%016llx", bits.signExponent,
+                static_cast<unsigned long long>(bits.significand));
   return buffer;
 }
 
@@ -102,7 +104,7 @@ inline std::string HandDifference(const PuzzleInput& input, Single target) {
     for (int tree = 0; tree < kTreesPerOrdering; ++tree) {
       const Operand& expected = reference[static_cast<std::size_t>(tree)];
       const Operand& got = hand[static_cast<std::size_t>(ordering)][static_cast<std::size_t>(tree)];
-      if (expected.failure != got.failure || (expected.ok() && std::memcmp(&expected.value, &got.value, 10) != 0)) {
+      if (expected.failure != got.failure || (expected.ok() && BitsOf(expected.value) != BitsOf(got.value))) {
         return "ordering " + std::to_string(ordering) + " tree " + std::to_string(tree) + ": per ordering " +
                Describe(expected) + ", per hand " + Describe(got);
       }

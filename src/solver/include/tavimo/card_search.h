@@ -133,7 +133,7 @@ void CardSearch::ForEachCandidate(Visit&& visit) const {
           if (!Canonical(right, j)) continue;
           const Extended value = RootValue(left, op, i, j);
           const Single rounded = static_cast<Single>(value);
-          const bool failed = std::isnan(value) || std::isinf(rounded);
+          const bool failed = IsNaN(value) || std::isinf(rounded);
           if (!visit(RootIndex(left, op, i, j), failed ? std::optional<Single>() : std::optional<Single>(rounded))) {
             return;
           }

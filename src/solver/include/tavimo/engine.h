@@ -35,7 +35,7 @@ constexpr std::uint8_t FailureCode(FailureKind kind) noexcept {
 // The evaluator's checks, which stand in for floating-point traps: operands
 // are finite, so an infinite result is an overflow.
 [[gnu::always_inline]] inline Operand CheckedResult(Extended result) noexcept {
-  if (std::isinf(result)) return {0, FailureCode(FailureKind::Overflow)};
+  if (IsInf(result)) return {0, FailureCode(FailureKind::Overflow)};
   return {result, 0};
 }
 

@@ -10,7 +10,7 @@
 namespace tavimo {
 
 // Two single-precision values closer than this (in Extended) match.
-inline constexpr Extended MatchTolerance = 0.00001L;
+inline constexpr Extended MatchTolerance = Extended(1) / 100000;  // 0.00001 correctly rounded
 
 // The rule itself: a value, rounded to single precision, matches the target
 // when equal or closer than MatchTolerance.

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rating's own exp, log and log2 against the C library's: within one
+// unit in the last place everywhere, and exact where the answer is.
+
+#include "tavimo/elementary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "x87_reference.h"
+
+namespace tavimo {
+namespace {
+
+double UnitsApart(double a, double b) {
+  if (a == b) return 0;
+  return std::fabs(a - b) / (std::nextafter(std::fabs(b), INFINITY) - std::fabs(b));
+}
+
+TEST(Elementary, WithinAUnitOfTheCLibrary) {
+  testing::Operands random(11);
+  double worst = 0;
+  int differ = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double unit = static_cast<double>(random.Next() >> 11) * 0x1p-53;  // [0, 1)
+    const double x = (unit - 0.5) * 1400;  // over all of exp's range
+    const double y = std::ldexp(1 + unit, static_cast<int>(random.Next() % 2000) - 1000);
+    const long double z = std::ldexp(1.0L + unit, static_cast<int>(random.Next() % 30000) - 15000);
+    const double units[] = {UnitsApart(Exp(x), std::exp(x)), UnitsApart(Log(y), std::log(y)),
+                            UnitsApart(Log2(SoftExtended::FromBits(testing::FromX87(z))), static_cast<double>(std::log2(z)))};
+    for (const double u : units) {
+      worst = std::max(worst, u);
+      differ += u != 0;
+    }
+  }
+  EXPECT_LE(worst, 1.0);
+  // Both round a near-exact value: they part only within a hair of a
+  // halfway point.
+  EXPECT_LT(differ, 600) << "of 600000";
+}
+
+struct ExactCase {
+  const char* name;
+  double got;
+  double want;
+};
+
+class ElementaryExact : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(ElementaryExact, Is) {
+  if (std::isnan(GetParam().want)) {
+    EXPECT_TRUE(std::isnan(GetParam().got));
+  } else {
+    EXPECT_EQ(GetParam().got, GetParam().want);
+  }
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ElementaryExact,
+    ::testing::Values(ExactCase{"ExpZero", Exp(0), 1}, ExactCase{"ExpOverflow", Exp(710), kInf},
+                      ExactCase{"ExpUnderflow", Exp(-746), 0}, ExactCase{"ExpSubnormal", Exp(-744), std::exp(-744.0)},
+                      ExactCase{"ExpInfinity", Exp(-kInf), 0},
+                      ExactCase{"LogOne", Log(1), 0}, ExactCase{"LogZero", Log(0), -kInf},
+                      ExactCase{"LogNegative", Log(-1), std::numeric_limits<double>::quiet_NaN()},
+                      ExactCase{"LogInfinity", Log(kInf), kInf},
+                      ExactCase{"Log2Power", Log2(SoftExtended(1024)), 10},
+                      ExactCase{"Log2Subnormal", Log2(std::numeric_limits<SoftExtended>::denorm_min()), -16445},
+                      ExactCase{"Log2Half", Log2(SoftExtended(0.5)), -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tavimo
