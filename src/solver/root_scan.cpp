@@ -3,7 +3,11 @@
 // SSE2 and, chosen at run time, AVX2 and AVX-512. Every path finds the same
 // positions: an ordered comparison is false for NaN in each of them.
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#else
+#include <emmintrin.h>
+#endif
 
 #include <atomic>
 #include <bit>
@@ -37,6 +41,7 @@ std::size_t ScanSse2(const float* values, std::size_t count, const RootIntervals
   return found;
 }
 
+#if defined(__x86_64__)
 [[gnu::target("avx2")]] std::size_t ScanAvx2(const float* values, std::size_t count, const RootIntervals& in,
                                              std::uint32_t* hits) noexcept {
   __m256 lows[kRootForms], highs[kRootForms];
@@ -79,10 +84,21 @@ std::size_t ScanSse2(const float* values, std::size_t count, const RootIntervals
   }
   return found;
 }
+#else
+std::size_t ScanAvx2(const float* values, std::size_t count, const RootIntervals& in, std::uint32_t* hits) noexcept {
+  return ScanSse2(values, count, in, hits);
+}
+std::size_t ScanAvx512(const float* values, std::size_t count, const RootIntervals& in, std::uint32_t* hits) noexcept {
+  return ScanSse2(values, count, in, hits);
+}
+#endif
 
 using Scan = std::size_t (*)(const float*, std::size_t, const RootIntervals&, std::uint32_t*) noexcept;
 
 bool Runs(SimdPath path) noexcept {
+#if !defined(__x86_64__)
+  return path == SimdPath::Sse2;
+#else
   __builtin_cpu_init();  // may run before libgcc's own constructor has
   switch (path) {
     case SimdPath::Sse2: return true;
@@ -90,6 +106,7 @@ bool Runs(SimdPath path) noexcept {
     case SimdPath::Avx512: return __builtin_cpu_supports("avx512f");
   }
   return false;
+#endif
 }
 
 Scan ScanOf(SimdPath path) noexcept { return ForSimdPath<Scan>(path, &ScanSse2, &ScanAvx2, &ScanAvx512); }

@@ -12,6 +12,15 @@
 #include <string_view>
 #include <vector>
 
+// The wider paths are compiled for their instruction sets on x86-64; on
+// other processors they are the SSE2 path's code (never chosen, see
+// AvailableSimdPaths), and SSE2 itself is WebAssembly SIMD in the browser.
+#if defined(__x86_64__)
+#define TAVIMO_SIMD_TARGET(name) [[gnu::target(name)]]
+#else
+#define TAVIMO_SIMD_TARGET(name)
+#endif
+
 namespace tavimo {
 
 enum class SimdPath { Sse2, Avx2, Avx512 };
