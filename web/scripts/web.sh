@@ -24,7 +24,7 @@ case ${1:-} in
     exec npx --no-install vite preview --port "$port" --strictPort
     ;;
   test)
-    cli=${2:?"web.sh test needs the tavimo-cli to compare with"}
+    cli=$(realpath "${2:?"web.sh test needs the tavimo-cli to compare with"}")
     "$here"/build.sh
     cd "$web"
     npx --no-install vitest run
