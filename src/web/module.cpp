@@ -19,6 +19,7 @@
 #include "tavimo/candidates.h"
 #include "tavimo/card_run.h"
 #include "tavimo/evaluator.h"
+#include "tavimo/hand_summary.h"
 #include "tavimo/number_text.h"
 #include "tavimo/rating.h"
 #include "tavimo/search_presenter.h"
@@ -188,6 +189,24 @@ EMSCRIPTEN_KEEPALIVE const char* tavimo_solve(const char* const* cards, int coun
     const std::string text(tavimo::texts::kOutOfMemory);
     return Reply(RunReply("memory", 0, 0, 0, text, text));
   }
+}
+
+// A hand's summary without its lines, as tavimo-cli batch gives it:
+// {"solutions", "classes", "first"}, or {"input": message}.
+EMSCRIPTEN_KEEPALIVE const char* tavimo_summarise(const char* const* cards, int count, const char* target,
+                                                 int distinct) {
+  using namespace tavimo::web;
+  JsonObject reply;
+  try {
+    const std::vector<std::string_view> texts = Cards(cards, count);
+    const tavimo::HandResult result = tavimo::SummariseHand(texts, target, distinct != 0);
+    reply.Number("solutions", result.summary.solutionCount);
+    reply.Number("classes", result.summary.distinctCount);
+    reply.Text("first", result.summary.firstSolution);
+  } catch (const tavimo::InputFailure&) {
+    reply.Text("input", tavimo::texts::kInputFailure);
+  }
+  return Reply(reply.Close());
 }
 
 // The calculator: {"value": text} or {"failure": the calculator's message}.

@@ -38,6 +38,11 @@ export class Engine {
     return this.api;
   }
 
+  /** Starts the worker and its module now, so that the first run does not wait for them. */
+  warm(): void {
+    this.start();
+  }
+
   /** A run; resolves with null when it was stopped. */
   solve(request: RunRequest, view: RunView): Promise<RunReply | null> {
     const api = this.start();

@@ -11,6 +11,7 @@ import { calcView } from './calc-view';
 import { practiceView } from './practice-view';
 
 const engine = new Engine();
+engine.warm();
 const views = [
   { id: 'solve', name: texts.kWebSolveView, make: () => solveView(engine) },
   { id: 'calc', name: texts.kWebCalculatorView, make: () => calcView(engine) },

@@ -23,6 +23,8 @@ export type CalcReply = { value: string } | { failure: string };
 export type RateReply = { seconds: number; level: number; name: string } | { none: true } | { input: string };
 export interface Core {
   solve(request: RunRequest, hooks?: RunHooks): RunReply;
+  summarise(request: { cards: string[]; target: string; distinct?: boolean }):
+    { solutions: number; classes: number; first: string } | { input: string };
   calc(expression: string): CalcReply;
   rate(cards: string[], target: string): RateReply;
   setDecimalSeparator(separator: string): void;

@@ -47,6 +47,18 @@ export function makeCore(module) {
         module.onLines = module.onStatus = module.onProgress = undefined;
       }
     },
+    /** The count, classes and first line only, as tavimo-cli batch. */
+    summarise({ cards, target, distinct = false }) {
+      return withTexts([...cards, target], (pointers) => {
+        const array = module._malloc(4 * cards.length);
+        try {
+          cards.forEach((_, n) => module.setValue(array + 4 * n, pointers[n], 'i32'));
+          return reply(module._tavimo_summarise(array, cards.length, pointers[cards.length], +distinct));
+        } finally {
+          module._free(array);
+        }
+      });
+    },
     calc(expression) {
       return withTexts([expression], ([pointer]) => reply(module._tavimo_calc(pointer)));
     },
