@@ -296,6 +296,10 @@ export function practiceView(): HTMLElement {
   // The clock stops while the page is hidden, and the cards are covered.
   document.addEventListener('visibilitychange', () => void act(document.hidden ? 'pause' : 'resume'));
 
+  // The clock as it reads now, twice a second while the page is shown.
+  setInterval(() => {
+    if (!root.hidden && !document.hidden && !ticking) void session.view().then(show);
+  }, 500);
   void session.view().then(show);
   return root;
 }
