@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import { defineConfig } from 'vitest/config';
 import { VitePWA } from 'vite-plugin-pwa';
+import { readFileSync } from 'node:fs';
+
+// The program's texts, exported from texts.h by scripts/build.sh.
+const texts = JSON.parse(readFileSync(new URL('./src/generated/texts.json', import.meta.url), 'utf8'));
 
 // The site is a folder of static files (dist/): any static host serves it,
 // under any path, since every address in it is relative.
@@ -11,14 +15,19 @@ export default defineConfig({
   server: { host: '127.0.0.1', strictPort: true },
   preview: { host: '127.0.0.1', strictPort: true },
   plugins: [
+    {
+      name: 'tavimo-texts',
+      transformIndexHtml: (html: string) =>
+        html.replaceAll('%TAVIMO_DESCRIPTION%', texts.kWebDescription).replaceAll('%TAVIMO_TITLE%', texts.kApplicationTitle),
+    },
     VitePWA({
       registerType: 'autoUpdate',
       injectRegister: false,
       includeAssets: ['icons/tavimo.svg'],
       manifest: {
-        name: 'Tavimo',
-        short_name: 'Tavimo',
-        description: '算24点：解题、计算器和24点练习',
+        name: texts.kApplicationTitle,
+        short_name: texts.kApplicationTitle,
+        description: texts.kWebDescription,
         lang: 'zh-CN',
         start_url: './',
         scope: './',

@@ -111,6 +111,25 @@ for (const [name, options] of [['phone', phone], ['desktop', desktop]]) {
       await context.close();
     });
 
+    it('fits every view in the width, with controls at least 44 px high', async () => {
+      const { context, page } = await open(options);
+      for (const view of ['solve', 'calc', 'practice']) {
+        await page.goto(`${server.url}#${view}`);
+        await page.waitForSelector(`#view-${view}`);
+        const { width, small } = await page.evaluate((id) => {
+          const root = document.getElementById(id);
+          const controls = root.querySelectorAll('button, select, input:not([type=checkbox]):not([type=file]), label.option');
+          const small = [...controls]
+            .filter((c) => c.offsetParent !== null && c.getBoundingClientRect().height < 44)
+            .map((c) => c.id || c.textContent);
+          return { width: document.documentElement.scrollWidth, small };
+        }, `view-${view}`);
+        assert.ok(width <= options.viewport.width, `${view} is ${width} px wide`);
+        assert.deepEqual(small, [], `${view}: controls under 44 px`);
+      }
+      await context.close();
+    });
+
     it('has nothing serious or critical for axe on any view', async () => {
       const { context, page } = await open(options);
       for (const view of ['#solve', '#calc', '#practice']) {

@@ -45,7 +45,7 @@ function show(): void {
     made.set(view.id, root);
     main.append(root);
   }
-  document.title = view === views[0] ? 'Tavimo' : `${view.name} - Tavimo`;
+  document.title = view === views[0] ? texts.kApplicationTitle : `${view.name} - ${texts.kApplicationTitle}`;
 }
 window.addEventListener('hashchange', show);
 show();
