@@ -154,9 +154,15 @@ describe('on the desktop', () => {
     const { context, page } = await open(desktop);
     await page.selectOption('#card-count', '6');
     for (const [n, value] of ['1', '2', '3', '4', '5', '6'].entries()) await page.fill(`#card-${n + 1}`, value);
-    await page.click('#start');
-    await page.waitForFunction(() => !document.querySelector('#stop').disabled);
-    await page.click('#stop');
+    // Stopped while it runs, whatever the machine's speed: in one task.
+    const moving = await page.evaluate(() => {
+      document.querySelector('#start').click();
+      const running = !document.querySelector('#stop').disabled;
+      const indeterminate = !document.querySelector('#progress').hasAttribute('value');
+      document.querySelector('#stop').click();
+      return running && indeterminate;
+    });
+    assert.ok(moving, 'the run showed it was going');
     await page.waitForFunction(() => !document.querySelector('#start').disabled);
     assert.equal(await page.locator('#message').textContent(), texts.kWebStopped);
     await page.selectOption('#card-count', '4');

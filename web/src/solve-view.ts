@@ -141,7 +141,8 @@ export function solveView(engine: Engine): HTMLElement {
     trace.clear();
     last = null;
     say('');
-    progress.value = 0;
+    // Moving without a figure until the run says how far it is.
+    progress.removeAttribute('value');
     setRunning(true);
     const request = {
       cards: cards.slice(0, n).map((input) => input.value),
@@ -167,11 +168,13 @@ export function solveView(engine: Engine): HTMLElement {
           status.textContent = text;
         },
         progress(position, maximum) {
+          if (position <= 0) return;
           progress.max = Math.max(1, maximum);
           progress.value = position;
         },
       });
       last = reply;
+      if (!progress.hasAttribute('value')) progress.value = reply === null ? 0 : progress.max;
       if (reply === null) {
         say(texts.kWebStopped);
       } else {
