@@ -199,6 +199,33 @@ describe('on the desktop', () => {
     await context.close();
   });
 
+  it('24点练习 plays by the desktop window\'s keys, and shares the day\'s result', async () => {
+    const context = await browser.newContext(desktop);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    const page = await context.newPage();
+    await page.goto(`${server.url}#practice`);
+    await page.waitForSelector('#view-practice');
+    await page.locator('#hand-line').click();
+    await page.keyboard.press('F5');
+    await page.waitForFunction(() => !document.querySelector('.card').disabled);
+    const cards = await page.locator('.card').allTextContents();
+    await page.keyboard.press('1');
+    await page.keyboard.press('+');
+    await page.keyboard.press('2');
+    await page.waitForFunction(() => document.querySelector('.card[data-slot="0"]').hidden);
+    assert.equal(await page.locator('.card[data-slot="1"]').textContent(), `${Number(cards[0]) + Number(cards[1])}`);
+    await page.keyboard.press('Backspace');
+    await page.waitForFunction(() => !document.querySelector('.card[data-slot="0"]').hidden);
+    await page.keyboard.press('Alt+E');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'answer');
+    await playHand(page, false);
+    await page.click('#share');
+    await page.waitForFunction(() => document.querySelector('#verdict').textContent.startsWith('24点练习'));
+    const line = await page.evaluate(() => navigator.clipboard.readText());
+    assert.match(line, /^24点练习 今日一题 \d{4}-\d{2}-\d{2}：已解，用时 /);
+    await context.close();
+  });
+
   it('loads again with no network after the first visit', async () => {
     const { context, page } = await open(desktop);
     await page.evaluate(async () => {
