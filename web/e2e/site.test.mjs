@@ -113,7 +113,10 @@ for (const [name, options] of [['phone', phone], ['desktop', desktop]]) {
 
     it('fits every view in the width, with controls at least 44 px high', async () => {
       const { context, page } = await open(options);
-      for (const view of ['solve', 'calc', 'practice']) {
+      // A phone from 360 to 430 px wide.
+      const widths = touch ? [360, 390, 430] : [options.viewport.width];
+      for (const [view, widthNow] of ['solve', 'calc', 'practice'].flatMap((v) => widths.map((w) => [v, w]))) {
+        await page.setViewportSize({ width: widthNow, height: options.viewport.height });
         await page.goto(`${server.url}#${view}`);
         await page.waitForSelector(`#view-${view}`);
         const { width, small } = await page.evaluate((id) => {
@@ -124,7 +127,7 @@ for (const [name, options] of [['phone', phone], ['desktop', desktop]]) {
             .map((c) => c.id || c.textContent);
           return { width: document.documentElement.scrollWidth, small };
         }, `view-${view}`);
-        assert.ok(width <= options.viewport.width, `${view} is ${width} px wide`);
+        assert.ok(width <= widthNow, `${view} is ${width} px wide at ${widthNow}`);
         assert.deepEqual(small, [], `${view}: controls under 44 px`);
       }
       await context.close();
