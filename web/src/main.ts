@@ -43,13 +43,13 @@ function show(): void {
   if (!made.has(view.id)) {
     const root = view.make();
     made.set(view.id, root);
-    main.append(root);
+    main.insertBefore(root, notice);
   }
   document.title = view === views[0] ? texts.kApplicationTitle : `${view.name} - ${texts.kApplicationTitle}`;
 }
+main.append(notice);
 window.addEventListener('hashchange', show);
 show();
-main.append(notice);
 
 registerSW({
   immediate: true,
