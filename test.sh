@@ -52,6 +52,14 @@ cmake --build build-soft -j"$jobs"
 ctest --test-dir build-soft --output-on-failure -j"$jobs" -LE package
 tests/soft/differential.sh build/bin/tavimo-cli build-soft/bin/tavimo-cli 5
 
+# The same cross-built for arm64 (its long double is not the x87 format,
+# so the software one is taken by itself), the tests and the differential
+# run under qemu-user. No windows: Qt for arm64 is not installed.
+cmake --preset arm64 "${strict[@]}"
+cmake --build build-arm64 -j"$jobs"
+ctest --test-dir build-arm64 --output-on-failure -j"$jobs" -LE package
+tests/soft/differential.sh build/bin/tavimo-cli "qemu-aarch64 -L /usr/aarch64-linux-gnu build-arm64/bin/tavimo-cli" 5
+
 # The browser edition: the core's module built with emscripten (its two
 # targets only) and the site over it; the front end's own tests; the
 # module's lines held byte for byte to the x87 build's tavimo-cli; the

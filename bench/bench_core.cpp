@@ -200,7 +200,7 @@ BENCHMARK(BM_DeckSummary)->Arg(0)->Arg(1)->ArgName("distinct")->Unit(benchmark::
 // constant in the filter shows there as a large multiple of this loop's
 // normal figure (on Intel cores an assist costs about seventy operations).
 void BM_X87Additions(benchmark::State& state) {
-  const Extended step = state.range(0) != 0 ? std::numeric_limits<Extended>::denorm_min() : LDBL_MIN;
+  const Extended step = state.range(0) != 0 ? std::numeric_limits<Extended>::denorm_min() : std::numeric_limits<Extended>::min();
   Extended sum = 1;
   for (auto _ : state) {
     for (int n = 0; n < 1000; ++n) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages the build, the tests, the windows and the
-# browser edition (emscripten, node, Chromium for its tests) need, only
-# those that are missing. Through sudo when not root.
+# Installs the Debian packages the build, the tests and the windows need
+# (the arm64 cross compiler and qemu-user too, for the arm64 build and its
+# tests; emscripten, node and Chromium for the browser edition), only those
+# that are missing. Through sudo when not root.
 set -euo pipefail
 
 packages=(

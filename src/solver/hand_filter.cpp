@@ -174,11 +174,11 @@ using TriplesBlock = unsigned (*)(const double* leaf, const double (*pairs)[8], 
 unsigned TriplesSse2(const double* leaf, const double (*pairs)[8], float (*triples)[192]) noexcept {
   return TriplesInDouble(leaf, pairs, triples);
 }
-TAVIMO_SIMD_TARGET("avx2") unsigned TriplesAvx2(const double* leaf, const double (*pairs)[8],
+TAVIMO_VECTOR_TARGET("avx2") unsigned TriplesAvx2(const double* leaf, const double (*pairs)[8],
                                              float (*triples)[192]) noexcept {
   return TriplesInDouble(leaf, pairs, triples);
 }
-TAVIMO_SIMD_TARGET("avx512f") unsigned TriplesAvx512(const double* leaf, const double (*pairs)[8],
+TAVIMO_VECTOR_TARGET("avx512f") unsigned TriplesAvx512(const double* leaf, const double (*pairs)[8],
                                                   float (*triples)[192]) noexcept {
   return TriplesInDouble(leaf, pairs, triples);
 }
@@ -381,11 +381,11 @@ void PairHitsSse2(const double (*left)[8], const double* right, double middle, d
                   unsigned (*hits)[8]) noexcept {
   for (int i = 0; i < 6; ++i) PairHits<6>((*left)[i], right, middle, half, hits[i]);
 }
-TAVIMO_SIMD_TARGET("avx2") void PairHitsAvx2(const double (*left)[8], const double* right, double middle, double half,
+TAVIMO_VECTOR_TARGET("avx2") void PairHitsAvx2(const double (*left)[8], const double* right, double middle, double half,
                                           unsigned (*hits)[8]) noexcept {
   for (int i = 0; i < 6; ++i) PairHits<8>((*left)[i], right, middle, half, hits[i]);
 }
-TAVIMO_SIMD_TARGET("avx512f") void PairHitsAvx512(const double (*left)[8], const double* right, double middle,
+TAVIMO_VECTOR_TARGET("avx512f") void PairHitsAvx512(const double (*left)[8], const double* right, double middle,
                                                double half, unsigned (*hits)[8]) noexcept {
   for (int i = 0; i < 6; ++i) PairHits<8>((*left)[i], right, middle, half, hits[i]);
 }

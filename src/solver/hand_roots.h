@@ -72,7 +72,7 @@ struct RootBounds {
   Extended high = 0;
 };
 inline RootBounds RealResultsOf(const MatchWindow& window) noexcept {
-  const Extended kRounding = 0x1p-58;
+  constexpr Extended kRounding = 0x1p-58;
   return {window.low - Abs(window.low) * kRounding, window.high + Abs(window.high) * kRounding};
 }
 
@@ -84,8 +84,8 @@ inline RootBounds RealResultsOf(const MatchWindow& window) noexcept {
 // microcode assist on Intel cores, about seventy times the cost of the
 // operation, and this runs for every x of every hand.
 inline Interval Widened(Extended low, Extended high) noexcept {
-  const Extended kRelative = 0x1p-30;
-  const Extended kAbsolute = std::numeric_limits<Extended>::min();
+  constexpr Extended kRelative = 0x1p-30;
+  constexpr Extended kAbsolute = std::numeric_limits<Extended>::min();
   low = low - Abs(low) * kRelative - kAbsolute;
   high = high + Abs(high) * kRelative + kAbsolute;
   if (!(low > -kInfinity && low < kInfinity)) low = -kInfinity;

@@ -5,8 +5,6 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-#else
-#include <emmintrin.h>
 #endif
 
 #include <atomic>
@@ -19,6 +17,8 @@
 
 namespace tavimo {
 namespace {
+
+#if defined(__x86_64__)
 
 std::size_t ScanSse2(const float* values, std::size_t count, const RootIntervals& in,
                      std::uint32_t* hits) noexcept {
@@ -41,7 +41,6 @@ std::size_t ScanSse2(const float* values, std::size_t count, const RootIntervals
   return found;
 }
 
-#if defined(__x86_64__)
 [[gnu::target("avx2")]] std::size_t ScanAvx2(const float* values, std::size_t count, const RootIntervals& in,
                                              std::uint32_t* hits) noexcept {
   __m256 lows[kRootForms], highs[kRootForms];
@@ -84,21 +83,10 @@ std::size_t ScanSse2(const float* values, std::size_t count, const RootIntervals
   }
   return found;
 }
-#else
-std::size_t ScanAvx2(const float* values, std::size_t count, const RootIntervals& in, std::uint32_t* hits) noexcept {
-  return ScanSse2(values, count, in, hits);
-}
-std::size_t ScanAvx512(const float* values, std::size_t count, const RootIntervals& in, std::uint32_t* hits) noexcept {
-  return ScanSse2(values, count, in, hits);
-}
-#endif
 
 using Scan = std::size_t (*)(const float*, std::size_t, const RootIntervals&, std::uint32_t*) noexcept;
 
 bool Runs(SimdPath path) noexcept {
-#if !defined(__x86_64__)
-  return path == SimdPath::Sse2;
-#else
   __builtin_cpu_init();  // may run before libgcc's own constructor has
   switch (path) {
     case SimdPath::Sse2: return true;
@@ -106,10 +94,21 @@ bool Runs(SimdPath path) noexcept {
     case SimdPath::Avx512: return __builtin_cpu_supports("avx512f");
   }
   return false;
-#endif
 }
 
 Scan ScanOf(SimdPath path) noexcept { return ForSimdPath<Scan>(path, &ScanSse2, &ScanAvx2, &ScanAvx512); }
+
+#else
+
+// Without x86 vector instructions: the scan one value at a time, which is
+// the vector paths' reference, and the only path.
+using Scan = std::size_t (*)(const float*, std::size_t, const RootIntervals&, std::uint32_t*) noexcept;
+
+bool Runs(SimdPath path) noexcept { return path == SimdPath::Sse2; }
+
+Scan ScanOf(SimdPath) noexcept { return &ScanRootsOneByOne; }
+
+#endif
 
 // The widest path the processor runs, no wider than TAVIMO_SIMD asks.
 SimdPath StartingPath() noexcept {

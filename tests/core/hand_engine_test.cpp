@@ -3,7 +3,9 @@
 // bit, and exactly the same matching trees, filter or no filter.
 
 #include <gtest/gtest.h>
+#if defined(__x86_64__)
 #include <xmmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -284,6 +286,7 @@ TEST(RootScan, EveryPathFindsWhatTheScalarScanFinds) {
   }
 }
 
+#if defined(__x86_64__)
 // The flags for a subnormal operand, of the x87 status word and of the SSE
 // control register, cleared first. Such an operand costs a microcode assist
 // of about seventy operations' time on Intel cores, so no constant of the
@@ -316,6 +319,7 @@ TEST(HandEngine, NoSubnormalOperandOnTheDeck) {
     }
   });
 }
+#endif  // __x86_64__: the cost of a subnormal operand is the x87's and SSE's
 
 // The window holds exactly the long doubles whose single rounding matches.
 TEST(MatchWindow, EndsAreTheLastMatchingValues) {

@@ -282,7 +282,8 @@ TEST(SoftFailures, AreTheValuesTheEngineChecks) {
   EXPECT_TRUE((SoftExtended(1) / 0).IsInf());
   EXPECT_TRUE((SoftExtended(-1) / 0).Negative());
   EXPECT_TRUE((SoftExtended(0) / 0).IsNaN());
-  EXPECT_EQ((SoftExtended(0) / 0).Bits(), FromX87(ToX87(SoftExtended(0).Bits()) / ToX87(SoftExtended(0).Bits())));
+  volatile long double zero = 0;  // divided by the x87, not folded by the compiler
+  EXPECT_EQ((SoftExtended(0) / 0).Bits(), FromX87(zero / zero));
   constexpr SoftExtended kThird = SoftExtended(1) / 3;  // usable in constant expressions
   static_assert(kThird * 3 == 1);
 }

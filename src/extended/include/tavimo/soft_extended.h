@@ -93,8 +93,8 @@ class SoftExtended {
       *this = Exact(false, 0, static_cast<std::uint64_t>(value));
     }
   }
-  constexpr SoftExtended(double value) noexcept { *this = FromBinary<52, 11>(std::bit_cast<std::uint64_t>(value)); }
-  constexpr SoftExtended(float value) noexcept { *this = FromBinary<23, 8>(std::bit_cast<std::uint32_t>(value)); }
+  constexpr SoftExtended(double value) noexcept { *this = FromBinary(std::bit_cast<std::uint64_t>(value), 52, 11); }
+  constexpr SoftExtended(float value) noexcept { *this = FromBinary(std::bit_cast<std::uint32_t>(value), 23, 8); }
   // The platform's long double is not this format: a value of it would be
   // rounded twice on its way here, so it is refused.
   SoftExtended(long double) = delete;
@@ -107,8 +107,10 @@ class SoftExtended {
   }
   constexpr ExtendedBits Bits() const noexcept { return {significand_, signExponent_}; }
 
-  explicit constexpr operator double() const noexcept { return std::bit_cast<double>(ToBinary<52, 11, std::uint64_t>()); }
-  explicit constexpr operator float() const noexcept { return std::bit_cast<float>(ToBinary<23, 8, std::uint32_t>()); }
+  explicit constexpr operator double() const noexcept { return std::bit_cast<double>(ToBinary(52, 11)); }
+  explicit constexpr operator float() const noexcept {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(ToBinary(23, 8)));
+  }
 
   // Truncation toward zero. A NaN, or a value outside the type, gives the
   // x87's "integer indefinite" (the lowest value) for signed types.
@@ -375,11 +377,12 @@ class SoftExtended {
     return Round(signA, ea + 1 - shift, sum << shift);
   }
 
-  template <int FractionBits, int ExponentBits>
-  static constexpr SoftExtended FromBinary(std::uint64_t bits) noexcept {
+  // From the bits of an IEEE binary format (double: 52 and 11, float: 23
+  // and 8), exactly.
+  static constexpr SoftExtended FromBinary(std::uint64_t bits, int FractionBits, int ExponentBits) noexcept {
     using namespace soft_extended_detail;
-    constexpr int kBinaryBias = (1 << (ExponentBits - 1)) - 1;
-    constexpr int kBinaryMax = (1 << ExponentBits) - 1;
+    const int kBinaryBias = (1 << (ExponentBits - 1)) - 1;
+    const int kBinaryMax = (1 << ExponentBits) - 1;
     const bool negative = ((bits >> (FractionBits + ExponentBits)) & 1) != 0;
     const int field = static_cast<int>((bits >> FractionBits) & kBinaryMax);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << FractionBits) - 1);
@@ -392,12 +395,13 @@ class SoftExtended {
     return Exact(negative, field - kBinaryBias - FractionBits, fraction | (std::uint64_t{1} << FractionBits));
   }
 
-  template <int FractionBits, int ExponentBits, typename Word>
-  constexpr Word ToBinary() const noexcept {
+  // To the bits of an IEEE binary format, rounded to nearest even.
+  constexpr std::uint64_t ToBinary(int FractionBits, int ExponentBits) const noexcept {
     using namespace soft_extended_detail;
-    constexpr int kBinaryBias = (1 << (ExponentBits - 1)) - 1;
-    constexpr Word kBinaryMax = (Word{1} << ExponentBits) - 1;
-    constexpr int kDropped = 63 - FractionBits;
+    using Word = std::uint64_t;
+    const int kBinaryBias = (1 << (ExponentBits - 1)) - 1;
+    const Word kBinaryMax = (Word{1} << ExponentBits) - 1;
+    const int kDropped = 63 - FractionBits;
     const Word sign = Negative() ? Word{1} << (FractionBits + ExponentBits) : 0;
     const Word infinity = sign | (kBinaryMax << FractionBits);
     if (IsInf()) return infinity;

@@ -7,23 +7,24 @@
 // variable TAVIMO_SIMD (sse2, avx2 or avx512) asks for a narrower one: a
 // name the processor cannot run gives the widest it can below it, and any
 // other name is ignored. SSE2, which every x86-64 has, is the reference the
-// others are held to.
+// others are held to. The vector paths exist on x86-64 only: elsewhere
+// the first path is the same code without x86 vector instructions, and it
+// is the only one.
 
 #include <string_view>
 #include <vector>
 
-// The wider paths are compiled for their instruction sets on x86-64; on
-// other processors they are the SSE2 path's code (never chosen, see
-// AvailableSimdPaths), and SSE2 itself is WebAssembly SIMD in the browser.
-#if defined(__x86_64__)
-#define TAVIMO_SIMD_TARGET(name) [[gnu::target(name)]]
-#else
-#define TAVIMO_SIMD_TARGET(name)
-#endif
-
 namespace tavimo {
 
 enum class SimdPath { Sse2, Avx2, Avx512 };
+
+// A function built for a wider x86-64 path; elsewhere a second copy of the
+// portable one, which no processor there is given.
+#if defined(__x86_64__)
+#define TAVIMO_VECTOR_TARGET(isa) [[gnu::target(isa)]]
+#else
+#define TAVIMO_VECTOR_TARGET(isa)
+#endif
 
 // The paths this processor runs, narrowest first.
 std::vector<SimdPath> AvailableSimdPaths();
