@@ -75,7 +75,7 @@ fuzz_seconds=${TAVIMO_FUZZ_SECONDS:-30}
 fuzz_work=$(mktemp -d)
 trap 'rm -rf "$fuzz_work"' EXIT
 mkdir -p fuzz-out
-for target in evaluate number_text format_general search_run engine; do
+for target in evaluate number_text format_general search_run engine practice_file; do
   mkdir -p "$fuzz_work/$target"
   cp fuzz/corpus/"$target"/* "$fuzz_work/$target/"
   echo "Fuzzing $target for ${fuzz_seconds}s"

@@ -139,21 +139,17 @@ void CheckRun(const std::vector<std::string_view>& f, bool firstOnly, bool fast)
 
   const std::string solutionCount = std::to_string(host.solutions.size());
   if (stopped) {
-    FUZZ_CHECK(host.messages[0] == std::string(texts::kFoundOne) + host.solutions[0]);
-    FUZZ_CHECK(host.status == std::string(texts::kFinishedTried) + std::to_string(position) +
-                                  std::string(texts::kFirstSolutionEnd));
+    FUZZ_CHECK(host.messages[0] == texts::Format(texts::kFoundOneMessage, {host.solutions[0]}));
+    FUZZ_CHECK(host.status == texts::Format(texts::kFirstSolutionCaption, {std::to_string(position)}));
   } else {
     FUZZ_CHECK(position == kCandidateCount);
-    const std::string closing = std::string(texts::kFinishedTried) +
-                                std::to_string(kCandidateCount) +
-                                std::string(texts::kClosingPossible) + solutionCount +
-                                std::string(texts::kClosingEnd);
-    FUZZ_CHECK(host.status == closing);
+    const std::string tried = std::to_string(kCandidateCount);
+    FUZZ_CHECK(host.status == texts::Format(texts::kClosingCaption, {tried, solutionCount}));
     if (host.solutions.empty()) {
       FUZZ_CHECK(host.messages[0] == texts::kNoSolution);
     } else {
       FUZZ_CHECK(host.messages[0] ==
-                 closing + std::string(texts::kClosingFirstSolution) + host.solutions[0]);
+                 texts::Format(texts::kClosingMessage, {tried, solutionCount, host.solutions[0]}));
     }
   }
 

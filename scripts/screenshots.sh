@@ -7,7 +7,10 @@
 # window with a hand, a wrong answer and a hint, with its frame).
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 # All pictures (start-up, solved, calculator, message box and the whole
-# screen with it) stay in OUT_DIR (a temporary directory by default).
+# screen with it, and the practice window's states: practice-miss.png,
+# -hints, -solved, -answers, -paused, -challenge-end, -help, -wide) stay in
+# OUT_DIR (a temporary directory by default). TAVIMO_SCREENSHOT_LOOK=dark or
+# =sheet takes them under a dark palette or style sheet.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

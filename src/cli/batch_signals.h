@@ -10,7 +10,9 @@ int CaughtStopSignal() noexcept;
 
 // Catches SIGINT and SIGTERM for the lifetime of a batch. The handler
 // writes a byte to `wakeFd`, since the reader may be waiting for input
-// that never comes; a second signal ends the program at once.
+// that never comes. A second signal ends the program at once, unless it
+// repeats the first within a moment (same signal, same sender), as
+// `timeout` sends one to the program and one to its process group.
 class StopSignals {
  public:
   explicit StopSignals(int wakeFd);

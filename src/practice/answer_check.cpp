@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,20 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
   return code;
 }
 
+// Blanks of every kind a paste may bring: line breaks, tabs, Unicode's
+// spaces (the no-break space of a web page among them) and the invisible
+// ones. They separate tokens like a space.
+bool IsBlank(char32_t code) {
+  switch (code) {
+    case '\t': case '\n': case '\v': case '\f': case '\r': case ' ':
+    case 0x85: case 0xA0: case 0x1680: case 0x180E: case 0x2028: case 0x2029:
+    case 0x202F: case 0x205F: case 0x2060: case 0x3000: case 0xFEFF:
+      return true;
+    default:
+      return code >= 0x2000 && code <= 0x200B;
+  }
+}
+
 Normalised Normalise(std::string_view answer) {
   Normalised out;
   std::size_t pos = 0;
@@ -53,18 +68,66 @@ Normalised Normalise(std::string_view answer) {
     const std::size_t start = pos;
     char32_t code = NextCodePoint(answer, pos);
     if (code >= 0xFF01 && code <= 0xFF5E) code -= 0xFEE0;  // full-width ASCII
-    if (code == 0x3000) code = ' ';                        // ideographic space
+    if (IsBlank(code)) code = ' ';
     if (code == 0x00D7) code = '*';
     if (code == 0x00F7) code = '/';
     if (code == 0x2212) code = '-';  // the minus sign
-    if (code == '\t') code = ' ';
-    if (code >= 0x80 || code < 0x20) {
+    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
+      // A control character is named, never shown: it would break or hide
+      // the line of the message.
+      char name[16];
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+      out.unreadable = name;
+      return out;
+    }
+    if (code >= 0x80) {
       out.unreadable = std::string(answer.substr(start, pos - start));
       return out;
     }
     out.text.push_back(static_cast<char>(code));
   }
   return out;
+}
+
+// A plain decimal number text, "-3.50", as its exact value: sign, the
+// significant digits and the power of ten of the last one. Nothing for
+// another form. Zero has no sign.
+struct ExactDecimal {
+  bool negative = false;
+  std::string digits;
+  long exponent = 0;
+  bool operator==(const ExactDecimal&) const = default;
+};
+
+std::optional<ExactDecimal> ReadExactDecimal(std::string_view text, char separator) {
+  // text = ["-"] digit+ [separator digit+]
+  ExactDecimal value;
+  std::size_t pos = 0;
+  if (pos < text.size() && text[pos] == '-') {
+    value.negative = true;
+    ++pos;
+  }
+  const DecimalDigits digits = ScanDecimal(text, pos, separator, separator);
+  if (digits.empty() || digits.end != text.size()) return std::nullopt;
+  std::string all(text.substr(digits.intBegin, digits.intEnd - digits.intBegin));
+  all.append(text.substr(digits.fracBegin, digits.fracEnd - digits.fracBegin));
+  value.exponent = -static_cast<long>(digits.fracEnd - digits.fracBegin);
+  const std::size_t first = all.find_first_not_of('0');
+  if (first == std::string::npos) return ExactDecimal{};
+  const std::size_t last = all.find_last_not_of('0');
+  value.exponent += static_cast<long>(all.size() - 1 - last);
+  value.digits = all.substr(first, last - first + 1);
+  return value;
+}
+
+// Whether a number the player typed is the card: its decimal value equal
+// to the card's, not only after rounding to Extended.
+bool IsCard(const std::string& typed, Extended value, const std::string& card, Extended cardValue) {
+  if (value != cardValue) return false;
+  const char separator = DecimalSeparator();
+  const std::optional<ExactDecimal> exactCard = ReadExactDecimal(card, separator);
+  if (!exactCard) return true;  // a card of another form: its value decides
+  return ReadExactDecimal(typed, separator) == exactCard;
 }
 
 struct NumberToken {
@@ -79,11 +142,7 @@ AnswerCheck Fail(AnswerKind kind, std::string message) {
   return check;
 }
 
-std::string Quoted(std::string_view before, std::string_view what, std::string_view after) {
-  std::string message(before);
-  message.append(what).append(after);
-  return message;
-}
+std::string Quoted(std::string_view sentence, std::string_view what) { return texts::Format(sentence, {what}); }
 
 }  // namespace
 
@@ -104,7 +163,7 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
   const Normalised normalised = Normalise(answer);
   if (!normalised.unreadable.empty()) {
     return Fail(AnswerKind::Unreadable,
-                Quoted(texts::kCheckCharacterBefore, normalised.unreadable, texts::kCheckCharacterAfter));
+                Quoted(texts::kCheckCharacter, normalised.unreadable));
   }
   const std::string& text = normalised.text;
   if (text.find_first_not_of(' ') == std::string::npos) {
@@ -140,9 +199,7 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
       NumberToken token;
       token.typed = negative ? "-" + std::string(typed) : std::string(typed);
       if (numberBefore) {
-        std::string message(texts::kCheckOperatorBefore);
-        message.append(numbers.back().typed).append(texts::kCheckOperatorMiddle);
-        message.append(token.typed).append(texts::kCheckOperatorAfter);
+        std::string message = texts::Format(texts::kCheckOperator, {numbers.back().typed, token.typed});
         return Fail(AnswerKind::MissingOperator, std::move(message));
       }
       const std::string evaluated = negative ? "(0-" + std::string(typed) + ")" : std::string(typed);
@@ -151,7 +208,7 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
                                             : TryEvaluate(evaluated);
       if (!outcome.ok) {
         return Fail(AnswerKind::Unreadable,
-                    Quoted(texts::kCheckNumberBefore, token.typed, texts::kCheckNumberAfter));
+                    Quoted(texts::kCheckNumber, token.typed));
       }
       token.value = outcome.value;
       numbers.push_back(std::move(token));
@@ -167,8 +224,7 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
       continue;
     }
     return Fail(AnswerKind::Unreadable,
-                Quoted(texts::kCheckCharacterBefore, std::string_view(&text[pos], 1),
-                       texts::kCheckCharacterAfter));
+                Quoted(texts::kCheckCharacter, std::string_view(&text[pos], 1)));
   }
 
   // Each number takes an unused card of its value; equal cards ("3" and
@@ -177,7 +233,7 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
   for (const NumberToken& token : numbers) {
     std::optional<std::size_t> free, taken;
     for (std::size_t card = 0; card < 4; ++card) {
-      if (hand.input.NumberValues[card] != token.value) continue;
+      if (!IsCard(token.typed, token.value, hand.cards[card], hand.input.NumberValues[card])) continue;
       if (!used[card]) {
         free = card;
         break;
@@ -188,16 +244,16 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
       used[*free] = true;
     } else if (taken) {
       return Fail(AnswerKind::CardTwice,
-                  Quoted(texts::kCheckTwiceBefore, hand.cards[*taken], texts::kCheckTwiceAfter));
+                  Quoted(texts::kCheckTwice, hand.cards[*taken]));
     } else {
       return Fail(AnswerKind::NotACard,
-                  Quoted(texts::kCheckNotACardBefore, token.typed, texts::kCheckNotACardAfter));
+                  Quoted(texts::kCheckNotACard, token.typed));
     }
   }
   for (std::size_t card = 0; card < 4; ++card) {
     if (!used[card]) {
       return Fail(AnswerKind::CardMissing,
-                  Quoted(texts::kCheckMissingBefore, hand.cards[card], texts::kCheckMissingAfter));
+                  Quoted(texts::kCheckMissing, hand.cards[card]));
     }
   }
 
@@ -227,11 +283,7 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
     return check;
   }
   check.kind = AnswerKind::WrongValue;
-  check.message = std::string(texts::kCheckValueBefore);
-  check.message.append(ValueText(outcome.value));
-  check.message.append(texts::kCheckValueMiddle);
-  check.message.append(ValueText(hand.input.TargetValue));
-  check.message.append(texts::kCheckValueAfter);
+  check.message = texts::Format(texts::kCheckValue, {ValueText(outcome.value), ValueText(hand.input.TargetValue)});
   return check;
 }
 

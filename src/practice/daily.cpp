@@ -91,20 +91,12 @@ int DaysInARow(const SettingsMap& entries, const Day& today) {
 }
 
 std::string DailyResultLine(const Day& day, const DailyRecord& record) {
-  std::string line(texts::kPracticeShareBefore);
-  line.append(DayText(day)).append(texts::kPracticeShareColon);
-  if (record.solved) {
-    line.append(texts::kPracticeShareSolved).append(SecondsText(record.seconds)).append(
-        texts::kPracticeShareSeconds);
-  } else if (record.answerShown) {
-    line.append(texts::kPracticeShareAnswered);
-  } else if (record.ended) {
-    line.append(texts::kPracticeShareLeft);
-  } else {
-    line.append(texts::kPracticeSharePlaying);
-  }
-  line.append(texts::kPracticeShareHints).append(std::to_string(record.hints)).append(texts::kPracticeTimes);
-  return line;
+  const std::string date = DayText(day);
+  const std::string hints = std::to_string(record.hints);
+  if (record.solved) return texts::Format(texts::kPracticeShareSolvedLine, {date, SecondsText(record.seconds), hints});
+  if (record.answerShown) return texts::Format(texts::kPracticeShareAnsweredLine, {date, hints});
+  if (record.ended) return texts::Format(texts::kPracticeShareLeftLine, {date, hints});
+  return texts::Format(texts::kPracticeSharePlayingLine, {date, hints});
 }
 
 }  // namespace tavimo::practice

@@ -51,10 +51,7 @@ HandHelp::HandHelp(const Hand& hand) : solutions_(FindSolutions(hand.input)) {
 
 bool HandHelp::NextHint() {
   if (!HintsLeft()) return false;
-  std::string line(texts::kPracticeStepBefore);
-  line.append(std::to_string(shown_.size() + 1)).append(texts::kPracticeStepAfter);
-  line.append(steps_[shown_.size()]);
-  shown_.push_back(std::move(line));
+  shown_.push_back(texts::Format(texts::kPracticeStep, {std::to_string(shown_.size() + 1), steps_[shown_.size()]}));
   return true;
 }
 

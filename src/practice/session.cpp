@@ -155,6 +155,8 @@ bool Session::Deal(double now) {
 }
 
 bool Session::DealDaily(double now) {
+  // A challenge whose time ran out is scored first, and its end shown.
+  if (Tick(now)) return false;
   if (!MayLeave(kLeaveByDaily)) return false;
   // The day's hand ends a challenge without a score.
   challenge_.reset();
@@ -185,6 +187,7 @@ void Session::StartHand(DealtHand dealt, std::string title, bool counted, double
   if (CardPlay::Playable(hand_->hand)) play_.emplace(hand_->hand);
   notes_.clear();
   closed_ = false;
+  challengeEnd_.reset();
   endedSeconds_.reset();
   SetVerdict(std::string(), VerdictKind::None);
   clock_.Start(now);
@@ -330,6 +333,7 @@ void Session::Hint(double now) {
   }
   if (!round_->Ended()) Record(round_->Hint(), now);
   notes_.clear();
+  notesAreAnswers_ = false;
   for (const std::string& line : help_->Hints()) notes_.push_back(PlayerOperators(line));
 }
 
@@ -349,6 +353,7 @@ void Session::ShowAnswer(double now) {
   }
   const std::vector<std::string> answers = help_->Answers();
   notes_.clear();
+  notesAreAnswers_ = true;
   notes_.push_back(texts::Format(texts::kPracticeAnswersHeading, {Number(static_cast<std::int64_t>(answers.size()))}));
   for (const std::string& line : answers) notes_.push_back(PlayerLine(line));
 }
@@ -366,6 +371,7 @@ std::optional<std::string> Session::DailyResult() {
 }
 
 bool Session::StartChallenge(double now) {
+  if (Tick(now)) return false;
   if (!MayLeave(kLeaveByChallenge)) return false;
   LeaveHand(now);
   store_.SaveChoices(choices_);
@@ -384,7 +390,7 @@ void Session::DealChallengeHand(double now) {
       dealer_.Deal(challenge_->Level(), CardRange::OneToThirteen, "24", random_);
   // Every level has hands of 1-13 for 24.
   if (!dealt) return;
-  StartHand(std::move(*dealt), std::string(texts::kPracticeChallengeTitle), false, now);
+  StartHand(std::move(*dealt), std::string(texts::kPracticeChallengeHandTitle), false, now);
 }
 
 bool Session::Tick(double now) {
@@ -430,7 +436,8 @@ void Session::Resume(double now) {
 
 void Session::Leave(double now) {
   pendingLeave_ = kNoLeave;
-  // A challenge ends without a score.
+  // A challenge ends without a score, unless its time ran out before.
+  Tick(now);
   challenge_.reset();
   LeaveHand(now);
   store_.SaveChoices(choices_);
@@ -484,6 +491,7 @@ SessionView Session::View(double now) const {
                                     {Number(static_cast<std::int64_t>(std::floor(clock_.Read(now))))});
   }
   view.notes = notes_;
+  view.notesAreAnswers = notesAreAnswers_;
   view.summary = SummaryText(statistics_);
   view.means = MeanTimesText(statistics_);
   view.days = texts::Format(texts::kPracticeDaysInARow, {Number(store_.DaysSolvedInARow(today_))});

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tavimo/practice/session_store.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
-#include <memory>
 
+#include "tavimo/candidates.h"
 #include "tavimo/practice/challenge.h"
 
 namespace tavimo::practice {
@@ -26,54 +27,34 @@ std::optional<int> NumberIn(const SettingsMap& entries, const char* key, int low
 
 Statistics EntriesStore::ApplyChange(const StatisticsChange& change,
                                      const std::optional<DayRecordWrite>& daily) {
-  Edit([change, daily](SettingsMap& entries) {
-    ApplyTo(entries, change);
-    if (daily) SetDailyRecord(entries, daily->day, daily->record);
-  });
+  RecordHand edit{change, std::nullopt};
+  if (daily) edit.daily.emplace(daily->day, daily->record);
+  Apply(edit);
   return StoredStatistics();
 }
 
-bool EntriesStore::ClaimDay(const Day& day) {
-  // The result is what the first application found; a storage that
-  // applies the edit again later (once it can write) must not change it.
-  auto claimed = std::make_shared<std::optional<bool>>();
-  Edit([day, claimed](SettingsMap& entries) {
-    const bool free = !DailyRecordIn(entries, day).has_value();
-    if (free) SetDailyRecord(entries, day, {});
-    if (!*claimed) *claimed = free;
-  });
-  return claimed->value_or(false);
-}
+bool EntriesStore::ClaimDay(const Day& day) { return Apply(practice::ClaimDay{day}); }
 
 bool EntriesStore::KeepScore(int minutes, int level, int score) {
-  auto best = std::make_shared<std::optional<bool>>();
-  Edit([minutes, level, score, best](SettingsMap& entries) {
-    const bool kept = RecordScore(entries, minutes, level, score);
-    if (!*best) *best = kept;
-  });
-  return best->value_or(false);
+  return Apply(RecordBest{minutes, level, score});
 }
 
 void EntriesStore::SaveChoices(const Choices& choices) {
-  const std::string level = std::to_string(choices.level);
-  const std::string range = std::to_string(static_cast<int>(choices.range));
-  const std::string target = choices.target;
-  const std::string challenge = std::to_string(choices.challengeLength);
-  const SettingsMap& stored = Entries();
-  const auto same = [&](const char* key, const std::string& value) {
-    const auto found = stored.find(key);
-    return found != stored.end() && found->second == value;
-  };
-  if (same("choices/level", level) && same("choices/range", range) && same("choices/target", target) &&
-      same("choices/challenge", challenge)) {
-    return;
+  SetEntries edit{{{"choices/level", std::to_string(choices.level)},
+                   {"choices/range", std::to_string(static_cast<int>(choices.range))},
+                   {"choices/challenge", std::to_string(choices.challengeLength)}}};
+  // Only a target that deals is remembered; the box may hold anything.
+  try {
+    ReadTarget(choices.target);
+    edit.entries.emplace_back("choices/target", choices.target);
+  } catch (const InputFailure&) {
   }
-  Edit([level, range, target, challenge](SettingsMap& entries) {
-    entries["choices/level"] = level;
-    entries["choices/range"] = range;
-    entries["choices/target"] = target;
-    entries["choices/challenge"] = challenge;
+  const SettingsMap& stored = Entries();
+  const bool same = std::all_of(edit.entries.begin(), edit.entries.end(), [&](const auto& entry) {
+    const auto found = stored.find(entry.first);
+    return found != stored.end() && found->second == entry.second;
   });
+  if (!same) Apply(edit);
 }
 
 Statistics EntriesStore::StoredStatistics() const {

@@ -64,21 +64,28 @@ std::optional<int> Statistics::SuccessPercent() const {
 }
 
 void Apply(Statistics& statistics, const StatisticsChange& change) {
-  statistics.solved += change.solved;
-  statistics.solvedWithHelp += change.solvedWithHelp;
-  statistics.skipped += change.skipped;
-  statistics.hintsUsed += change.hintsUsed;
-  statistics.answersShown += change.answersShown;
-  if (change.solved > 0) {
+  // Counts stop at the largest the file's reader takes, so that the file
+  // never holds what its own reader refuses. A solve that no longer fits
+  // adds nowhere: the level's count and the streaks stay bound by it.
+  const auto add = [](std::int64_t& count, std::int64_t more) {
+    count = more > kMaxCount - count ? kMaxCount : count + std::max<std::int64_t>(more, 0);
+  };
+  const std::int64_t solved = std::clamp<std::int64_t>(change.solved, 0, kMaxCount - statistics.solved);
+  add(statistics.solved, solved);
+  add(statistics.solvedWithHelp, change.solvedWithHelp);
+  add(statistics.skipped, change.skipped);
+  add(statistics.hintsUsed, change.hintsUsed);
+  add(statistics.answersShown, change.answersShown);
+  if (solved > 0) {
     LevelRecord& record =
         statistics.levels[static_cast<std::size_t>(std::clamp(change.level, 1, kLevelCount) - 1)];
-    record.solved += change.solved;
-    record.seconds += std::clamp(change.seconds, 0.0, kMaxSeconds);
+    record.solved += solved;
+    record.seconds = std::min(record.seconds + std::clamp(change.seconds, 0.0, kMaxSeconds), kMaxSeconds);
   }
   switch (change.streak) {
     case StatisticsChange::Streak::Keep: break;
     case StatisticsChange::Streak::Extend:
-      ++statistics.currentStreak;
+      statistics.currentStreak = std::min(statistics.currentStreak + 1, statistics.solved);
       statistics.bestStreak = std::max(statistics.bestStreak, statistics.currentStreak);
       break;
     case StatisticsChange::Streak::End: statistics.currentStreak = 0; break;
@@ -142,40 +149,25 @@ std::string SecondsText(double seconds) {
 }
 
 std::string SummaryText(const Statistics& statistics) {
-  std::string text(texts::kPracticeSolved);
-  text.append(std::to_string(statistics.solved)).append(texts::kPracticeHands);
-  text.append(texts::kPracticeSolvedWithHelp)
-      .append(std::to_string(statistics.solvedWithHelp))
-      .append(texts::kPracticeHands);
-  text.append(texts::kPracticeSkipped).append(std::to_string(statistics.skipped)).append(texts::kPracticeHands);
-  text.append(texts::kPracticeSuccessRate);
-  if (const std::optional<int> percent = statistics.SuccessPercent()) {
-    text.append(std::to_string(*percent)).append("%");
-  } else {
-    text.append(texts::kPracticeNoTime);
-  }
-  text.append(texts::kPracticeStreak).append(std::to_string(statistics.currentStreak));
-  text.append(texts::kPracticeBestStreak).append(std::to_string(statistics.bestStreak));
-  text.append(texts::kPracticeHintsUsed).append(std::to_string(statistics.hintsUsed));
-  text.append(texts::kPracticeTimes);
-  text.append(texts::kPracticeAnswersShown).append(std::to_string(statistics.answersShown));
-  text.append(texts::kPracticeTimes);
-  return text;
+  const std::optional<int> percent = statistics.SuccessPercent();
+  const std::string rate =
+      percent ? texts::Format(texts::kPracticePercent, {std::to_string(*percent)}) : std::string(texts::kPracticeNoTime);
+  return texts::Format(texts::kPracticeSummary,
+                       {std::to_string(statistics.solved), std::to_string(statistics.solvedWithHelp),
+                        std::to_string(statistics.skipped), rate, std::to_string(statistics.currentStreak),
+                        std::to_string(statistics.bestStreak), std::to_string(statistics.hintsUsed),
+                        std::to_string(statistics.answersShown)});
 }
 
 std::string MeanTimesText(const Statistics& statistics) {
-  std::string text(texts::kPracticeMeanTime);
+  std::string levels;
   for (int level = 1; level <= kLevelCount; ++level) {
-    if (level > 1) text.append("  ");
-    text.append(LevelName(level)).append(" ");
+    if (level > 1) levels.append("  ");
     const std::optional<double> mean = statistics.MeanSeconds(level);
-    if (mean) {
-      text.append(SecondsText(*mean)).append(texts::kPracticeSeconds);
-    } else {
-      text.append(texts::kPracticeNoTime);
-    }
+    levels.append(mean ? texts::Format(texts::kPracticeLevelMean, {LevelName(level), SecondsText(*mean)})
+                       : texts::Format(texts::kPracticeLevelNoMean, {LevelName(level)}));
   }
-  return text;
+  return texts::Format(texts::kPracticeMeans, {levels});
 }
 
 SettingsEntries ToEntries(const Statistics& statistics) {
@@ -250,9 +242,71 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// A value as a line holds it: every text reads back as it was written, a
+// line break or a blank at either end included.
+std::string EscapedValue(std::string_view value) {
+  std::string out;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '\\': out.append("\\\\"); continue;
+      case '\n': out.append("\\n"); continue;
+      case '\r': out.append("\\r"); continue;
+      case '\t': out.append("\\t"); continue;
+      default: break;
+    }
+    if (byte < 0x20 || byte == 0x7F) {
+      const char* const hex = "0123456789ABCDEF";
+      out.append("\\x").push_back(hex[byte >> 4]);
+      out.push_back(hex[byte & 0xF]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  const bool quoted = !out.empty() && (out.front() == ' ' || out.back() == ' ' ||
+                                       (out.size() >= 2 && out.front() == '"' && out.back() == '"'));
+  return quoted ? "\"" + out + "\"" : out;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// A backslash that starts no escape stands for itself, as in files
+// written before values were escaped.
+std::string UnescapedValue(std::string_view value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c != '\\' || i + 1 == value.size()) {
+      out.push_back(c);
+      continue;
+    }
+    const char next = value[i + 1];
+    if (next == '\\' || next == 'n' || next == 'r' || next == 't') {
+      out.push_back(next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : '\\');
+      ++i;
+    } else if (next == 'x' && i + 3 < value.size() && HexValue(value[i + 2]) >= 0 && HexValue(value[i + 3]) >= 0) {
+      out.push_back(static_cast<char>(HexValue(value[i + 2]) * 16 + HexValue(value[i + 3])));
+      i += 3;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<SettingsMap> ParseSettings(std::string_view text) {
+  // file = [byte-order mark] line*; line = blank | ";" comment | "#" comment
+  //      | "[" group "]" | key "=" value, where value may be quoted "..."
+  //      and holds "\\" "\n" "\r" "\t" "\xHH" escapes.
+  // A text editor may save the file with a UTF-8 byte-order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   SettingsMap entries;
   std::string group;
   std::size_t pos = 0;
@@ -281,7 +335,7 @@ std::optional<SettingsMap> ParseSettings(std::string_view text) {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
       value = value.substr(1, value.size() - 2);
     }
-    entries[group.empty() ? key : group + "/" + key] = std::string(value);
+    entries[group.empty() ? key : group + "/" + key] = UnescapedValue(value);
   }
   return entries;
 }
@@ -302,7 +356,7 @@ std::string FormatSettings(const SettingsMap& entries) {
   for (const auto& [group, keys] : groups) {
     if (!text.empty()) text.push_back('\n');
     text.append("[").append(group).append("]\n");
-    for (const auto& [key, value] : keys) text.append(key).append("=").append(value).append("\n");
+    for (const auto& [key, value] : keys) text.append(key).append("=").append(EscapedValue(value)).append("\n");
   }
   return text;
 }

@@ -9,29 +9,20 @@
 namespace tavimo {
 namespace {
 
-void AppendCount(std::string& out, std::int64_t value) {
+// A count as text, in a buffer of the caller's.
+struct Count {
+  explicit Count(std::int64_t value) : size(static_cast<std::size_t>(
+                                           std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer)) {}
+  std::string_view text() const { return {buffer, size}; }
   char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
-}
+  std::size_t size;
+};
 
-// "找解结束!找了" and the count of candidates tried start every caption
-// that says a walk ended.
-void AssignFinishedTried(std::string& out, std::int64_t tried) {
-  out.assign(texts::kFinishedTried);
-  AppendCount(out, tried);
-}
-
+// Into the caller's buffer: a slow run says where it is at every candidate.
 void AssignProgressCaption(std::string& out, std::int64_t tried, std::int64_t total, std::int64_t solutions) {
-  out.assign(texts::kProgressBefore);
-  AppendCount(out, tried);
-  out.append(texts::kProgressAfterCount);
-  out.append(texts::kProgressTotalBefore);
-  AppendCount(out, total);
-  out.append(texts::kProgressTotalAfter);
-  out.append(texts::kProgressSolutions);
-  AppendCount(out, solutions);
-  out.append(texts::kProgressEnd);
+  out.clear();
+  texts::AppendFormat(out, texts::kProgressCaption,
+                      {Count(tried).text(), Count(total).text(), Count(solutions).text()});
 }
 
 }  // namespace
@@ -43,28 +34,20 @@ std::string ProgressCaption(std::int64_t tried, std::int64_t total, std::int64_t
 }
 
 std::string FirstSolutionCaption(std::int64_t tried) {
-  std::string caption;
-  AssignFinishedTried(caption, tried);
-  caption.append(texts::kFirstSolutionEnd);
-  return caption;
+  return texts::Format(texts::kFirstSolutionCaption, {Count(tried).text()});
 }
 
 std::string ClosingCaption(std::int64_t tried, std::int64_t solutions) {
-  std::string caption;
-  AssignFinishedTried(caption, tried);
-  caption.append(texts::kClosingPossible);
-  AppendCount(caption, solutions);
-  caption.append(texts::kClosingEnd);
-  return caption;
+  return texts::Format(texts::kClosingCaption, {Count(tried).text(), Count(solutions).text()});
 }
 
 std::string FirstSolutionMessage(const std::string& solution) {
-  return std::string(texts::kFoundOne) + solution;
+  return texts::Format(texts::kFoundOneMessage, {solution});
 }
 
 std::string ClosingMessage(std::int64_t tried, std::int64_t solutions, const std::string& firstSolution) {
   if (solutions == 0) return std::string(texts::kNoSolution);
-  return ClosingCaption(tried, solutions) + std::string(texts::kClosingFirstSolution) + firstSolution;
+  return texts::Format(texts::kClosingMessage, {Count(tried).text(), Count(solutions).text(), firstSolution});
 }
 
 void SearchPresenter::InputAccepted() {

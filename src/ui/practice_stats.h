@@ -7,13 +7,17 @@
 // file holds at that moment, under the file's lock, and written whole
 // through a temporary file, so two windows, or a crash between hands, lose
 // nothing. A file that cannot be read as these entries is moved aside,
-// never overwritten, and the user is told once where it went.
+// never overwritten, and the user is told once where it went. Changes that
+// cannot be written when the window closes wait in a journal beside the
+// file ("<file>.journal-<name>"), which the next write takes in.
 
+#include <QDeadlineTimer>
 #include <QString>
-#include <functional>
+#include <optional>
 #include <vector>
 
 #include "tavimo/practice/statistics.h"
+#include "tavimo/practice/store_edit.h"
 
 namespace tavimo::ui {
 
@@ -31,41 +35,89 @@ struct StoreProblem {
   explicit operator bool() const { return kind != StoreProblemKind::None; }
 };
 
+// What became of an edit: whether it did what it asks (the day claimed, a
+// new best), as applied to the file, or to the entries kept when the file
+// could not be written; and why it could not be.
+struct StoreResult {
+  bool done = false;
+  StoreProblem problem;
+};
+
+// What became of the changes not yet written when the window closes.
+enum class CloseOutcome {
+  Written,    // nothing was left, or it is in the file now
+  Journaled,  // in the journal beside the file, for the next start
+  Lost,       // neither the file nor a journal could be written
+};
+
 class PracticeStore {
  public:
   // The standard place; QSettings::setPath moves it (tests do).
   static QString DefaultPath();
+  // No real history comes near this; a larger file is refused whole.
+  static constexpr qint64 kMaxFileBytes = 1 << 20;
 
-  explicit PracticeStore(QString path = DefaultPath());
+  // A change waits this long for another writer's lock; a write takes
+  // milliseconds, so this is only reached when something hangs.
+  static constexpr int kLockWaitMs = 5000;
+  static constexpr int kCloseLockWaitMs = 1500;
+
+  explicit PracticeStore(QString path = DefaultPath(), int lockWaitMs = kLockWaitMs);
 
   // Reads the file: the statistics in it, the defaults when there is none
   // or it is damaged. A damaged file is renamed to
-  // "<file>.damaged-<time>" and Problem() says so.
+  // "<file>.damaged-<time>" by one process alone, and Problem() says so;
+  // another process starting beside it reads the new file. Journals left
+  // by an earlier close are taken in when the file can be written, and
+  // Notice() says so.
   practice::Statistics Load();
 
-  // A change of the entries, applied again to what the file holds each
-  // time it is written.
-  using Edit = std::function<void(practice::SettingsMap&)>;
   // Applies `edit` to the file under its lock and writes it atomically.
   // When that fails, the edit is still applied to Entries() and kept, to
   // be written with the next change that can be; the problem says why.
-  StoreProblem Update(const Edit& edit);
+  StoreResult Update(const practice::StoreEdit& edit);
+
+  // The window is closing: from now on all writes together wait at most
+  // kCloseLockWaitMs for the lock, so that closing never hangs.
+  void BeginClose();
+  // Writes what is kept, within that wait; what still cannot be written
+  // goes to a journal. Called as the window closes, after its last changes.
+  CloseOutcome Close();
+  // The journal Close() wrote, or what it could not write.
+  const QString& ClosePath() const { return closePath_; }
 
   // The entries as last read or written, with the edits not yet written.
   const practice::SettingsMap& Entries() const { return entries_; }
   // The statistics in Entries().
   practice::Statistics Statistics() const;
+  // Changes kept that are not in the file yet.
+  bool HasUnwritten() const { return !unwritten_.empty(); }
 
   // What the user must be told about the last Load, or nothing.
   const QString& Problem() const { return problem_; }
+  // What the user may like to know about the last Load (journals taken
+  // in), or nothing.
+  const QString& Notice() const { return notice_; }
   const QString& path() const { return path_; }
 
  private:
+  enum class Written { Yes, Locked, Failed };
+  // Under the lock: moves a damaged file aside, takes in journals, removes
+  // what killed writes left, applies the kept edits and writes the file.
+  Written WriteUnderLock();
+  bool MoveDamagedAside();
+
   QString path_;
+  int lockWaitMs_;
+  std::optional<QDeadlineTimer> closing_;  // the end of the close's wait
   QString problem_;
+  QString notice_;
+  QString closePath_;
+  bool damagedAtStart_ = false;
   bool writable_ = true;
+  bool lastDone_ = false;  // what the last edit written did
   practice::SettingsMap entries_;
-  std::vector<Edit> unwritten_;
+  std::vector<practice::StoreEdit> unwritten_;
 };
 
 }  // namespace tavimo::ui

@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -17,11 +19,13 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "dialogs.h"
-#include "tavimo/number_text.h"
+#include "play_button.h"
 #include "tavimo/texts.h"
 #include "widgets.h"
 
@@ -35,10 +39,6 @@ constexpr char kOperators[] = {'+', '-', '*', '/'};
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
-QString TargetText(const practice::Hand& hand) {
-  return FromStd(ValueText(hand.input.TargetValue));
-}
-
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
@@ -46,31 +46,35 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
 }
 
 QPushButton* NewButton(QWidget* parent, const char* name, std::string_view caption) {
-  auto* button = new PushButton(parent);
+  // Its caption grows a little with a larger window, less than a card's.
+  auto* button = new PlayButton(parent, 0.36, true);
   button->setObjectName(name);
   button->setText(Text(caption));
   button->setAccessibleName(Text(caption));
   return button;
 }
 
-// Marks the chosen card or operator in the selection's colours, and says
-// so to a screen reader. Plain buttons rather than checkable ones: a
-// screen reader would call those check boxes.
-void ShowChosen(QPushButton* button, bool chosen) {
-  QPalette palette = button->parentWidget()->palette();
-  if (chosen) {
-    palette.setColor(QPalette::Button, palette.color(QPalette::Highlight));
-    palette.setColor(QPalette::ButtonText, palette.color(QPalette::HighlightedText));
-  }
-  button->setPalette(palette);
-  button->setAccessibleDescription(chosen ? Text(texts::kPracticeChosen) : QString());
-}
-
 // A label whose text changes: its name stays, the text is also its
 // description, which a screen reader reads with the name.
 void ShowText(QLabel* label, const QString& text) {
+  if (label->text() == text) return;
   label->setText(text);
   label->setAccessibleDescription(text);
+}
+
+// Right in green, wrong in red, each dark on a light window and light on
+// a dark one, so that it reads under any palette; a notice in the
+// palette's own text colour.
+QColor VerdictColour(practice::VerdictKind kind, const QPalette& palette, QPalette::ColorRole background) {
+  const QColor text = palette.color(QPalette::WindowText);
+  const bool dark = palette.color(background).lightness() < 128;
+  switch (kind) {
+    case practice::VerdictKind::Right: return dark ? QColor(0x7c, 0xdc, 0x7c) : QColor(0x0b, 0x6e, 0x1e);
+    case practice::VerdictKind::Wrong: return dark ? QColor(0xff, 0x8a, 0x80) : QColor(0xb0, 0x10, 0x10);
+    case practice::VerdictKind::Notice:
+    case practice::VerdictKind::None: break;
+  }
+  return text;
 }
 
 }  // namespace
@@ -78,7 +82,8 @@ void ShowText(QLabel* label, const QString& text) {
 PracticeWindow::PracticeWindow(PracticeStore store)
     : QWidget(nullptr),
       store_(std::move(store)),
-      random_(QRandomGenerator::system()->generate64()) {
+      session_(std::make_unique<practice::Session>(store_, QRandomGenerator::system()->generate64())) {
+  steady_.start();
   setObjectName("PracticeWindow");
   setWindowTitle(Text(texts::kPracticeCaption));
   setWindowIcon(ProgramIcon());
@@ -116,6 +121,8 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   QLabel* const targetLabel = NewLabel(panel, "TargetLabel", Text(texts::kPracticeTargetCaption));
   TargetEdit = new EditBox(panel);
   TargetEdit->setObjectName("TargetEdit");
+  // A target is one line: a pasted line break or control character is dropped.
+  TargetEdit->setValidator(new SingleLineValidator(TargetEdit));
   TargetEdit->setText(QStringLiteral("24"));
   TargetEdit->setMaximumWidth(s(90));
   QLabel* const challengeLabel = NewLabel(panel, "ChallengeLengthLabel", Text(texts::kPracticeChallengeCaption));
@@ -144,34 +151,57 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   cards->setSpacing(s(16));
   const char* const cardNames[] = {"Card1", "Card2", "Card3", "Card4"};
   for (std::size_t n = 0; n < 4; ++n) {
-    auto* card = new QPushButton(QStringLiteral("?"), this);
+    auto* card = new PlayButton(this, 0.55, false);
+    card->setText(QStringLiteral("?"));
     card->setObjectName(cardNames[n]);
     card->setFocusPolicy(Qt::StrongFocus);
     QFont big = SansFont(s(36));
     big.setBold(true);
     card->setFont(big);
     card->setMinimumWidth(s(110));
-    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The window's room goes to the cards first.
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // An empty place keeps its room, so the other cards stay where they are.
     QSizePolicy policy = card->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     card->setSizePolicy(policy);
-    card->setAccessibleName(Text(texts::kPracticeCardName) + QString::number(n + 1));
+    card->setAccessibleName(FromStd(texts::Format(texts::kPracticeCardPlace, {std::to_string(n + 1)})));
     connect(card, &QPushButton::clicked, this, [this, n] { PressCard(static_cast<int>(n)); });
     CardButtons[n] = card;
     cards->addWidget(card);
   }
-  page->addLayout(cards);
+  page->addLayout(cards, 3);
+
+  // The end of a challenge, in place of the play while it shows.
+  ChallengeEndPanel = new QFrame(this);
+  ChallengeEndPanel->setObjectName("ChallengeEndPanel");
+  ChallengeEndPanel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+  auto* endLayout = new QVBoxLayout(ChallengeEndPanel);
+  ChallengeEndLabel = NewLabel(ChallengeEndPanel, "ChallengeEndLabel", QString());
+  ChallengeEndLabel->setAlignment(Qt::AlignCenter);
+  ChallengeEndLabel->setWordWrap(true);
+  QFont endFont = SansFont(s(20));
+  endFont.setBold(true);
+  ChallengeEndLabel->setFont(endFont);
+  ChallengeEndLabel->setAccessibleName(Text(texts::kPracticeEndTitle));
+  endLayout->addWidget(ChallengeEndLabel);
+  ChallengeEndPanel->hide();
+  page->addWidget(ChallengeEndPanel);
 
   auto* operators = new QHBoxLayout;
   const char* const operatorNames[] = {"Add", "Subtract", "Multiply", "Divide"};
   for (std::size_t n = 0; n < 4; ++n) {
-    auto* button = NewButton(this, operatorNames[n], texts::kPracticeOperatorCaptions[n]);
+    auto* button = new PlayButton(this, 0.6, true);
+    button->setObjectName(operatorNames[n]);
+    button->setText(Text(texts::kPracticeOperatorCaptions[n]));
     button->setAccessibleName(Text(texts::kPracticeOperatorNames[n]));
+    button->setAutoDefault(false);
     QFont font = SansFont(s(20));
     font.setBold(true);
     button->setFont(font);
     button->setMinimumWidth(s(56));
+    buttonHeights_.emplace_back(button, s(44));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(button, &QPushButton::clicked, this, [this, n] { PressOperator(kOperators[n]); });
     OperatorButtons[n] = button;
     operators->addWidget(button);
@@ -181,8 +211,12 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   RestartButton = NewButton(this, "RestartButton", texts::kPracticeRestart);
   operators->addWidget(UndoButton);
   operators->addWidget(RestartButton);
-  operators->addStretch(1);
-  page->addLayout(operators);
+  page->addLayout(operators, 1);
+  ExpressionLabel = NewLabel(this, "ExpressionLabel", QString());
+  QFont built = SansFont(s(17));
+  built.setBold(true);
+  ExpressionLabel->setFont(built);
+  page->addWidget(ExpressionLabel);
   QLabel* const playHelp = NewLabel(this, "PlayHelp", Text(texts::kPracticePlayHelp));
   playHelp->setWordWrap(true);
   page->addWidget(playHelp);
@@ -197,15 +231,19 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   SubmitButton = NewButton(this, "SubmitButton", texts::kPracticeSubmit);
   answerRow->addWidget(AnswerEdit, 1);
   answerRow->addWidget(SubmitButton);
+  buttonHeights_.emplace_back(SubmitButton, s(40));
   page->addLayout(answerRow);
   QLabel* const answerHelp = NewLabel(this, "AnswerHelp", Text(texts::kPracticeAnswerHelp));
   answerHelp->setWordWrap(true);
   page->addWidget(answerHelp);
   VerdictLabel = NewLabel(this, "VerdictLabel", QString());
   VerdictLabel->setWordWrap(true);
+  QFont verdictFont = VerdictLabel->font();
+  verdictFont.setPixelSize(s(16));
+  verdictFont.setBold(true);
+  VerdictLabel->setFont(verdictFont);
   QPalette maroon = VerdictLabel->palette();
   maroon.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
-  VerdictLabel->setPalette(maroon);
   // A line kept for the verdict, so the window does not jump when it comes.
   VerdictLabel->setMinimumHeight(VerdictLabel->fontMetrics().lineSpacing());
   page->addWidget(VerdictLabel);
@@ -217,22 +255,39 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   DailyButton = NewButton(this, "DailyButton", texts::kPracticeDaily);
   CopyButton = NewButton(this, "CopyButton", texts::kPracticeCopy);
   ChallengeButton = NewButton(this, "ChallengeButton", texts::kPracticeChallenge);
-  for (QPushButton* button : {NextButton, HintButton, AnswerButton, DailyButton, CopyButton, ChallengeButton}) {
+  HelpButton = NewButton(this, "HelpButton", texts::kPracticeHelp);
+  for (QPushButton* button :
+       {NextButton, HintButton, AnswerButton, DailyButton, CopyButton, ChallengeButton, HelpButton}) {
+    // A comfortable click at any resolution.
+    buttonHeights_.emplace_back(button, s(40));
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     actions->addWidget(button);
   }
-  page->addLayout(actions);
+  // Each row's captions grow together.
+  const auto row = [](std::initializer_list<QPushButton*> buttons) {
+    std::vector<const PlayButton*> members;
+    for (QPushButton* button : buttons) members.push_back(static_cast<PlayButton*>(button));
+    for (QPushButton* button : buttons) static_cast<PlayButton*>(button)->SetRow(members);
+  };
+  row({NextButton, HintButton, AnswerButton, DailyButton, CopyButton, ChallengeButton, HelpButton});
+  row({UndoButton, RestartButton});
+  for (QPushButton* button : {UndoButton, RestartButton}) {
+    buttonHeights_.emplace_back(button, s(44));
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  }
+  page->addLayout(actions, 1);
   ChallengeLabel = NewLabel(this, "ChallengeLabel", QString());
   QFont countdown = ChallengeLabel->font();
   countdown.setBold(true);
   ChallengeLabel->setFont(countdown);
-  ChallengeLabel->hide();  // until the first challenge
   page->addWidget(ChallengeLabel);
 
   NotesMemo = new QPlainTextEdit(this);
   NotesMemo->setObjectName("NotesMemo");
   NotesMemo->setReadOnly(true);
-  NotesMemo->setMinimumHeight(s(44));
-  page->addWidget(NotesMemo, 1);
+  // Room for a hint's three steps or the start of the answers' list.
+  NotesMemo->setMinimumHeight(NotesMemo->fontMetrics().lineSpacing() * 4 + s(12));
+  page->addWidget(NotesMemo, 2);
   StatsLabel = NewLabel(this, "StatsLabel", QString());
   StatsLabel->setWordWrap(true);
   page->addWidget(StatsLabel);
@@ -261,13 +316,14 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   StatsLabel->setAccessibleName(Text(texts::kPracticeStatistics));
   MeansLabel->setAccessibleName(Text(texts::kPracticeMeanTime));
   TimeLabel->setAccessibleName(Text(texts::kPracticeTime));
+  ExpressionLabel->setAccessibleName(Text(texts::kPracticeBuilt));
   VerdictLabel->setAccessibleName(Text(texts::kPracticeVerdict));
   HandLabel->setAccessibleName(Text(texts::kPracticeCards));
   DailyLabel->setAccessibleName(Text(texts::kPracticeDailyName));
   StoreLabel->setAccessibleName(Text(texts::kPracticeStoreName));
   ChallengeBox->setAccessibleName(Text(texts::kPracticeChallengeName));
   challengeLabel->setAccessibleName(Text(texts::kPracticeChallengeName));
-  ChallengeLabel->setAccessibleName(Text(texts::kPracticeChallengeTitle).trimmed());
+  ChallengeLabel->setAccessibleName(Text(texts::kPracticeChallengeLineName));
   challengeLabel->setBuddy(ChallengeBox);
   levelLabel->setAccessibleName(Text(texts::kPracticeLevel));
   rangeLabel->setAccessibleName(Text(texts::kPracticeRange));
@@ -284,18 +340,17 @@ PracticeWindow::PracticeWindow(PracticeStore store)
                                OperatorButtons[0], OperatorButtons[1], OperatorButtons[2],
                                OperatorButtons[3], UndoButton, RestartButton, AnswerEdit,
                                SubmitButton, NextButton, HintButton, AnswerButton, DailyButton,
-                               CopyButton, ChallengeButton, LevelBox, RangeBox, TargetEdit,
+                               CopyButton, ChallengeButton, HelpButton, LevelBox, RangeBox, TargetEdit,
                                ChallengeBox, NotesMemo};
   for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) {
     QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
   }
 
   ticker_ = new QTimer(this);
-  ticker_->setInterval(1000);
   ticker_->setInterval(250);
   connect(ticker_, &QTimer::timeout, this, [this] {
-    ShowTime();
-    ChallengeTick();
+    session_->Tick(Now());
+    ShowState();
   });
 
   connect(AnswerEdit, &QLineEdit::returnPressed, this, &PracticeWindow::Submit);
@@ -306,24 +361,32 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   connect(DailyButton, &QPushButton::clicked, this, &PracticeWindow::DealDaily);
   connect(CopyButton, &QPushButton::clicked, this, &PracticeWindow::CopyDailyResult);
   connect(ChallengeButton, &QPushButton::clicked, this, &PracticeWindow::StartChallenge);
+  connect(HelpButton, &QPushButton::clicked, this, &PracticeWindow::ShowHelp);
   connect(UndoButton, &QPushButton::clicked, this, &PracticeWindow::Undo);
   connect(RestartButton, &QPushButton::clicked, this, &PracticeWindow::Restart);
   connect(TargetEdit, &QLineEdit::textEdited, this, [this] {
-    if (hand_) SetVerdict(Text(texts::kPracticeTargetNext));
+    session_->TargetEdited(TargetEdit->text().trimmed().toStdString());
+    ShowState();
   });
+  // The best scores shown follow the chosen length and level.
+  for (QComboBox* box : {LevelBox, ChallengeBox}) {
+    connect(box, &QComboBox::currentIndexChanged, this, [this] {
+      if (session_->CurrentChallenge()) return;
+      PassChoices();
+      ShowState();
+    });
+  }
   const std::pair<Qt::Key, QPushButton*> keys[] = {
       {Qt::Key_F2, NextButton}, {Qt::Key_F3, HintButton}, {Qt::Key_F4, AnswerButton},
-      {Qt::Key_F5, DailyButton}, {Qt::Key_F6, ChallengeButton}};
+      {Qt::Key_F5, DailyButton}, {Qt::Key_F6, ChallengeButton}, {Qt::Key_F1, HelpButton}};
   for (const auto& [key, button] : keys) {
     auto* shortcut = new QShortcut(QKeySequence(key), this);
     connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
   }
 
-  store_.Load();
-  statistics_ = store_.Statistics();
+  session_->SetToday(Today());
   LoadChoices();
-  ShowStatistics();
-  ShowCards();
+  ShowState();
   AnswerEdit->setFocus();
   // As wide as the controls want, as tall as they need: the window fits
   // small screens (at 240 DPI a 1280x1024 screen is 640x512 to Qt).
@@ -338,6 +401,14 @@ void PracticeWindow::FitMinimumSize() {
   for (QPushButton* card : CardButtons) {
     const int height = std::max(cardHeight_, card->sizeHint().height());
     if (card->minimumHeight() != height) card->setMinimumHeight(height);
+  }
+  // A line kept for what the presses built, in the font it ends up with.
+  const int line = ExpressionLabel->fontMetrics().lineSpacing();
+  if (ExpressionLabel->minimumHeight() != line) ExpressionLabel->setMinimumHeight(line);
+  // Every button a comfortable click, and never shorter than its caption.
+  for (const auto& [button, least] : buttonHeights_) {
+    const int height = std::max(least, button->sizeHint().height());
+    if (button->minimumHeight() != height) button->setMinimumHeight(height);
   }
   QLayout* const page = layout();
   const int width = page->totalMinimumSize().width();
@@ -356,445 +427,297 @@ bool PracticeWindow::event(QEvent* event) {
   return handled;
 }
 
+PracticeWindow::~PracticeWindow() = default;
+
 practice::Day PracticeWindow::Today() const {
   if (today_) return *today_;
   const QDate today = QDate::currentDate();
   return {today.year(), static_cast<unsigned>(today.month()), static_cast<unsigned>(today.day())};
 }
 
-void PracticeWindow::LoadChoices() {
-  const practice::SettingsMap& entries = store_.Entries();
-  const auto number = [&](const char* key, int low, int high) -> std::optional<int> {
-    const auto found = entries.find(key);
-    if (found == entries.end()) return std::nullopt;
-    bool ok = false;
-    const int value = QString::fromStdString(found->second).toInt(&ok);
-    if (!ok || value < low || value > high) return std::nullopt;
-    return value;
-  };
-  if (const auto level = number("choices/level", 1, kLevelCount)) LevelBox->setCurrentIndex(*level - 1);
-  if (const auto range = number("choices/range", 0, practice::kCardRangeCount - 1)) RangeBox->setCurrentIndex(*range);
-  if (const auto length = number("choices/challenge", 0, static_cast<int>(std::size(practice::kChallengeMinutes)) - 1)) {
-    ChallengeBox->setCurrentIndex(*length);
-  }
-  if (const auto target = entries.find("choices/target"); target != entries.end()) {
-    TargetEdit->setText(QString::fromStdString(target->second));
-  }
+double PracticeWindow::Now() {
+  session_->SetToday(Today());
+  return static_cast<double>(steady_.elapsed() + shiftMs_) / 1000.0;
 }
 
-void PracticeWindow::SaveChoices() {
-  const std::string level = std::to_string(LevelBox->currentIndex() + 1);
-  const std::string range = std::to_string(RangeBox->currentIndex());
-  const std::string target = TargetEdit->text().trimmed().toStdString();
-  const std::string challenge = std::to_string(ChallengeBox->currentIndex());
-  const practice::SettingsMap& entries = store_.Entries();
-  const auto same = [&](const char* key, const std::string& value) {
-    const auto found = entries.find(key);
-    return found != entries.end() && found->second == value;
+void PracticeWindow::AdvanceChallengeClock(qint64 ms) {
+  session_->AdvanceChallengeClock(static_cast<double>(ms) / 1000.0);
+}
+
+void PracticeWindow::LoadChoices() {
+  const practice::Choices choices = session_->CurrentChoices();
+  const QSignalBlocker level(LevelBox), length(ChallengeBox);
+  LevelBox->setCurrentIndex(choices.level - 1);
+  RangeBox->setCurrentIndex(static_cast<int>(choices.range));
+  ChallengeBox->setCurrentIndex(choices.challengeLength);
+  TargetEdit->setText(FromStd(choices.target));
+}
+
+void PracticeWindow::PassChoices() {
+  practice::Choices choices;
+  choices.level = LevelBox->currentIndex() + 1;
+  choices.range = static_cast<practice::CardRange>(RangeBox->currentIndex());
+  choices.target = TargetEdit->text().trimmed().toStdString();
+  choices.challengeLength = ChallengeBox->currentIndex();
+  session_->Choose(choices);
+}
+
+void PracticeWindow::PlayAction(const std::function<void(double)>& action) {
+  const auto onPlay = [this](const QWidget* widget) {
+    return widget == this ||
+           std::find(CardButtons.begin(), CardButtons.end(), widget) != CardButtons.end() ||
+           std::find(OperatorButtons.begin(), OperatorButtons.end(), widget) != OperatorButtons.end() ||
+           widget == UndoButton || widget == RestartButton;
   };
-  if (same("choices/level", level) && same("choices/range", range) && same("choices/target", target) &&
-      same("choices/challenge", challenge)) {
-    return;
+  QWidget* const before = QApplication::focusWidget();
+  action(Now());
+  ShowState();
+  // The keys keep playing the cards: a press, a step back or a merge may
+  // hide or disable the control that had the focus, and Qt would hand it
+  // to the typed box next in line. Only the player's own move takes it
+  // there (Alt+E, a click), and then it stays.
+  if (before && !onPlay(before)) return;
+  QWidget* const focus = QApplication::focusWidget();
+  if (focus && onPlay(focus) && focus != this && focus->isVisible() && focus->isEnabled()) return;
+  for (QPushButton* card : CardButtons) {
+    if (card->isVisible() && card->isEnabled()) {
+      card->setFocus(Qt::OtherFocusReason);
+      return;
+    }
   }
-  Refresh([level, range, target, challenge](practice::SettingsMap& file) {
-    file["choices/level"] = level;
-    file["choices/range"] = range;
-    file["choices/target"] = target;
-    file["choices/challenge"] = challenge;
-  });
 }
 
 void PracticeWindow::DealNext() {
-  if (challenge_) {
-    // In a challenge the next hand follows at once; one left unsolved is lost.
-    const bool skipped = round_ && !round_->Ended();
-    if (skipped) challenge_->Skip();
-    DealChallengeHand();
-    if (skipped) SetVerdict(Text(texts::kPracticeChallengeSkip));
-    return;
-  }
-  const int level = LevelBox->currentIndex() + 1;
-  const auto range = static_cast<practice::CardRange>(RangeBox->currentIndex());
-  const QByteArray target = TargetEdit->text().trimmed().toUtf8();
-  std::optional<practice::DealtHand> dealt;
-  try {
-    dealt = dealer_.Deal(level, range, target.toStdString(), random_);
-  } catch (const InputFailure&) {
-    SetVerdict(Text(texts::kPracticeTargetInvalid));
+  PassChoices();
+  const bool dealt = session_->Deal(Now());
+  ShowState();
+  if (dealt) {
+    AnswerEdit->clear();
+    CardButtons[0]->setFocus();
+  } else if (session_->TargetRejected()) {
     TargetEdit->setFocus();
-    return;
   }
-  if (!dealt) {
-    SetVerdict(Text(texts::kPracticeNoHandFound));
-    return;
-  }
-  QString note;
-  if (!dealt->levelMatched) {
-    note = Text(texts::kPracticeNoSuchLevelBefore) + Text(LevelName(level)) +
-           Text(texts::kPracticeNoSuchLevelMiddle) + Text(LevelName(dealt->rating.level)) +
-           Text(texts::kPracticeNoSuchLevelAfter);
-  }
-  LeaveHand();
-  SaveChoices();
-  StartHand(std::move(*dealt), QString(), true);
-  SetVerdict(note);
 }
 
 void PracticeWindow::DealDaily() {
-  challenge_.reset();
-  ShowChallenge();
-  LeaveHand();
-  const practice::Day day = Today();
-  // The first deal of the date claims its counted attempt in the file, so
-  // a second window or a restart plays it again without counting it.
-  auto claimed = std::make_shared<bool>(false);
-  Refresh([day, claimed](practice::SettingsMap& file) {
-    *claimed = !practice::DailyRecordIn(file, day).has_value();
-    if (*claimed) practice::SetDailyRecord(file, day, {});
-  });
-  StartHand(practice::DailyHand(day.year, day.month, day.day),
-            Text(texts::kPracticeDailyTitle) + FromStd(practice::DayText(day)) + QStringLiteral("    "),
-            *claimed);
-  if (*claimed) {
-    daily_ = day;
+  PassChoices();
+  if (session_->DealDaily(Now())) {
+    AnswerEdit->clear();
+    ShowState();
+    CardButtons[0]->setFocus();
+  }
+  ShowState();
+}
+
+void PracticeWindow::StartChallenge() {
+  PassChoices();
+  if (session_->StartChallenge(Now())) {
+    AnswerEdit->clear();
+    ShowState();
+    CardButtons[0]->setFocus();
+  }
+  ShowState();
+}
+
+void PracticeWindow::PressCard(int slot) {
+  PlayAction([this, slot](double now) { session_->PressCard(slot, now); });
+}
+
+void PracticeWindow::PressOperator(char op) {
+  PlayAction([this, op](double now) { session_->PressOperator(op, now); });
+}
+
+void PracticeWindow::Undo() {
+  PlayAction([this](double now) { session_->Undo(now); });
+}
+
+void PracticeWindow::Restart() {
+  PlayAction([this](double now) { session_->Restart(now); });
+}
+
+void PracticeWindow::Submit() {
+  const QByteArray answer = AnswerEdit->text().toUtf8();
+  session_->SubmitAnswer(answer.toStdString(), Now());
+  ShowState();
+}
+
+void PracticeWindow::Hint() {
+  session_->Hint(Now());
+  ShowState();
+}
+
+void PracticeWindow::ShowAnswer() {
+  session_->ShowAnswer(Now());
+  ShowState();
+}
+
+void PracticeWindow::CopyDailyResult() {
+  Now();
+  if (const std::optional<std::string> line = session_->DailyResult()) {
+    QGuiApplication::clipboard()->setText(FromStd(*line));
+  }
+  ShowState();
+}
+
+void PracticeWindow::ShowHelp() {
+  if (!help_) {
+    help_ = new QDialog(this);
+    help_->setObjectName("HelpDialog");
+    help_->setWindowTitle(Text(texts::kPracticeHelpTitle));
+    help_->setAccessibleName(Text(texts::kPracticeHelpTitle));
+    auto* layout = new QVBoxLayout(help_);
+    QLabel* const text = NewLabel(help_, "HowToPlay", Text(texts::kPracticeHowToPlay));
+    text->setWordWrap(true);
+    text->setAccessibleName(Text(texts::kPracticeHelpTitle));
+    text->setAccessibleDescription(text->text());
+    text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    const LayoutScale s(*this);
+    text->setMinimumWidth(s(520));
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(help_);
+    QPushButton* const close = buttons->addButton(Text(texts::kPracticeOk), QDialogButtonBox::AcceptRole);
+    close->setObjectName("HelpClose");
+    close->setAccessibleName(Text(texts::kPracticeOk));
+    connect(buttons, &QDialogButtonBox::accepted, help_, &QDialog::accept);
+    layout->addWidget(buttons);
+  }
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
+}
+
+void PracticeWindow::ShowState() {
+  const practice::SessionView view = session_->View(Now());
+  ShowCards(view);
+  ShowText(HandLabel, FromStd(view.covered ? std::string(texts::kPracticePaused) : view.handLine));
+  ShowText(ExpressionLabel, FromStd(view.expression));
+  ShowText(TimeLabel, FromStd(view.time));
+  ShowVerdict(view);
+  QStringList notes;
+  for (const std::string& line : view.notes) notes << FromStd(line);
+  const QString memo = notes.join(QLatin1Char('\n'));
+  if (NotesMemo->toPlainText() != memo) {
+    NotesMemo->setPlainText(memo);
+    // The newest hint in sight, whole; the answers from their heading.
+    QScrollBar* const bar = NotesMemo->verticalScrollBar();
+    if (view.notesAreAnswers) {
+      bar->setValue(bar->minimum());
+    } else {
+      NotesMemo->moveCursor(QTextCursor::End);
+      NotesMemo->ensureCursorVisible();
+      bar->setValue(bar->maximum());
+    }
+  }
+  ShowText(StatsLabel, FromStd(view.summary));
+  ShowText(MeansLabel, FromStd(view.means));
+  ShowText(DailyLabel, FromStd(view.days));
+  ShowText(ChallengeLabel, FromStd(view.challenge));
+  if (ChallengeLabel->font().bold() != view.challengeRunning) {
+    QFont countdown = ChallengeLabel->font();
+    countdown.setBold(view.challengeRunning);
+    ChallengeLabel->setFont(countdown);
+  }
+  const bool ended = view.challengeEnd && view.closed;
+  if (ended) {
+    const practice::ChallengeEnd& end = *view.challengeEnd;
+    QString text = Text(texts::kPracticeEndTitle) + QLatin1Char('\n') +
+                   FromStd(texts::Format(texts::kPracticeEndScore, {std::to_string(end.score)}));
+    if (end.best) text += QStringLiteral("    ") + FromStd(texts::Format(texts::kPracticeEndBest, {std::to_string(*end.best)}));
+    if (end.newBest) text += QStringLiteral("    ") + Text(texts::kPracticeEndNewBest);
+    text += QLatin1Char('\n') + Text(texts::kPracticeEndAgain);
+    ShowText(ChallengeEndLabel, text);
+  }
+  ChallengeEndPanel->setVisible(ended);
+  ShowStore();
+  if (view.challengeRunning || view.hasHand) {
+    if (!ticker_->isActive()) ticker_->start();
   } else {
-    SetVerdict(Text(texts::kPracticeDailyReplay));
+    ticker_->stop();
   }
 }
 
-void PracticeWindow::StartHand(practice::DealtHand dealt, const QString& title, bool counted) {
-  help_ = std::make_unique<practice::HandHelp>(dealt.hand);
-  round_.emplace(dealt.rating.level, counted);
-  daily_.reset();
-  hand_ = std::move(dealt);
-  play_.reset();
-  if (practice::CardPlay::Playable(hand_->hand)) play_.emplace(hand_->hand);
-  HandLabel->setText(title + Text(texts::kPracticeHandLevel) +
-                     Text(LevelName(hand_->rating.level)) + QStringLiteral("    ") +
-                     Text(texts::kPracticeTarget) + QLatin1Char(' ') + TargetText(hand_->hand));
-  HandLabel->setAccessibleDescription(HandLabel->text());
-  ShowCards();
-  AnswerEdit->clear();
-  CardButtons[0]->setFocus();
-  NotesMemo->clear();
-  SetVerdict(QString());
-  clock_.start();
-  ticker_->start();
-  ShowTime();
-}
-
-void PracticeWindow::LeaveHand() {
-  if (!round_ || round_->Ended()) return;
-  Record(round_->Leave());
-  ticker_->stop();
-}
-
-void PracticeWindow::Record(const practice::StatisticsChange& change) {
-  std::optional<practice::DailyRecord> record;
-  if (daily_ && round_ && round_->Counted()) {
-    record.emplace();
-    record->ended = round_->Ended();
-    record->solved = change.solved + change.solvedWithHelp > 0;
-    record->answerShown = round_->AnswerShown();
-    record->seconds = change.solved > 0 ? change.seconds : 0;
-    record->hints = round_->HintsShown();
+void PracticeWindow::ShowCards(const practice::SessionView& view) {
+  for (std::size_t n = 0; n < 4; ++n) {
+    PlayButton* button = CardButtons[n];
+    const practice::CardView& card = view.cards[n];
+    const std::string place = std::to_string(n + 1);
+    // Covered while the clock stands: the cards are not studied for free.
+    const QString text = view.covered ? QString() : FromStd(card.text);
+    button->setText(text);
+    // An empty place says no value, though a screen reader may still list it.
+    button->setAccessibleName(FromStd(view.hasHand && card.present && !view.covered
+                                          ? texts::Format(texts::kPracticeCardValue, {place, card.text})
+                                          : texts::Format(texts::kPracticeCardPlace, {place})));
+    button->SetChosen(card.chosen && !view.covered);
+    button->setEnabled(!view.closed && !view.covered);
+    button->setVisible(card.present);
   }
-  if (change.Empty() && !record) return;
-  const std::optional<practice::Day> day = daily_;
-  if (record && record->solved && change.solved == 0) {
-    // Solved with help: the time is kept for the day's line all the same.
-    record->seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
+  for (std::size_t n = 0; n < 4; ++n) {
+    OperatorButtons[n]->SetChosen(view.playable && view.chosenOperator == kOperators[n]);
+    OperatorButtons[n]->setEnabled(view.playable && !view.covered);
   }
-  Refresh([change, record, day](practice::SettingsMap& file) {
-    practice::ApplyTo(file, change);
-    if (record) practice::SetDailyRecord(file, *day, *record);
-  });
+  UndoButton->setEnabled(view.canUndo && !view.covered);
+  RestartButton->setEnabled(view.canRestart && !view.covered);
 }
 
-void PracticeWindow::Refresh(const PracticeStore::Edit& edit) {
-  const StoreProblem problem = store_.Update(edit);
-  statistics_ = store_.Statistics();
-  ShowStatistics();
-  const QString said = problem ? problem.message : QString();
+void PracticeWindow::ShowVerdict(const practice::SessionView& view) {
+  QPalette palette = this->palette();
+  // The label's text takes the colour that goes with the window's
+  // background role (ButtonText on the window's Button): both are set.
+  const QColor colour = VerdictColour(view.verdictKind, palette, backgroundRole());
+  palette.setColor(QPalette::WindowText, colour);
+  palette.setColor(QPalette::ButtonText, colour);
+  if (VerdictLabel->palette() != palette) VerdictLabel->setPalette(palette);
+  ShowText(VerdictLabel, FromStd(view.verdict));
+  // Said as it comes: a screen reader hears the verdict without having to
+  // look for it, a repeated one too.
+  if (view.verdictSerial != verdictSerial_) {
+    verdictSerial_ = view.verdictSerial;
+    if (!view.verdict.empty()) {
+      QAccessibleEvent alert(VerdictLabel, QAccessible::Alert);
+      QAccessible::updateAccessibility(&alert);
+    }
+  }
+}
+
+void PracticeWindow::ShowStore() {
+  const QString said = store_.Said();
   if (StoreLabel->text() != said) {
     ShowText(StoreLabel, said);
     StoreLabel->setVisible(!said.isEmpty());
-    if (problem) {
+    if (store_.LastProblem()) {
       QAccessibleEvent alert(StoreLabel, QAccessible::Alert);
       QAccessible::updateAccessibility(&alert);
     }
   }
 }
 
-void PracticeWindow::ShowCards() {
-  const bool playing = play_.has_value();
-  for (std::size_t n = 0; n < 4; ++n) {
-    QPushButton* button = CardButtons[n];
-    const QString name = Text(texts::kPracticeCardName) + QString::number(n + 1);
-    if (!playing) {
-      button->setText(hand_ ? FromStd(hand_->hand.cards[n]) : QStringLiteral("?"));
-      ShowChosen(button, false);
-      button->setVisible(true);
-      button->setAccessibleName(hand_ ? name + QStringLiteral(": ") + button->text() : name);
-      continue;
-    }
-    const practice::CardPlay::Card& card = play_->Cards()[n];
-    // A dealt card keeps its text as dealt ("3.50"); a result shows its
-    // exact value ("8/3").
-    const QString text = play_->AtStart() ? FromStd(hand_->hand.cards[n])
-                                          : FromStd(practice::FractionText(card.value));
-    button->setText(text);
-    // An empty place says no value, though a screen reader may still list it.
-    button->setAccessibleName(card.present ? name + QStringLiteral(": ") + text : name);
-    ShowChosen(button, play_->Picked() == static_cast<int>(n));
-    const bool wasFocused = button->hasFocus();
-    button->setVisible(card.present);
-    if (wasFocused && !card.present) {
-      for (QPushButton* other : CardButtons) {
-        if (other->isVisible()) {
-          other->setFocus();
-          break;
-        }
-      }
-    }
+void PracticeWindow::PauseOrResume() {
+  if (!session_) return;
+  // The clock stands while the window cannot be seen.
+  const bool away = !isVisible() || isMinimized();
+  if (away == session_->Paused()) return;
+  if (away) {
+    session_->Pause(Now());
+  } else {
+    session_->Resume(Now());
   }
-  for (std::size_t n = 0; n < 4; ++n) {
-    ShowChosen(OperatorButtons[n], playing && play_->Operator() == kOperators[n]);
-    OperatorButtons[n]->setEnabled(playing);
-  }
-  UndoButton->setEnabled(playing && (!play_->AtStart() || play_->Picked()));
-  RestartButton->setEnabled(playing && !play_->AtStart());
+  ShowState();
 }
 
-void PracticeWindow::PressCard(int slot) {
-  if (!play_) {
-    ShowCards();
-    SetVerdict(Text(texts::kPracticeNoHand));
-    return;
-  }
-  const practice::PlayOutcome outcome = play_->PressCard(slot);
-  ShowCards();
-  if (outcome.kind == practice::PlayKind::Finished) {
-    if (outcome.check.kind == practice::AnswerKind::Right) {
-      Solved(FromStd(outcome.check.message));
-    } else {
-      SetVerdict(FromStd(outcome.message));
-    }
-    return;
-  }
-  if (outcome.kind != practice::PlayKind::Ignored) SetVerdict(FromStd(outcome.message));
+void PracticeWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  PauseOrResume();
 }
 
-void PracticeWindow::PressOperator(char op) {
-  if (!play_) {
-    SetVerdict(Text(texts::kPracticeNoHand));
-    return;
-  }
-  const practice::PlayOutcome outcome = play_->PressOperator(op);
-  ShowCards();
-  if (outcome.kind != practice::PlayKind::Ignored) SetVerdict(FromStd(outcome.message));
+void PracticeWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  PauseOrResume();
 }
 
-void PracticeWindow::Undo() {
-  if (play_ && play_->Undo()) {
-    ShowCards();
-    SetVerdict(QString());
-  }
-}
-
-void PracticeWindow::Restart() {
-  if (!play_) return;
-  play_->Restart();
-  ShowCards();
-  SetVerdict(QString());
-}
-
-void PracticeWindow::Submit() {
-  if (!hand_) {
-    SetVerdict(Text(texts::kPracticeNoHand));
-    return;
-  }
-  const QByteArray answer = AnswerEdit->text().toUtf8();
-  const practice::AnswerCheck check = practice::CheckAnswer(answer.toStdString(), hand_->hand);
-  if (check.kind != practice::AnswerKind::Right) {
-    SetVerdict(FromStd(check.message));
-    return;
-  }
-  Solved(FromStd(check.message));
-}
-
-void PracticeWindow::Solved(const QString& praise) {
-  if (round_->Ended()) {
-    SetVerdict(praise + Text(texts::kPracticeAlreadyDone));
-    return;
-  }
-  if (challenge_) {
-    round_->Solve(0);  // outside the statistics
-    if (challenge_->Solve(ChallengeElapsed())) {
-      DealChallengeHand();
-      SetVerdict(Text(texts::kPracticeChallengeRight) + QString::number(challenge_->Score()));
-    } else {
-      ChallengeTick();
-    }
-    return;
-  }
-  const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
-  Record(round_->Solve(seconds));
-  EndClock(seconds);
-  QString verdict = Text(texts::kPracticeSolvedBefore) + FromStd(practice::SecondsText(seconds)) +
-                    Text(texts::kPracticeSolvedAfter);
-  if (!round_->Counted()) verdict += Text(texts::kPracticeNotCounted);
-  SetVerdict(verdict);
-}
-
-void PracticeWindow::Hint() {
-  if (challenge_) {
-    SetVerdict(Text(texts::kPracticeChallengeNoHelp));
-    return;
-  }
-  if (!hand_) {
-    SetVerdict(Text(texts::kPracticeNoHand));
-    return;
-  }
-  if (!help_->NextHint()) {
-    SetVerdict(Text(texts::kPracticeNoMoreHints));
-    return;
-  }
-  if (!round_->Ended()) Record(round_->Hint());
-  QStringList lines;
-  for (const std::string& line : help_->Hints()) lines << FromStd(line);
-  NotesMemo->setPlainText(lines.join(QLatin1Char('\n')));
-}
-
-void PracticeWindow::ShowAnswer() {
-  if (challenge_) {
-    SetVerdict(Text(texts::kPracticeChallengeNoHelp));
-    return;
-  }
-  if (!hand_) {
-    SetVerdict(Text(texts::kPracticeNoHand));
-    return;
-  }
-  if (!round_->Ended()) {
-    const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
-    Record(round_->ShowAnswer());
-    EndClock(seconds);
-  }
-  const std::vector<std::string> answers = help_->Answers();
-  QStringList lines;
-  lines << Text(texts::kPracticeAnswersBefore) + QString::number(answers.size()) +
-               Text(texts::kPracticeAnswersAfter);
-  for (const std::string& line : answers) lines << FromStd(line);
-  NotesMemo->setPlainText(lines.join(QLatin1Char('\n')));
-}
-
-void PracticeWindow::CopyDailyResult() {
-  const practice::Day day = Today();
-  const std::optional<practice::DailyRecord> record = practice::DailyRecordIn(store_.Entries(), day);
-  if (!record) {
-    SetVerdict(Text(texts::kPracticeNoDailyYet));
-    return;
-  }
-  const QString line = FromStd(practice::DailyResultLine(day, *record));
-  QGuiApplication::clipboard()->setText(line);
-  SetVerdict(Text(texts::kPracticeCopied) + line);
-}
-
-void PracticeWindow::SetVerdict(const QString& text) {
-  if (VerdictLabel->text() == text) return;
-  ShowText(VerdictLabel, text);
-  // Said as it changes: a screen reader hears the verdict without having
-  // to look for it.
-  if (!text.isEmpty()) {
-    QAccessibleEvent alert(VerdictLabel, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
-  }
-}
-
-void PracticeWindow::EndClock(double seconds) {
-  ticker_->stop();
-  // The same figure as the verdict's.
-  ShowText(TimeLabel, Text(texts::kPracticeTime) + QLatin1Char(' ') +
-                          FromStd(practice::SecondsText(seconds)) + QLatin1Char(' ') +
-                          Text(texts::kPracticeSeconds));
-}
-
-void PracticeWindow::ShowTime() {
-  if (!clock_.isValid()) return;
-  ShowText(TimeLabel, Text(texts::kPracticeTime) + QLatin1Char(' ') +
-                          QString::number(clock_.elapsed() / 1000) + QLatin1Char(' ') +
-                          Text(texts::kPracticeSeconds));
-}
-
-void PracticeWindow::ShowStatistics() {
-  ShowText(StatsLabel, FromStd(practice::SummaryText(statistics_)));
-  ShowText(MeansLabel, FromStd(practice::MeanTimesText(statistics_)));
-  ShowText(DailyLabel, Text(texts::kPracticeDaysBefore) +
-                           QString::number(practice::DaysInARow(store_.Entries(), Today())) +
-                           Text(texts::kPracticeDaysAfter));
-}
-
-void PracticeWindow::StartChallenge() {
-  LeaveHand();
-  SaveChoices();
-  const int minutes = practice::kChallengeMinutes[ChallengeBox->currentIndex()];
-  challenge_.emplace(minutes, LevelBox->currentIndex() + 1);
-  challengeClock_.start();
-  challengeShiftMs_ = 0;
-  DealChallengeHand();
-  ShowChallenge();
-}
-
-double PracticeWindow::ChallengeElapsed() const {
-  return static_cast<double>(challengeClock_.elapsed() + challengeShiftMs_) / 1000.0;
-}
-
-void PracticeWindow::DealChallengeHand() {
-  std::optional<practice::DealtHand> dealt =
-      dealer_.Deal(challenge_->Level(), practice::CardRange::OneToThirteen, "24", random_);
-  // Every level has hands of 1-13 for 24.
-  if (!dealt) return;
-  StartHand(std::move(*dealt), Text(texts::kPracticeChallengeTitle), false);
-}
-
-void PracticeWindow::ChallengeTick() {
-  if (!challenge_) return;
-  if (!challenge_->Over(ChallengeElapsed())) {
-    ShowChallenge();
-    return;
-  }
-  // Time is up: the hand on the table ends, the score is kept if it is
-  // the best of its length and level.
-  if (round_) round_->Leave();
-  ticker_->stop();
-  const int minutes = challenge_->Minutes(), level = challenge_->Level(), score = challenge_->Score();
-  auto best = std::make_shared<bool>(false);
-  Refresh([minutes, level, score, best](practice::SettingsMap& file) {
-    *best = practice::RecordScore(file, minutes, level, score);
-  });
-  ShowChallenge();
-  challenge_.reset();
-  SetVerdict(Text(texts::kPracticeChallengeOver) + QString::number(score) +
-             (*best ? Text(texts::kPracticeChallengeNewBest) : QString()) +
-             Text(texts::kPracticeChallengeEnd));
-}
-
-void PracticeWindow::ShowChallenge() {
-  if (!challenge_) return;
-  const std::optional<int> best =
-      practice::BestScore(store_.Entries(), challenge_->Minutes(), challenge_->Level());
-  QString length;
-  for (std::size_t n = 0; n < std::size(practice::kChallengeMinutes); ++n) {
-    if (practice::kChallengeMinutes[n] == challenge_->Minutes()) length = Text(texts::kPracticeChallengeLengths[n]);
-  }
-  QString text = Text(texts::kPracticeChallengeTitle) + length + QStringLiteral(" ") +
-                 Text(LevelName(challenge_->Level())) + QStringLiteral("    ") +
-                 Text(texts::kPracticeChallengeLeft) +
-                 FromStd(practice::CountdownText(challenge_->SecondsLeft(ChallengeElapsed()))) +
-                 Text(texts::kPracticeChallengeScore) + QString::number(challenge_->Score());
-  if (best) text += Text(texts::kPracticeChallengeBest) + QString::number(std::max(*best, challenge_->Score()));
-  if (ChallengeLabel->text() != text) ShowText(ChallengeLabel, text);
-  ChallengeLabel->show();
+void PracticeWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) PauseOrResume();
 }
 
 void PracticeWindow::keyPressEvent(QKeyEvent* event) {
@@ -824,9 +747,21 @@ void PracticeWindow::keyPressEvent(QKeyEvent* event) {
 void PracticeWindow::closeEvent(QCloseEvent* event) {
   // Closing the window leaves the hand in play like any other route, and
   // ends a challenge without a score.
-  challenge_.reset();
-  LeaveHand();
-  SaveChoices();
+  PassChoices();
+  store_.BeginClose();
+  session_->Leave(Now());
+  ShowState();
+  // What could not be written waits beside the file for the next start;
+  // the user hears where, or that it could not be kept.
+  switch (store_.Close()) {
+    case CloseOutcome::Written: break;
+    case CloseOutcome::Journaled:
+      ShowMessage(Text(texts::kPracticeCloseJournaled) + store_.File().ClosePath(), Text(texts::kPracticeOk));
+      break;
+    case CloseOutcome::Lost:
+      ShowMessage(Text(texts::kPracticeCloseLost) + store_.File().ClosePath(), Text(texts::kPracticeOk));
+      break;
+  }
   event->accept();
   // Opened alone (tavimo --practice), the window is the program.
   if (!gOtherWindowShown || !gOtherWindowShown()) Quit();

@@ -7,7 +7,7 @@
 // restarts. Keyboard: 1-4 pick a card, + - * / an operator, Backspace
 // steps back (where no box takes the keys); Enter submits a typed
 // expression; F2 deals the next hand, F3 hints, F4 shows the answer, F5
-// deals the day's hand, F6 starts a timed challenge.
+// deals the day's hand, F6 starts a timed challenge, F1 tells how to play.
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -15,16 +15,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include "play_button.h"
+#include "practice_file_store.h"
 #include "practice_stats.h"
-#include "tavimo/practice/card_play.h"
-#include "tavimo/practice/challenge.h"
-#include "tavimo/practice/daily.h"
-#include "tavimo/practice/dealing.h"
-#include "tavimo/practice/hints.h"
-#include "tavimo/practice/statistics.h"
+#include "tavimo/practice/session.h"
 
 class QComboBox;
+class QDialog;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -33,6 +34,8 @@ class QTimer;
 
 namespace tavimo::ui {
 
+// The window shows a practice::Session and forwards the player's input to
+// it; the game's rules are the session's.
 class PracticeWindow : public QWidget {
  public:
   QComboBox* LevelBox;
@@ -40,10 +43,11 @@ class PracticeWindow : public QWidget {
   QLineEdit* TargetEdit;
   QComboBox* ChallengeBox;  // its length: 1, 3 or 5 minutes
   QLabel* HandLabel;
-  std::array<QPushButton*, 4> CardButtons;
-  std::array<QPushButton*, 4> OperatorButtons;  // + - * /
+  std::array<PlayButton*, 4> CardButtons;
+  std::array<PlayButton*, 4> OperatorButtons;  // + - * /
   QPushButton* UndoButton;
   QPushButton* RestartButton;
+  QLabel* ExpressionLabel;  // what the presses built so far
   QLineEdit* AnswerEdit;
   QPushButton* SubmitButton;
   QLabel* VerdictLabel;
@@ -54,7 +58,10 @@ class PracticeWindow : public QWidget {
   QPushButton* DailyButton;
   QPushButton* CopyButton;
   QPushButton* ChallengeButton;
-  QLabel* ChallengeLabel;
+  QPushButton* HelpButton;
+  QLabel* ChallengeLabel;  // the running challenge, or the best scores of the chosen one
+  QFrame* ChallengeEndPanel;
+  QLabel* ChallengeEndLabel;
   QPlainTextEdit* NotesMemo;
   QLabel* StatsLabel;
   QLabel* MeansLabel;
@@ -63,6 +70,7 @@ class PracticeWindow : public QWidget {
 
   // Reads the statistics and the choices from `store`'s file.
   explicit PracticeWindow(PracticeStore store = PracticeStore());
+  ~PracticeWindow() override;
 
   void DealNext();
   void DealDaily();
@@ -74,68 +82,63 @@ class PracticeWindow : public QWidget {
   void Undo();
   void Restart();
   void CopyDailyResult();
-  // The timed challenge at the chosen length and level, hands of 1-13 for
-  // 24 so that scores compare; F2 skips a hand, F5 or closing the window
-  // ends it without a score.
+  // The timed challenge at the chosen length and level; F2 skips a hand,
+  // F5 or closing the window ends it without a score.
   void StartChallenge();
-  const practice::Challenge* CurrentChallenge() const { return challenge_ ? &*challenge_ : nullptr; }
+  // F1: how to play.
+  void ShowHelp();
+  QDialog* HelpDialog() const { return help_; }
+  const practice::Challenge* CurrentChallenge() const { return session_->CurrentChallenge(); }
   // Moves the challenge's clock on, for tests that do not wait minutes.
-  void AdvanceChallengeClock(qint64 ms) { challengeShiftMs_ += ms; }
+  void AdvanceChallengeClock(qint64 ms);
+  // Moves every clock of the window on, for tests of the hand's time.
+  void AdvanceClock(qint64 ms) { shiftMs_ += ms; }
 
   // The hand on the table, if any.
-  const practice::Hand* CurrentHand() const { return hand_ ? &hand_->hand : nullptr; }
-  const practice::CardPlay* Play() const { return play_ ? &*play_ : nullptr; }
-  const practice::Statistics& Statistics() const { return statistics_; }
-  const PracticeStore& Store() const { return store_; }
+  const practice::Hand* CurrentHand() const { return session_->CurrentHand(); }
+  const practice::CardPlay* Play() const { return session_->Play(); }
+  const practice::Statistics& Statistics() const { return session_->CurrentStatistics(); }
+  const PracticeStore& Store() const { return store_.File(); }
+  const practice::Session& Session() const { return *session_; }
   // The local date the day's hand is dealt for; tests set it.
   void SetToday(const practice::Day& day) { today_ = day; }
   practice::Day Today() const;
   // Seeds the dealer, for tests that want the same hands every run.
-  void SeedDealer(std::uint64_t seed) { random_ = practice::Random(seed); }
+  void SeedDealer(std::uint64_t seed) { session_->Seed(seed); }
 
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
-  void StartHand(practice::DealtHand dealt, const QString& title, bool counted);
-  // Ends the hand in play, if any, as left.
-  void LeaveHand();
-  void Solved(const QString& praise);
-  // Applies a change of the hand in play to the file, with the day's
-  // record when the hand is the day's counted one.
-  void Record(const practice::StatisticsChange& change);
-  void Refresh(const PracticeStore::Edit& edit);
-  void ShowCards();
-  void SetVerdict(const QString& text);
-  void EndClock(double seconds);
-  void ShowTime();
-  void ShowStatistics();
-  void SaveChoices();
+  // Seconds on the window's steady clock, for the session; sets the date.
+  double Now();
+  // Runs a card-play action and keeps the keys on the cards.
+  void PlayAction(const std::function<void(double)>& action);
+  // The choices of the boxes, for the session.
+  void PassChoices();
+  void ShowState();
+  void ShowCards(const practice::SessionView& view);
+  void ShowVerdict(const practice::SessionView& view);
+  void ShowStore();
   void FitMinimumSize();
-  double ChallengeElapsed() const;
-  void DealChallengeHand();
-  void ChallengeTick();
-  void ShowChallenge();
   void LoadChoices();
+  void PauseOrResume();
 
-  PracticeStore store_;
-  practice::Statistics statistics_;
-  practice::Random random_;
-  practice::Dealer dealer_;
-  std::optional<practice::DealtHand> hand_;
-  std::optional<practice::CardPlay> play_;
-  std::unique_ptr<practice::HandHelp> help_;
-  std::optional<practice::Round> round_;
-  std::optional<practice::Day> daily_;  // the hand in play is this day's counted hand
+  PracticeFileStore store_;
+  std::unique_ptr<practice::Session> session_;
   std::optional<practice::Day> today_;
-  QElapsedTimer clock_;
+  QElapsedTimer steady_;
+  qint64 shiftMs_ = 0;
   QTimer* ticker_;
-  std::optional<practice::Challenge> challenge_;
-  QElapsedTimer challengeClock_;
-  qint64 challengeShiftMs_ = 0;
+  QDialog* help_ = nullptr;
+  std::uint64_t verdictSerial_ = 0;
   int cardHeight_ = 0;
+  std::vector<std::pair<QPushButton*, int>> buttonHeights_;  // and the least height of each
 };
 
 // The one practice window: created on the first call, then shown, raised

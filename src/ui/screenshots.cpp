@@ -4,9 +4,12 @@
 // tavimo-screenshots OUTDIR
 // Under an X11 window manager it also takes what the screen shows, frames
 // included: desktop.png with the main window, practice-desktop.png and
-// message-screen.png.
+// message-screen.png. TAVIMO_SCREENSHOT_LOOK=dark gives the windows a dark
+// palette, =sheet a dark style sheet.
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
+#include <QPalette>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QLineEdit>
@@ -48,12 +51,77 @@ bool SaveScreen(const QRect& area, const QString& path) {
   return saved;
 }
 
+// The practice window's states a player meets, each to its own file:
+// practice-miss.png (a miss named with its exact value), -hints.png (three
+// hints), -answers.png, -paused.png (minimised: the cards covered),
+// -challenge-end.png, -help.png and -wide.png (a window twice as large).
+bool SavePracticeStates(tavimo::ui::PracticeWindow& practice, const QDir& out) {
+  bool ok = true;
+  const auto press = [&](const char* keys) {
+    for (const char* key = keys; *key; ++key) {
+      if (*key >= '1' && *key <= '4') {
+        practice.PressCard(*key - '1');
+      } else {
+        practice.PressOperator(*key);
+      }
+    }
+  };
+  practice.DealDaily();
+  press("1/4");
+  press("4+3");
+  press("3/2");
+  ok = Save(practice, out.filePath("practice-miss.png")) && ok;
+  practice.Restart();
+  for (int n = 0; n < 3; ++n) practice.Hint();
+  press("1");
+  ok = Save(practice, out.filePath("practice-hints.png")) && ok;
+  press("4-31/23*2");
+  ok = Save(practice, out.filePath("practice-solved.png")) && ok;
+  practice.ShowAnswer();
+  ok = Save(practice, out.filePath("practice-answers.png")) && ok;
+  practice.DealNext();
+  practice.showMinimized();
+  Settle();
+  ok = Save(practice, out.filePath("practice-paused.png")) && ok;
+  practice.showNormal();
+  Settle();
+  practice.StartChallenge();
+  practice.AdvanceChallengeClock(61'000);
+  practice.Submit();
+  ok = Save(practice, out.filePath("practice-challenge-end.png")) && ok;
+  practice.ShowHelp();
+  ok = Save(*practice.HelpDialog(), out.filePath("practice-help.png")) && ok;
+  practice.HelpDialog()->hide();
+  const QSize size = practice.size();
+  practice.resize(size * 2);
+  practice.DealDaily();
+  press("1+");
+  ok = Save(practice, out.filePath("practice-wide.png")) && ok;
+  practice.resize(size);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   tavimo::ui::PrepareHighDpi();
   tavimo::ui::Application app(argc, argv);
   const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+  const QByteArray look = qgetenv("TAVIMO_SCREENSHOT_LOOK");
+  if (look == "dark") {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    QApplication::setPalette(dark);
+  } else if (look == "sheet") {
+    qApp->setStyleSheet(QStringLiteral(
+        "QWidget { background: #202225; color: #dddddd; }"
+        "QPushButton { background: #2d2f33; border: 1px solid #555; padding: 4px; }"));
+  }
   tavimo::ui::CreateWindows();
   tavimo::ui::ShowMainWindow();
   Settle();
@@ -98,6 +166,7 @@ int main(int argc, char** argv) {
     ok = SaveScreen(practice->frameGeometry(),
                     out.filePath("practice-desktop.png")) && ok;
   }
+  ok = SavePracticeStates(*practice, out) && ok;
   practice->hide();
 
   // The message box as the user sees it, closed by a timer.

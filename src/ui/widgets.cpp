@@ -90,6 +90,19 @@ int EditBox::TextRoom() const {
   return style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins()).height();
 }
 
+QValidator::State SingleLineValidator::validate(QString& input, int& pos) const {
+  const auto breaks = [](QChar c) {
+    const char16_t code = c.unicode();
+    return code < 0x20 || code == 0x7F || code == 0x85 || code == 0x2028 || code == 0x2029;
+  };
+  for (qsizetype i = input.size(); i-- > 0;) {
+    if (!breaks(input[i])) continue;
+    input.remove(i, 1);
+    if (pos > i) --pos;
+  }
+  return Acceptable;
+}
+
 PushButton::PushButton(QWidget* parent) : QPushButton(parent) {
   setAutoDefault(false);
   setDefault(false);

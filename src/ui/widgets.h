@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QLineEdit>
+#include <QValidator>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -56,6 +57,14 @@ class EditBox : public QLineEdit {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+};
+
+// Keeps a box to one line: control characters and line or paragraph
+// separators, which a paste may bring, are dropped as they come in.
+class SingleLineValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override;
 };
 
 // A push button that Enter presses too while it has the focus, although it

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run_cli.h"
@@ -158,6 +159,7 @@ struct SignalCase {
   int signal;
   int status;
   bool inputKeepsComing;  // more hands queued when the signal comes
+  int times = 1;          // sent back to back, as `timeout` sends it twice
 };
 
 void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
@@ -177,7 +179,11 @@ TEST_P(BatchSignal, EndsWithWholeLinesAndAnInterruptedSummary) {
     batch.Write(deck.substr(0, deck.find('\n') + 1));
   }
   ASSERT_TRUE(batch.PumpUntil([&] { return !batch.Out().empty(); }, kPatience));
-  batch.Signal(c.signal);
+  for (int n = 0; n < c.times; ++n) {
+    // A repeat comes once the first is being handled.
+    if (n > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    batch.Signal(c.signal);
+  }
   // The input stays open until the batch has ended, so that only the
   // signal can end it.
   ASSERT_TRUE(batch.PumpUntil([&] { return batch.Err().ends_with("\n"); }, kPatience));
@@ -206,6 +212,9 @@ const SignalCase kSignalCases[] = {
     {"TerminateWhileWaitingForInput", SIGTERM, 143, false},
     {"InterruptWhileSolving", SIGINT, 130, true},
     {"TerminateWhileSolving", SIGTERM, 143, true},
+    // `timeout` signals the program, then its process group: one request.
+    {"InterruptRepeatedAtOnce", SIGINT, 130, true, 2},
+    {"TerminateRepeatedAtOnce", SIGTERM, 143, false, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchSignal, testing::ValuesIn(kSignalCases),

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run_cli.h"
@@ -135,6 +136,26 @@ TEST(CardSignals, InterruptedTraceEndsWithWholeLines) {
   ASSERT_FALSE(r.out.empty());
   EXPECT_EQ('\n', r.out.back());
   EXPECT_NE(std::string::npos, r.err.find("interrupted by SIGINT")) << r.err;
+}
+
+// The same signal twice from one sender at once, as `timeout` sends it to
+// the program and then to its process group, is one request: the trace
+// still ends with whole lines and its closing status.
+TEST(CardSignals, RepeatedInterruptIsOneRequest) {
+  for (int trial = 0; trial < 5; ++trial) {
+    CliProcess process({"trace", "--target", "24", "1", "2", "3", "4", "5", "6"});
+    ASSERT_TRUE(process.PumpUntil([&] { return process.Out().size() > 100000; }, std::chrono::seconds(30)));
+    // The second arrives once the first is being handled, as it does
+    // from `timeout` about half the time.
+    process.Signal(SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    process.Signal(SIGINT);
+    const CliResult r = process.Finish();
+    ASSERT_TRUE(r.exited) << "killed by signal " << r.status;
+    EXPECT_EQ(130, r.status);
+    EXPECT_EQ('\n', r.out.back());
+    EXPECT_NE(std::string::npos, r.err.find("interrupted by SIGINT")) << r.err;
+  }
 }
 
 // The closing status of an interrupted trace counts the lines written, no

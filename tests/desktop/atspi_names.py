@@ -178,7 +178,8 @@ def check_practice(program):
             press(second)
         verdict = next(n for n in nodes(win) if n.getRoleName() == "label" and n.name == "结果")
         said = wait_for(lambda: verdict.description or None, "verdict")
-        if not (said.startswith("正确") or said.startswith("算式等于")):
+        # Right, or what the presses built and its value: "((9+10)+1)+12 等于 32，不是 24。"
+        if not (said.startswith("正确") or " 等于 " in said):
             failures.append(f"practice window: the verdict reads {said!r}")
         stats = next(n for n in nodes(win) if n.getRoleName() == "label" and n.name == "统计")
         if not stats.description.startswith("已解 "):

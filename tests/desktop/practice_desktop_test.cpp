@@ -31,6 +31,11 @@ namespace texts = tavimo::texts;
 
 namespace {
 
+// How the verdict of a solve opens: "正确！用时 ".
+QString SolvedOpening() {
+  return Text(texts::kPracticeSolvedIn.substr(0, texts::kPracticeSolvedIn.find("{1}")));
+}
+
 QString RightAnswer(const PracticeWindow& window) {
   const tavimo::practice::HandHelp help(*window.CurrentHand());
   const QString line = QString::fromStdString(help.Answers().at(0));
@@ -96,14 +101,14 @@ class PracticeDesktopTest : public tavimo::ui::testing::DesktopWindowTest {
     window_->AnswerEdit->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), RightAnswer(*window_));
     Key(Qt::Key_Return);
-    QVERIFY2(window_->VerdictLabel->text().startsWith(Text(texts::kPracticeSolvedBefore)),
+    QVERIFY2(window_->VerdictLabel->text().startsWith(SolvedOpening()),
              qPrintable(window_->VerdictLabel->text()));
 
     Key(Qt::Key_F2);
     Key(Qt::Key_F3);
     QVERIFY(window_->NotesMemo->toPlainText().startsWith(QStringLiteral("第1步：")));
     Key(Qt::Key_F4);
-    QVERIFY(window_->NotesMemo->toPlainText().startsWith(Text(texts::kPracticeAnswersBefore)));
+    QVERIFY(window_->NotesMemo->toPlainText().startsWith(QStringLiteral("本质不同的解共 ")));
     const tavimo::practice::Statistics played = window_->Statistics();
     QCOMPARE(played.solved, 1);
     QCOMPARE(played.hintsUsed, 1);
@@ -125,11 +130,11 @@ class PracticeDesktopTest : public tavimo::ui::testing::DesktopWindowTest {
       Key(Qt::Key_F5);
       QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window_->CardButtons[0]));
       for (const char key : std::string("4-31/23*2")) QTest::keyClick(QApplication::focusWidget(), key);
-      QVERIFY2(window_->VerdictLabel->text().startsWith(Text(texts::kPracticeSolvedBefore)),
+      QVERIFY2(window_->VerdictLabel->text().startsWith(SolvedOpening()),
                qPrintable(window_->VerdictLabel->text()));
       QCOMPARE(window_->CardButtons[1]->text(), QStringLiteral("24"));
     }
-    QVERIFY(window_->VerdictLabel->text().endsWith(Text(texts::kPracticeNotCounted)));
+    QVERIFY(window_->VerdictLabel->text().endsWith(QStringLiteral("（不计入统计）")));
     QCOMPARE(window_->Statistics().solved, before + 1);
   }
 

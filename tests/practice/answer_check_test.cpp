@@ -85,7 +85,31 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"PointUnderComma", kExampleComma, "24", ',', "(-7)+8*3.5-(-3)",
                    AnswerKind::Unreadable, "无法识别的数“3.5”。"},
         AnswerCase{"CommaUnderPoint", kExample, "24", '.', "(-7)+8*3,5-(-3)",
-                   AnswerKind::Unreadable, "无法识别“,”：只能用数、+ - * / 和括号。"},
+                   AnswerKind::Unreadable, "无法识别“,”：只能用数、+ − × ÷ 和括号。"},
+        AnswerCase{"DecimalLeadingZeros", kExample, "24", '.', "(-07)+008*03.5-(-3.000)",
+                   AnswerKind::Right, nullptr},
+        // A number is a card only when it is the card's value exactly, not
+        // when it merely rounds to it.
+        AnswerCase{"RoundsToACard", k3388, "24", '.', "8/(3-8/3.0000000000000000001)",
+                   AnswerKind::NotACard, "“3.0000000000000000001”不是这手牌里的数。"},
+        AnswerCase{"RoundsToAWholeCard", {"1", "2", "3", "4"}, "24", '.',
+                   "(1+2+3)*4.0000000000000000001", AnswerKind::NotACard, nullptr},
+        AnswerCase{"RoundsToADecimalCard", kExample, "24", '.', "(-7)+8*3.50000000000000000001-(-3)",
+                   AnswerKind::NotACard, nullptr},
+        // What a paste brings around the answer: line breaks, no-break and
+        // ideographic spaces.
+        AnswerCase{"TrailingLineBreak", k3388, "24", '.', "8/(3-8/3)\n", AnswerKind::Right, nullptr},
+        AnswerCase{"TrailingCarriageReturn", k3388, "24", '.', "8/(3-8/3)\r\n", AnswerKind::Right,
+                   nullptr},
+        AnswerCase{"NoBreakSpaces", k3388, "24", '.', "\u00a08/(3\u00a0-\u20038/3)\u00a0",
+                   AnswerKind::Right, nullptr},
+        AnswerCase{"IdeographicSpaceAndLineBreak", k3388, "24", '.', "\u3000\n8/(3-8/3)\u2028",
+                   AnswerKind::Right, nullptr},
+        // A control character is named in the message, never written raw.
+        AnswerCase{"ControlCharacter", k3388, "24", '.', "8/(3-8/3)\x01", AnswerKind::Unreadable,
+                   "无法识别“U+0001”：只能用数、+ − × ÷ 和括号。"},
+        AnswerCase{"DeleteCharacter", k3388, "24", '.', "8\x7f/(3-8/3)", AnswerKind::Unreadable,
+                   "无法识别“U+007F”：只能用数、+ − × ÷ 和括号。"},
         // Cards missing, twice, foreign.
         AnswerCase{"CardMissing", k3388, "24", '.', "8*3", AnswerKind::CardMissing,
                    "没有用到牌 3。"},
@@ -96,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         // What cannot be read or computed.
         AnswerCase{"Empty", k3388, "24", '.', "  ", AnswerKind::Empty, "请先输入算式。"},
         AnswerCase{"Percent", k3388, "24", '.', "8/(3-8/3)%", AnswerKind::Unreadable,
-                   "无法识别“%”：只能用数、+ - * / 和括号。"},
+                   "无法识别“%”：只能用数、+ − × ÷ 和括号。"},
         AnswerCase{"ChineseCharacter", k3388, "24", '.', "8除以(3-8/3)", AnswerKind::Unreadable,
-                   "无法识别“除”：只能用数、+ - * / 和括号。"},
+                   "无法识别“除”：只能用数、+ − × ÷ 和括号。"},
         AnswerCase{"NumbersRunTogether", k3388, "24", '.', "8 3 3 8", AnswerKind::MissingOperator,
                    "“8”和“3”之间少了运算符。"},
         AnswerCase{"OperatorMissingLater", k3388, "24", '.', "8*3-3 8", AnswerKind::MissingOperator,

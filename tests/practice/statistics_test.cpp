@@ -80,12 +80,12 @@ TEST(StatisticsTest, TextsUseTheProgramsSeparator) {
   hinted.Solve(statistics, 3);
   Round(1).Leave(statistics);
   EXPECT_EQ(SummaryText(statistics),
-            "已解 1 题  提示后解出 1 题  跳过 1 题  成功率 33%  当前连对 0  最佳连对 1  提示 1 次  "
+            "已解 1 手  提示后解出 1 手  跳过 1 手  成功率 33%  当前连对 0  最佳连对 1  提示 1 次  "
             "看答案 0 次");
   EXPECT_EQ(SummaryText(Statistics{}),
-            "已解 0 题  提示后解出 0 题  跳过 0 题  成功率 —  当前连对 0  最佳连对 0  提示 0 次  "
+            "已解 0 手  提示后解出 0 手  跳过 0 手  成功率 —  当前连对 0  最佳连对 0  提示 0 次  "
             "看答案 0 次");
-  EXPECT_EQ(MeanTimesText(statistics), "平均用时 简单 —  一般 12.3秒  较难 —  困难 —  极难 —");
+  EXPECT_EQ(MeanTimesText(statistics), "平均用时 简单 —  一般 12.3 秒  较难 —  困难 —  极难 —");
   SetDecimalSeparator(',');
   EXPECT_EQ(SecondsText(12.34), "12,3");
   SetDecimalSeparator('.');
@@ -236,7 +236,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Empty", "", SettingsMap{}},
         ParseCase{"LineWithoutValue", "[practice]\nsolved\n", std::nullopt},
         ParseCase{"OpenGroup", "[practice\n", std::nullopt},
-        ParseCase{"ControlCharacter", "[practice]\nsolved=1\x01\n", std::nullopt}),
+        ParseCase{"ControlCharacter", "[practice]\nsolved=1\x01\n", std::nullopt},
+        // What a text editor may put before the first line.
+        ParseCase{"ByteOrderMark", "\xEF\xBB\xBF[practice]\nformat=2\n", SettingsMap{{"practice/format", "2"}}},
+        ParseCase{"ByteOrderMarkOnly", "\xEF\xBB\xBF", SettingsMap{}},
+        // A backslash before no escape, as files held it before values
+        // were escaped, stands for itself.
+        ParseCase{"LoneBackslash", "[choices]\ntarget=2\\q\\\n", SettingsMap{{"choices/target", "2\\q\\"}}}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
 TEST(SettingsFileTest, FormatReadsBack) {
@@ -246,6 +252,72 @@ TEST(SettingsFileTest, FormatReadsBack) {
                                {"top", "x"}};
   EXPECT_EQ(ParseSettings(FormatSettings(entries)), entries);
 }
+
+// Whatever a value holds, it reads back as it was, and the rest of the file
+// with it: a line break pasted into a box must not end its line.
+class ValueRoundTripTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ValueRoundTripTest, ReadsBackAsItWas) {
+  const SettingsMap entries = {{"choices/target", GetParam()}, {"practice/format", "2"}, {"top", "x"}};
+  EXPECT_EQ(ParseSettings(FormatSettings(entries)), entries) << FormatSettings(entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ValueRoundTripTest,
+                         ::testing::Values("2\n4", "2\r\n4", "\x01\x1f\x7f", "tab\there", "a\\nb",
+                                           "\\", " 24 ", "\"24\"", "\"", "", "=;#[x]", "目标"));
+
+// Counts stop at the largest the reader takes: after any change at the
+// edge, what is written reads back.
+struct EdgeCase {
+  const char* name;
+  std::int64_t solved;      // on file, all in level 1
+  std::int64_t streak;      // current and best
+  double seconds;           // level 1's time on file
+  char event;               // s solve, h hinted solve, l leave, a answer
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
+
+class CountEdgeTest : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(CountEdgeTest, WhatIsWrittenReadsBack) {
+  const EdgeCase& c = GetParam();
+  constexpr std::int64_t kMax = 1'000'000'000'000;
+  Statistics statistics;
+  statistics.solved = c.solved;
+  statistics.solvedWithHelp = statistics.skipped = statistics.hintsUsed = statistics.answersShown = kMax;
+  statistics.currentStreak = statistics.bestStreak = c.streak;
+  statistics.levels[0] = {c.solved, c.seconds};
+  SettingsMap file;
+  for (const auto& [name, value] : ToEntries(statistics)) file["practice/" + name] = value;
+  ASSERT_TRUE(StatisticsIn(file));
+
+  Round round(1);
+  StatisticsChange change;
+  switch (c.event) {
+    case 's': change = round.Solve(1e9); break;
+    case 'h': round.Hint(); change = round.Solve(1); break;
+    case 'l': change = round.Leave(); break;
+    case 'a': change = round.ShowAnswer(); break;
+  }
+  ASSERT_TRUE(ApplyTo(file, change));
+  const std::optional<Statistics> after = StatisticsIn(ParseSettings(FormatSettings(file)).value());
+  ASSERT_TRUE(after);
+  EXPECT_LE(after->solved, kMax);
+  EXPECT_LE(after->currentStreak, after->bestStreak);
+  EXPECT_LE(after->bestStreak, after->solved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, CountEdgeTest,
+    ::testing::Values(EdgeCase{"SolvedAtMost", 1'000'000'000'000, 1'000'000'000'000, 5, 's'},
+                      EdgeCase{"SolvedOneBelow", 999'999'999'999, 999'999'999'999, 5, 's'},
+                      EdgeCase{"SolvedAtMostShortStreak", 1'000'000'000'000, 3, 5, 's'},
+                      EdgeCase{"SecondsAtMost", 10, 1, 1e15, 's'},
+                      EdgeCase{"HelpAtMost", 10, 1, 5, 'h'},
+                      EdgeCase{"SkippedAtMost", 10, 1, 5, 'l'},
+                      EdgeCase{"AnswersAtMost", 10, 1, 5, 'a'}),
+    [](const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tavimo::practice

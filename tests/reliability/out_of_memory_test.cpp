@@ -120,11 +120,13 @@ TEST_P(OutOfMemory, NeverReportedAsAFinishedWalk) {
       EXPECT_LE(result.solutionCount, expected.solutionCount);
       // Nothing claims a walk finished but the true closing status, when
       // only the closing message ran out of memory.
+      // "找解结束!找了": how a caption or message that says the walk ended opens.
+      const std::string_view finished = texts::kClosingCaption.substr(0, texts::kClosingCaption.find("{1}"));
       for (const std::string& message : host.messages) {
-        EXPECT_NE(message.rfind(texts::kFinishedTried, 0), 0u) << message;
+        EXPECT_NE(message.rfind(finished, 0), 0u) << message;
         EXPECT_NE(message, texts::kNoSolution);
       }
-      if (host.status.rfind(texts::kFinishedTried, 0) == 0) {
+      if (host.status.rfind(finished, 0) == 0) {
         EXPECT_EQ(host.status, reference.status) << "failing at " << n;
         EXPECT_EQ(result.triedCount, kCandidateCount);
         EXPECT_EQ(result.solutionCount, expected.solutionCount);

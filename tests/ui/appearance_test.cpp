@@ -29,18 +29,7 @@ double Contrast(const QColor& a, const QColor& b) {
   return x > y ? x / y : y / x;
 }
 
-QPalette DarkPalette() {
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::WindowText, Qt::white);
-  dark.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
-  dark.setColor(QPalette::Text, Qt::white);
-  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::ButtonText, Qt::white);
-  dark.setColor(QPalette::ToolTipBase, QColor(0x50, 0x50, 0x50));
-  dark.setColor(QPalette::ToolTipText, Qt::white);
-  return dark;
-}
+using tavimo::ui::testing::DarkPalette;
 
 // The colour behind a caption: that of the nearest component that fills
 // its own background, or the window's.

@@ -9,11 +9,15 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -30,6 +34,11 @@ namespace texts = tavimo::texts;
 namespace practice = tavimo::practice;
 
 namespace {
+
+// How the verdict of a solve opens: "正确！用时 ".
+QString SolvedOpening() {
+  return Text(texts::kPracticeSolvedIn.substr(0, texts::kPracticeSolvedIn.find("{1}")));
+}
 
 // A right answer for the hand on the table: its first distinct solution
 // without "=value".
@@ -137,15 +146,15 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
 
     Answer(QStringLiteral("1+"));
     QVERIFY(!window_->VerdictLabel->text().isEmpty());
-    QVERIFY(!window_->VerdictLabel->text().startsWith(Text(texts::kPracticeSolvedBefore)));
+    QVERIFY(!window_->VerdictLabel->text().startsWith(SolvedOpening()));
     QCOMPARE(window_->Statistics().solved, 0);
 
     Answer(RightAnswer(*window_));
-    QVERIFY2(window_->VerdictLabel->text().startsWith(Text(texts::kPracticeSolvedBefore)),
+    QVERIFY2(window_->VerdictLabel->text().startsWith(SolvedOpening()),
              qPrintable(window_->VerdictLabel->text()));
     QCOMPARE(window_->Statistics().solved, 1);
     QCOMPARE(window_->Statistics().currentStreak, 1);
-    QVERIFY(window_->StatsLabel->text().startsWith(QStringLiteral("已解 1 题")));
+    QVERIFY(window_->StatsLabel->text().startsWith(QStringLiteral("已解 1 手")));
 
     // The next hand comes with F2, with the answer box empty and the
     // first card focused, ready to be played by keys.
@@ -170,14 +179,17 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     const QStringList lines = window_->NotesMemo->toPlainText().split(QLatin1Char('\n'));
     const practice::HandHelp help(*window_->CurrentHand());
     QCOMPARE(lines.size(), static_cast<qsizetype>(help.Answers().size()) + 1);
-    QCOMPARE(lines[0], Text(texts::kPracticeAnswersBefore) + QString::number(help.Answers().size()) +
-                           Text(texts::kPracticeAnswersAfter));
-    QCOMPARE(lines[1], QString::fromStdString(help.Answers()[0]));
+    QCOMPARE(lines[0], QString::fromStdString(texts::Format(texts::kPracticeAnswersHeading,
+                                                            {std::to_string(help.Answers().size())})));
+    // The operators as the buttons show them; the value keeps its digits.
+    QString first = QString::fromStdString(help.Answers()[0]);
+    first.replace(QLatin1Char('*'), QStringLiteral("×")).replace(QLatin1Char('/'), QStringLiteral("÷"));
+    QCOMPARE(lines[1], first);
     QCOMPARE(window_->Statistics().answersShown, 1);
 
     // Typing the answer now is right, but the hand no longer counts.
     Answer(RightAnswer(*window_));
-    QVERIFY(window_->VerdictLabel->text().endsWith(Text(texts::kPracticeAlreadyDone)));
+    QVERIFY(window_->VerdictLabel->text().endsWith(QString::fromStdString(texts::Format(texts::kPracticeSolvedAgain, {""}))));
     QCOMPARE(window_->Statistics().solved, 0);
   }
 
@@ -213,7 +225,12 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     Answer(RightAnswer(*window_));
     Key(Qt::Key_F2);
     Key(Qt::Key_F3);
-    Key(Qt::Key_F2);  // left after a hint: the streak ends
+    // Leaving the hand would end the streak: the window asks first, and
+    // the same key again leaves it.
+    Key(Qt::Key_F2);
+    QCOMPARE(window_->VerdictLabel->text(), QStringLiteral("再按一次跳过，连对 1 将中断"));
+    QCOMPARE(window_->Statistics().skipped, 0);
+    Key(Qt::Key_F2);
     const practice::Statistics before = window_->Statistics();
     QCOMPARE(before.solved, 1);
     QCOMPARE(before.bestStreak, 1);
@@ -224,7 +241,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
 
     Reopen();
     QVERIFY(window_->Statistics() == before);
-    QVERIFY(window_->StatsLabel->text().startsWith(QStringLiteral("已解 1 题")));
+    QVERIFY(window_->StatsLabel->text().startsWith(QStringLiteral("已解 1 手")));
     QVERIFY(recorders_.messages.isEmpty());
   }
 
@@ -271,8 +288,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QCOMPARE(store.Problem(), Text(texts::kPracticeSettingsNotKept) + QStringLiteral("/proc/version"));
     practice::Round round(1);
     const practice::StatisticsChange solve = round.Solve(3);
-    const tavimo::ui::StoreProblem problem =
-        store.Update([solve](practice::SettingsMap& file) { practice::ApplyTo(file, solve); });
+    const tavimo::ui::StoreProblem problem = store.Update(practice::RecordHand{solve, std::nullopt}).problem;
     QCOMPARE(problem.kind, tavimo::ui::StoreProblemKind::NotKept);
     QCOMPARE(store.Statistics().solved, 1);  // counted on screen all the same
   }
@@ -329,7 +345,8 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     click(window_->CardButtons[2]);
     click(window_->OperatorButtons[0]);
     click(window_->CardButtons[3]);
-    QCOMPARE(window_->VerdictLabel->text(), QStringLiteral("算式等于 26，不是 24。"));
+    // The verdict names what the presses built.
+    QCOMPARE(window_->VerdictLabel->text(), QStringLiteral("((12+4)+1)+9 等于 26，不是 24。"));
     QCOMPARE(window_->Statistics().solved, 0);
     // 重来: the hand as dealt; a fraction shows exactly.
     click(window_->RestartButton);
@@ -355,7 +372,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     click(window_->CardButtons[2]);
     click(window_->OperatorButtons[2]);
     click(window_->CardButtons[1]);
-    QVERIFY2(window_->VerdictLabel->text().startsWith(Text(texts::kPracticeSolvedBefore)),
+    QVERIFY2(window_->VerdictLabel->text().startsWith(SolvedOpening()),
              qPrintable(window_->VerdictLabel->text()));
     QCOMPARE(window_->CardButtons[1]->text(), QStringLiteral("24"));
     QCOMPARE(window_->Statistics().solved, 1);
@@ -375,14 +392,14 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     Press("1/2");
     Press("3*");
     Press("2");
-    QVERIFY2(window_->VerdictLabel->text().startsWith(Text(texts::kPracticeSolvedBefore)),
+    QVERIFY2(window_->VerdictLabel->text().startsWith(SolvedOpening()),
              qPrintable(window_->VerdictLabel->text()));
     QCOMPARE(window_->Statistics().solved, 1);
     QCOMPARE(window_->Statistics().currentStreak, 1);
     // The time shows the verdict's figure.
     const QString verdict = window_->VerdictLabel->text();
     const QString seconds = window_->TimeLabel->text().section(QLatin1Char(' '), 1, 1);
-    QVERIFY2(verdict.contains(Text(texts::kPracticeSolvedBefore) + seconds + QLatin1Char(' ')),
+    QVERIFY2(verdict.contains(SolvedOpening() + seconds + QLatin1Char(' ')),
              qPrintable(verdict + QStringLiteral(" / ") + window_->TimeLabel->text()));
     // Keys typed into the answer box stay there.
     Answer(QStringLiteral("1"));
@@ -422,7 +439,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     Key(Qt::Key_F5);
     QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeDailyReplay));
     Press("4-31/23*2");
-    QVERIFY(window_->VerdictLabel->text().endsWith(Text(texts::kPracticeNotCounted)));
+    QVERIFY(window_->VerdictLabel->text().endsWith(QStringLiteral("（不计入统计）")));
     Key(Qt::Key_F5);
     Key(Qt::Key_F4);
     QCOMPARE(window_->Statistics().solved, 1);
@@ -436,7 +453,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QVERIFY2(line.startsWith(QStringLiteral("24点练习 今日一题 2026-12-15：已解，用时 ")), qPrintable(line));
     QVERIFY(line.endsWith(QStringLiteral("，提示 0 次")));
     QVERIFY(!line.contains(QLatin1Char('*')) && !line.contains(QLatin1Char('/')));
-    QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeCopied) + line);
+    QCOMPARE(window_->VerdictLabel->text(), QString::fromStdString(texts::Format(texts::kPracticeCopiedLine, {line.toStdString()})));
   }
 
   // The day's counted attempt ends however the hand ends; after the answer
@@ -547,6 +564,58 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QCOMPARE(reread.Load().solved, 2);
   }
 
+  // A pasted line break never reaches the file, and a target that does not
+  // deal is not remembered, whichever key saves the choices.
+  void targetKeepsOneLine() {
+    Open();
+    Key(Qt::Key_F2);
+    Answer(RightAnswer(*window_));
+    window_->TargetEdit->clear();
+    QApplication::clipboard()->setText(QStringLiteral("2\n4\r\x01"));
+    window_->TargetEdit->paste();
+    QCOMPARE(window_->TargetEdit->text(), QStringLiteral("24"));
+    window_->TargetEdit->setText(QStringLiteral("2x"));
+    Key(Qt::Key_F6);  // a challenge saves the choices, the target is not its own
+    window_->close();
+    Reopen();
+    QCOMPARE(window_->Statistics().solved, 1);
+    QCOMPARE(window_->TargetEdit->text(), QStringLiteral("24"));
+    QVERIFY(recorders_.messages.isEmpty());
+  }
+
+  // A change that cannot be written as the window closes (another copy
+  // holds the lock) waits beside the file; the user hears where, and the
+  // next window writes it and says so.
+  void closingWithTheFileLocked() {
+    tavimo::ui::ShowMainWindow();
+    const QString path = SettingsFile();
+    {
+      PracticeWindow window{tavimo::ui::PracticeStore(path, 50)};
+      window.show();
+      window.DealNext();
+      window.AnswerEdit->setText(RightAnswer(window));
+      window.Submit();
+      QLockFile other(path + QStringLiteral(".lock"));
+      QVERIFY(other.tryLock(0));
+      window.DealNext();
+      window.AnswerEdit->setText(RightAnswer(window));
+      window.Submit();
+      QVERIFY(window.StoreLabel->text().startsWith(Text(texts::kPracticeSettingsLocked)));
+      window.DealNext();  // left in play when the window closes
+      window.close();
+      QCOMPARE(recorders_.messages.size(), 1);
+      QVERIFY2(recorders_.messages[0].startsWith(Text(texts::kPracticeCloseJournaled)),
+               qPrintable(recorders_.messages[0]));
+      QVERIFY(QFile::exists(recorders_.messages[0].mid(Text(texts::kPracticeCloseJournaled).size())));
+    }
+    Reopen();
+    QCOMPARE(window_->Statistics().solved, 2);
+    QCOMPARE(window_->Statistics().skipped, 1);
+    QCOMPARE(window_->StoreLabel->text(), Text(texts::kPracticeJournalApplied));
+    Reopen();
+    QCOMPARE(window_->Statistics().solved, 2);
+  }
+
   void choicesAreRemembered() {
     Open();
     window_->LevelBox->setCurrentIndex(3);
@@ -582,7 +651,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     verdict = window_->VerdictLabel;
     Key(Qt::Key_F5);
     Press("1+22+33+4");
-    const QString wrong = QStringLiteral("算式等于 26，不是 24。");
+    const QString wrong = QStringLiteral("((12+4)+1)+9 等于 26，不是 24。");
     QCOMPARE(window_->VerdictLabel->text(), wrong);
     QAccessibleInterface* label = QAccessible::queryAccessibleInterface(window_->VerdictLabel);
     QCOMPARE(label->text(QAccessible::Name), Text(texts::kPracticeVerdict));
@@ -592,7 +661,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     if (QAccessible::isActive()) QVERIFY(alerts.contains(QAccessible::Alert));
     QAccessibleInterface* stats = QAccessible::queryAccessibleInterface(window_->StatsLabel);
     QCOMPARE(stats->text(QAccessible::Name), Text(texts::kPracticeStatistics));
-    QVERIFY(stats->text(QAccessible::Description).startsWith(QStringLiteral("已解 0 题")));
+    QVERIFY(stats->text(QAccessible::Description).startsWith(QStringLiteral("已解 0 手")));
     QAccessibleInterface* add = QAccessible::queryAccessibleInterface(window_->OperatorButtons[0]);
     QCOMPARE(add->text(QAccessible::Name), QStringLiteral("加"));
     QCOMPARE(add->role(), QAccessible::Button);
@@ -658,7 +727,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QCOMPARE(window_->ChallengeLabel->accessibleDescription(), window_->ChallengeLabel->text());
     Answer(RightAnswer(*window_));
     QCOMPARE(window_->CurrentChallenge()->Score(), 1);
-    QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeChallengeRight) + QStringLiteral("1"));
+    QCOMPARE(window_->VerdictLabel->text(), QStringLiteral("正确！得分 1"));
     QVERIFY(window_->CurrentHand() && window_->Play()->AtStart());  // the next hand is on the table
     Key(Qt::Key_F2);
     QCOMPARE(window_->CurrentChallenge()->Skipped(), 1);
@@ -702,6 +771,241 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     window_->close();
     QCOMPARE(recorders_.quits, 1);
     QCOMPARE(window_->Statistics().skipped, 1);
+  }
+
+  // The keys keep playing the cards after 重来, the last 撤销 and a merge,
+  // though each of them hides or disables the control that had the focus.
+  void keysStayOnTheCards() {
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    Press("4-3");
+    QCOMPARE(window_->CardButtons[2]->text(), QStringLiteral("8"));
+    window_->RestartButton->setFocus();
+    Key(Qt::Key_Space);  // 重来 with the keyboard: the button goes grey
+    QVERIFY(!window_->RestartButton->isEnabled());
+    QVERIFY(QApplication::focusWidget() != window_->AnswerEdit);
+    Press("1");
+    QCOMPARE(window_->Play()->Picked(), 0);
+    window_->UndoButton->setFocus();
+    Key(Qt::Key_Space);  // the last step back: nothing left to undo
+    QVERIFY(!window_->UndoButton->isEnabled());
+    QVERIFY(!window_->Play()->Picked());
+    QVERIFY(window_->AnswerEdit->text().isEmpty());
+    // A merge hides the card that had the focus.
+    window_->CardButtons[3]->setFocus();
+    QTest::mouseClick(window_->CardButtons[3], Qt::LeftButton);
+    Press("-3");
+    QVERIFY(!window_->CardButtons[3]->isVisible());
+    Press("1/2");
+    QCOMPARE(window_->CardButtons[1]->text(), QStringLiteral("3"));
+    QVERIFY(window_->AnswerEdit->text().isEmpty());
+    // Typing goes to the box once the player goes there, and stays there.
+    Answer(QStringLiteral("8*"));
+    QCOMPARE(window_->AnswerEdit->text(), QStringLiteral("8*"));
+  }
+
+  // The newest hint is in sight whole, and the box has room for the list
+  // of answers' first lines.
+  void hintBoxFollowsTheNewestLine() {
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    for (int n = 0; n < 3; ++n) Key(Qt::Key_F3);
+    QTest::qWait(0);
+    QPlainTextEdit* const memo = window_->NotesMemo;
+    QCOMPARE(memo->toPlainText().count(QLatin1Char('\n')), 2);
+    QTextCursor last(memo->document());
+    last.movePosition(QTextCursor::End);
+    const QRect line = memo->cursorRect(last);
+    QVERIFY2(memo->viewport()->rect().contains(line),
+             qPrintable(QStringLiteral("%1,%2 %3 in %4").arg(line.x()).arg(line.y()).arg(line.height())
+                            .arg(memo->viewport()->height())));
+    QVERIFY(memo->viewport()->height() >= 4 * memo->fontMetrics().lineSpacing());
+    Key(Qt::Key_F4);
+    QTest::qWait(0);
+    QCOMPARE(memo->verticalScrollBar()->value(), memo->verticalScrollBar()->minimum());
+  }
+
+  // A solve after a hint says that it does not count for the streak.
+  void aSolveAfterAHintSaysSo() {
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    Key(Qt::Key_F3);
+    Press("4-31/23*2");
+    QVERIFY2(window_->VerdictLabel->text().contains(QStringLiteral("不计入连对")),
+             qPrintable(window_->VerdictLabel->text()));
+    QCOMPARE(window_->Statistics().solvedWithHelp, 1);
+  }
+
+  // Minimised or hidden, the clock stands and the cards are covered.
+  void theClockStopsWhileMinimised() {
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    window_->showMinimized();
+    QTRY_VERIFY(window_->Session().Paused());
+    QVERIFY(window_->CardButtons[0]->text().isEmpty());
+    QVERIFY(!window_->CardButtons[0]->isEnabled());
+    QCOMPARE(window_->HandLabel->text(), Text(texts::kPracticePaused));
+    window_->AdvanceClock(300'000);  // five minutes away
+    window_->showNormal();
+    QTRY_VERIFY(!window_->Session().Paused());
+    QCOMPARE(window_->CardButtons[0]->text(), QStringLiteral("12"));
+    QVERIFY(window_->TimeLabel->text().startsWith(QStringLiteral("用时 ")));
+    // The five minutes away are not counted.
+    QVERIFY2(window_->TimeLabel->text().section(QLatin1Char(' '), 1, 1).toInt() < 60,
+             qPrintable(window_->TimeLabel->text()));
+    window_->hide();
+    QVERIFY(window_->Session().Paused());
+    window_->show();
+    QVERIFY(!window_->Session().Paused());
+  }
+
+  // Right and wrong differ in colour, each readable on the window's
+  // background, under a light palette and a dark one.
+  void rightAndWrongDifferInColour_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+
+  void rightAndWrongDifferInColour() {
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    if (dark) QApplication::setPalette(tavimo::ui::testing::DarkPalette());
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    Press("1+22+33+4");
+    // The colour the verdict is drawn in: its most common pixel other than
+    // the background.
+    const auto drawn = [this] {
+      const QImage image = window_->VerdictLabel->grab().toImage();
+      const QRgb behind = image.pixel(0, 0);
+      QHash<QRgb, int> counts;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          if (image.pixel(x, y) != behind) ++counts[image.pixel(x, y)];
+        }
+      }
+      QRgb most = behind;
+      for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(most)) most = it.key();
+      }
+      return QColor(most);
+    };
+    QTest::qWait(0);
+    const QColor background = window_->palette().color(window_->backgroundRole());
+    const QColor wrong = drawn();
+    Press("<<<");
+    Press("4-31/23*2");
+    QVERIFY(window_->VerdictLabel->text().startsWith(SolvedOpening()));
+    QTest::qWait(0);
+    const QColor right = drawn();
+    QApplication::setPalette(before);
+    QVERIFY2(right != wrong, qPrintable(right.name() + QLatin1Char(' ') + wrong.name()));
+    // Neither is the plain text colour.
+    QVERIFY(right != window_->palette().color(QPalette::WindowText));
+    QVERIFY(wrong != window_->palette().color(QPalette::WindowText));
+    for (const QColor& colour : {right, wrong}) {
+      QVERIFY2(std::abs(colour.lightness() - background.lightness()) >= 90,
+               qPrintable(colour.name() + QStringLiteral(" on ") + background.name()));
+    }
+  }
+
+  // The cards take the room a larger window gives, their captions grow
+  // with them; every button is a comfortable click.
+  void cardsGrowWithTheWindow() {
+    Open();
+    Key(Qt::Key_F2);
+    QTest::qWait(0);
+    const int cardHeight = window_->CardButtons[0]->height();
+    const int caption = window_->CardButtons[0]->CaptionPixelSize();
+    const int memoHeight = window_->NotesMemo->height();
+    auto* const next = static_cast<tavimo::ui::PlayButton*>(window_->NextButton);
+    const int nextCaption = next->CaptionPixelSize();
+    const int comfortable = window_->logicalDpiY() * 30 / 96;
+    for (const QPushButton* button : window_->findChildren<QPushButton*>()) {
+      if (!button->isVisible()) continue;
+      QVERIFY2(button->height() >= comfortable,
+               qPrintable(button->objectName() + QStringLiteral(" %1").arg(button->height())));
+    }
+    window_->resize(window_->width() * 2, window_->height() * 2);
+    QTest::qWait(0);
+    QVERIFY2(window_->CardButtons[0]->height() > cardHeight * 3 / 2,
+             qPrintable(QStringLiteral("%1 -> %2").arg(cardHeight).arg(window_->CardButtons[0]->height())));
+    QVERIFY(window_->CardButtons[0]->CaptionPixelSize() > caption);
+    QVERIFY(next->CaptionPixelSize() > nextCaption);
+    QVERIFY(next->CaptionPixelSize() < window_->CardButtons[0]->CaptionPixelSize());
+    QVERIFY(window_->CardButtons[0]->height() - cardHeight > window_->NotesMemo->height() - memoHeight);
+  }
+
+  // The chosen card and operator keep a mark of their own under a dark
+  // style sheet that paints every button's background.
+  void chosenKeepsAMarkUnderADarkStyleSheet() {
+    qApp->setStyleSheet(QStringLiteral("QPushButton { background: #202020; color: #e0e0e0; border: 1px solid #555; }"));
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    Press("1+");
+    QTest::qWait(0);
+    const QColor mark = window_->CardButtons[0]->palette().color(QPalette::Highlight);
+    const auto marked = [&](QWidget* button) {
+      const QImage image = button->grab().toImage();
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == mark;
+      }
+      return count;
+    };
+    const int chosenCard = marked(window_->CardButtons[0]);
+    const int otherCard = marked(window_->CardButtons[1]);
+    const int chosenOperator = marked(window_->OperatorButtons[0]);
+    const int otherOperator = marked(window_->OperatorButtons[1]);
+    qApp->setStyleSheet(QString());
+    QVERIFY2(chosenCard > 100 && otherCard == 0, qPrintable(QStringLiteral("%1 %2").arg(chosenCard).arg(otherCard)));
+    QVERIFY2(chosenOperator > 50 && otherOperator == 0,
+             qPrintable(QStringLiteral("%1 %2").arg(chosenOperator).arg(otherOperator)));
+  }
+
+  // A challenge ends in a panel with its score and best, the last hand
+  // closed; with no challenge running the best of the chosen one shows.
+  void challengeEndsInAPanel() {
+    Open();
+    window_->LevelBox->setCurrentIndex(0);
+    window_->ChallengeBox->setCurrentIndex(0);
+    QCOMPARE(window_->ChallengeLabel->text(), QStringLiteral("限时挑战 1 分钟 简单  还没有成绩"));
+    QVERIFY(window_->ChallengeLabel->isVisible());
+    Key(Qt::Key_F6);
+    Answer(RightAnswer(*window_));
+    window_->AdvanceChallengeClock(60'000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->CurrentChallenge(), 2000);
+    QVERIFY(window_->ChallengeEndPanel->isVisible());
+    QVERIFY2(window_->ChallengeEndLabel->text().contains(QStringLiteral("得分 1")) &&
+                 window_->ChallengeEndLabel->text().contains(QStringLiteral("最佳 1")) &&
+                 window_->ChallengeEndLabel->text().contains(Text(texts::kPracticeEndNewBest)),
+             qPrintable(window_->ChallengeEndLabel->text()));
+    QVERIFY(!window_->CardButtons[0]->isEnabled());
+    QVERIFY(!window_->OperatorButtons[0]->isEnabled());
+    QCOMPARE(window_->ChallengeLabel->text(), QStringLiteral("限时挑战 1 分钟 简单  最佳 1"));
+    window_->LevelBox->setCurrentIndex(1);
+    QCOMPARE(window_->ChallengeLabel->text(), QStringLiteral("限时挑战 1 分钟 一般  还没有成绩"));
+    Key(Qt::Key_F2);
+    QVERIFY(!window_->ChallengeEndPanel->isVisible());
+    QVERIFY(window_->CardButtons[0]->isEnabled());
+  }
+
+  // F1 and the 帮助 button tell how to play.
+  void helpTellsHowToPlay() {
+    Open();
+    Key(Qt::Key_F1);
+    QDialog* help = window_->HelpDialog();
+    QVERIFY(help && help->isVisible());
+    const QLabel* text = help->findChild<QLabel*>(QStringLiteral("HowToPlay"));
+    QVERIFY(text);
+    for (const char* part : {"规则", "按牌", "输入", "F2", "统计"}) {
+      QVERIFY2(text->text().contains(QString::fromUtf8(part)), part);
+    }
+    help->close();
+    QTest::mouseClick(window_->HelpButton, Qt::LeftButton);
+    QVERIFY(help->isVisible());
+    help->close();
   }
 
   void closingItAloneEndsTheProgram() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPalette>
+
 // Shared by the window tests: each test gets freshly created windows, the
 // message box and the program's end replaced by recorders, so no test
 // waits for a user or ends the test program.
@@ -21,6 +23,9 @@
 #include "widgets.h"
 
 namespace tavimo::ui::testing {
+
+// A dark palette as a user's desktop may give: light text on dark grey.
+QPalette DarkPalette();
 
 struct Recorders {
   QStringList messages;

@@ -14,22 +14,28 @@ namespace tavimo::texts {
 // A whole sentence with its numbered places filled: "{1}" takes the first
 // value, "{2}" the second, up to "{9}". A place with no value, and any
 // other brace, stays as written. Sentences are kept whole so that each can
-// be read (and translated) as the user sees it.
-inline std::string Format(std::string_view sentence, std::initializer_list<std::string_view> values) {
-  std::string text;
-  text.reserve(sentence.size() + 16);
+// be read (and translated) as the user sees it. AppendFormat adds to `out`,
+// for a caller that reuses its buffer.
+inline void AppendFormat(std::string& out, std::string_view sentence,
+                         std::initializer_list<std::string_view> values) {
   for (std::size_t i = 0; i < sentence.size(); ++i) {
     if (sentence[i] == '{' && i + 2 < sentence.size() && sentence[i + 2] == '}' &&
         sentence[i + 1] >= '1' && sentence[i + 1] <= '9') {
       const auto place = static_cast<std::size_t>(sentence[i + 1] - '1');
       if (place < values.size()) {
-        text.append(values.begin()[place]);
+        out.append(values.begin()[place]);
         i += 2;
         continue;
       }
     }
-    text.push_back(sentence[i]);
+    out.push_back(sentence[i]);
   }
+}
+
+inline std::string Format(std::string_view sentence, std::initializer_list<std::string_view> values) {
+  std::string text;
+  text.reserve(sentence.size() + 16);
+  AppendFormat(text, sentence, values);
   return text;
 }
 
@@ -48,19 +54,13 @@ inline constexpr std::string_view kInputFailure =
     "你的输入的四个数或要求的解不合法！可能原因是没有关闭中文输入法，小数点不正确等";
 inline constexpr std::string_view kFastModeTrace = "快速方法只显示解!";
 inline constexpr std::string_view kComputing = "正在计算请稍候！";
-inline constexpr std::string_view kProgressBefore = "请稍候...正在计算第 ";
-inline constexpr std::string_view kProgressAfterCount = " 个！";
-// Around the count of candidates of the run: "共16896个!" for four cards.
-inline constexpr std::string_view kProgressTotalBefore = "共";
-inline constexpr std::string_view kProgressTotalAfter = "个!";
-inline constexpr std::string_view kProgressSolutions = "现有解";
-inline constexpr std::string_view kProgressEnd = "个";
-inline constexpr std::string_view kFinishedTried = "找解结束!找了";
-inline constexpr std::string_view kFirstSolutionEnd = "种可能。";
-inline constexpr std::string_view kClosingPossible = "种可能。有可能解";
-inline constexpr std::string_view kClosingEnd = "个!";
-inline constexpr std::string_view kFoundOne = "找到一个解";
-inline constexpr std::string_view kClosingFirstSolution = "如文本框所示!第一个解为";
+// "请稍候...正在计算第 120 个！共16896个!现有解3个": how far a slow run has come.
+inline constexpr std::string_view kProgressCaption = "请稍候...正在计算第 {1} 个！共{2}个!现有解{3}个";
+// How a walk ended: the candidates tried, and the solutions found.
+inline constexpr std::string_view kFirstSolutionCaption = "找解结束!找了{1}种可能。";
+inline constexpr std::string_view kClosingCaption = "找解结束!找了{1}种可能。有可能解{2}个!";
+inline constexpr std::string_view kFoundOneMessage = "找到一个解{1}";
+inline constexpr std::string_view kClosingMessage = "找解结束!找了{1}种可能。有可能解{2}个!如文本框所示!第一个解为{3}";
 inline constexpr std::string_view kNoSolution = "找解结束!无解！！！！！";
 inline constexpr std::string_view kErrorSuffix = "=error";
 // Memory ran out during a run: the caption and the message box say so, and
@@ -446,7 +446,7 @@ inline constexpr std::string_view kPracticeTarget = "目标";
 inline constexpr std::string_view kPracticeCards = "这手牌";
 inline constexpr std::string_view kPracticeAnswerLabel = "你的算式";
 inline constexpr std::string_view kPracticeAnswerHelp =
-    "也可以输入算式：每张牌用一次，只用 + - * / 和括号，按回车提交";
+    "也可以输入算式：每张牌用一次，只用 + − × ÷ 和括号（也可以打 - * /），按回车提交";
 // Captions with their keyboard mnemonics (Alt and the letter).
 inline constexpr std::string_view kPracticeLevelCaption = "级别(&L)";
 inline constexpr std::string_view kPracticeRangeCaption = "牌面(&R)";
@@ -456,17 +456,15 @@ inline constexpr std::string_view kPracticeAnswerCaption = "你的算式(&E)";
 inline constexpr std::string_view kPracticeOperatorCaptions[] = {"+", "−", "×", "÷"};
 inline constexpr std::string_view kPracticeOperatorNames[] = {"加", "减", "乘", "除"};
 inline constexpr std::string_view kPracticeChosen = "已选";
+// What the presses built so far, as a screen reader names its line.
+inline constexpr std::string_view kPracticeBuilt = "已组成的算式";
 inline constexpr std::string_view kPracticeUndo = "撤销";
 inline constexpr std::string_view kPracticeRestart = "重来";
 inline constexpr std::string_view kPracticePlayHelp =
     "点一张牌、一个运算、再一张牌，两张牌合成一张；键盘：1–4 选牌，+ - * / 选运算，退格撤销";
 inline constexpr std::string_view kPracticeCopy = "复制结果";
-inline constexpr std::string_view kPracticeCopied = "已复制：";
 inline constexpr std::string_view kPracticeNoDailyYet = "今天还没有玩今日一题，按 F5 开始。";
 inline constexpr std::string_view kPracticeDailyReplay = "今日一题今天已经记过成绩，这次练习不计入统计。";
-inline constexpr std::string_view kPracticeNotCounted = "（不计入统计）";
-inline constexpr std::string_view kPracticeDaysBefore = "今日一题连续解出 ";
-inline constexpr std::string_view kPracticeDaysAfter = " 天";
 inline constexpr std::string_view kPracticeDailyName = "今日一题";
 inline constexpr std::string_view kPracticeStoreName = "保存";
 inline constexpr std::string_view kPracticeTargetNext = "新目标从下一手起生效，按 F2 发牌。";
@@ -475,66 +473,31 @@ inline constexpr std::string_view kPracticeChallengeCaption = "限时(&M)";
 inline constexpr std::string_view kPracticeChallengeName = "限时";
 inline constexpr std::string_view kPracticeChallengeLengths[] = {"1 分钟", "3 分钟", "5 分钟"};
 inline constexpr std::string_view kPracticeChallenge = "限时挑战 F6";
-inline constexpr std::string_view kPracticeChallengeTitle = "限时挑战 ";
-inline constexpr std::string_view kPracticeChallengeLeft = "剩余 ";
-inline constexpr std::string_view kPracticeChallengeScore = "  得分 ";
-inline constexpr std::string_view kPracticeChallengeBest = "  最佳 ";
-inline constexpr std::string_view kPracticeChallengeRight = "正确！得分 ";
+// The challenge's name, and the title of its hands' line.
+inline constexpr std::string_view kPracticeChallengeLineName = "限时挑战";
+inline constexpr std::string_view kPracticeChallengeHandTitle = "限时挑战 ";
 inline constexpr std::string_view kPracticeChallengeSkip = "跳过了，这手牌不得分。";
 inline constexpr std::string_view kPracticeChallengeNoHelp = "限时挑战中不能看提示或答案，按 F2 跳过这手牌。";
-inline constexpr std::string_view kPracticeChallengeOver = "时间到！得分 ";
-inline constexpr std::string_view kPracticeChallengeNewBest = "，新纪录";
-inline constexpr std::string_view kPracticeChallengeEnd = "。";
 inline constexpr std::string_view kPracticeSubmit = "提 交";
-inline constexpr std::string_view kPracticeNext = "下一题 F2";
+inline constexpr std::string_view kPracticeNext = "发牌 F2";
 inline constexpr std::string_view kPracticeHint = "提示 F3";
 inline constexpr std::string_view kPracticeShowAnswer = "看答案 F4";
 inline constexpr std::string_view kPracticeDaily = "今日一题 F5";
 inline constexpr std::string_view kPracticeNotes = "提示和答案";
 inline constexpr std::string_view kPracticeVerdict = "结果";
-inline constexpr std::string_view kPracticeCardName = "牌";
+// A card's place as a screen reader names it, with its value when it holds one.
+inline constexpr std::string_view kPracticeCardPlace = "牌{1}";
+inline constexpr std::string_view kPracticeCardValue = "牌{1}: {2}";
 inline constexpr std::string_view kPracticeStatistics = "统计";
 inline constexpr std::string_view kPracticeTime = "用时";
-inline constexpr std::string_view kPracticeSeconds = "秒";
-inline constexpr std::string_view kPracticeDailyTitle = "今日一题 ";
-inline constexpr std::string_view kPracticeHandLevel = "级别：";
 inline constexpr std::string_view kPracticeNoHand = "请先发牌（F2）。";
 inline constexpr std::string_view kPracticeTargetInvalid = "目标不是合法的数，请改正后再发牌。";
-inline constexpr std::string_view kPracticeNoSuchLevelBefore = "这个牌面范围内找不到“";
-inline constexpr std::string_view kPracticeNoSuchLevelMiddle = "”的牌，发了一手“";
-inline constexpr std::string_view kPracticeNoSuchLevelAfter = "”的。";
 inline constexpr std::string_view kPracticeNoHandFound = "这个牌面范围和目标下找不到有解的牌。";
-inline constexpr std::string_view kPracticeSolvedBefore = "正确！用时 ";
-inline constexpr std::string_view kPracticeSolvedAfter = " 秒。按 F2 发下一手。";
-inline constexpr std::string_view kPracticeAlreadyDone = "这手牌已经结束了，按 F2 发下一手。";
-inline constexpr std::string_view kPracticeStepBefore = "第";
-inline constexpr std::string_view kPracticeStepAfter = "步：";
 inline constexpr std::string_view kPracticeNoMoreHints = "没有更多提示了，按 F4 看答案。";
-inline constexpr std::string_view kPracticeAnswersBefore = "本质不同的解共 ";
-inline constexpr std::string_view kPracticeAnswersAfter = " 个：";
-// Statistics: "已解 12 题  当前连对 3  最佳连对 5  提示 4 次  看答案 2 次".
-inline constexpr std::string_view kPracticeSolved = "已解 ";
-inline constexpr std::string_view kPracticeHands = " 题";
-inline constexpr std::string_view kPracticeStreak = "  当前连对 ";
-inline constexpr std::string_view kPracticeBestStreak = "  最佳连对 ";
-inline constexpr std::string_view kPracticeHintsUsed = "  提示 ";
-inline constexpr std::string_view kPracticeAnswersShown = "  看答案 ";
-inline constexpr std::string_view kPracticeTimes = " 次";
+// The mean times' line as a screen reader names it, and a level's mean
+// (or success rate) before there is one.
 inline constexpr std::string_view kPracticeMeanTime = "平均用时 ";
 inline constexpr std::string_view kPracticeNoTime = "—";
-inline constexpr std::string_view kPracticeSolvedWithHelp = "  提示后解出 ";
-inline constexpr std::string_view kPracticeSkipped = "  跳过 ";
-inline constexpr std::string_view kPracticeSuccessRate = "  成功率 ";
-// The day's hand as a player shares it:
-// "24点练习 今日一题 2026-12-15：已解，用时 12.3 秒，提示 0 次".
-inline constexpr std::string_view kPracticeShareBefore = "24点练习 今日一题 ";
-inline constexpr std::string_view kPracticeShareColon = "：";
-inline constexpr std::string_view kPracticeShareSolved = "已解，用时 ";
-inline constexpr std::string_view kPracticeShareSeconds = " 秒";
-inline constexpr std::string_view kPracticeShareAnswered = "未解（看了答案）";
-inline constexpr std::string_view kPracticeShareLeft = "未解";
-inline constexpr std::string_view kPracticeSharePlaying = "进行中";
-inline constexpr std::string_view kPracticeShareHints = "，提示 ";
 // Playing by pressing cards.
 inline constexpr std::string_view kPlayDivisionByZero = "不能除以0，请换一张牌或换个运算。";
 inline constexpr std::string_view kPlayTooLarge = "结果太大，请换个运算。";
@@ -548,6 +511,17 @@ inline constexpr std::string_view kPracticeSettingsNotKept =
 // A change could not be written: the window keeps counting, and says so once.
 inline constexpr std::string_view kPracticeSettingsNotWritten = "统计无法保存，文件或文件夹不可写：";
 inline constexpr std::string_view kPracticeSettingsLocked = "统计暂时无法保存，文件被另一个程序锁住：";
+// A file far larger than any record of play is not read at all.
+inline constexpr std::string_view kPracticeSettingsTooLarge =
+    "练习统计文件太大，不是练习记录，统计已从零开始。原文件保存为：";
+// Changes that could not be written when the window closed were written
+// at this start.
+inline constexpr std::string_view kPracticeJournalApplied = "上次关闭时未能写入的统计已补写。";
+// The window closes with changes it cannot write: kept beside the file
+// for the next start, or lost.
+inline constexpr std::string_view kPracticeCloseJournaled =
+    "统计暂时无法写入，这次的改动已另存，下次打开练习时补写：";
+inline constexpr std::string_view kPracticeCloseLost = "统计无法保存，这次的改动未能写入：";
 
 // The game's sentences, whole, with numbered places for texts.h's Format.
 // A hand is "手" (今日一题 is the day's hand's name); seconds are "12.3 秒".
@@ -615,28 +589,20 @@ inline constexpr std::string_view kPracticeHowToPlay =
 
 // Answer check: why an answer is not right.
 inline constexpr std::string_view kCheckEmpty = "请先输入算式。";
-inline constexpr std::string_view kCheckCharacterBefore = "无法识别“";
-inline constexpr std::string_view kCheckCharacterAfter = "”：只能用数、+ - * / 和括号。";
-inline constexpr std::string_view kCheckNumberBefore = "无法识别的数“";
-inline constexpr std::string_view kCheckNumberAfter = "”。";
+inline constexpr std::string_view kCheckCharacter = "无法识别“{1}”：只能用数、+ − × ÷ 和括号。";
+inline constexpr std::string_view kCheckNumber = "无法识别的数“{1}”。";
 inline constexpr std::string_view kCheckSign = "负号只能直接写在数的前面，如 (-7)。";
-inline constexpr std::string_view kCheckNotACardBefore = "“";
-inline constexpr std::string_view kCheckNotACardAfter = "”不是这手牌里的数。";
-inline constexpr std::string_view kCheckTwiceBefore = "牌 ";
-inline constexpr std::string_view kCheckTwiceAfter = " 用了不止一次。";
-inline constexpr std::string_view kCheckMissingBefore = "没有用到牌 ";
-inline constexpr std::string_view kCheckMissingAfter = "。";
+inline constexpr std::string_view kCheckNotACard = "“{1}”不是这手牌里的数。";
+inline constexpr std::string_view kCheckTwice = "牌 {1} 用了不止一次。";
+inline constexpr std::string_view kCheckMissing = "没有用到牌 {1}。";
 inline constexpr std::string_view kCheckSyntax = "算式不完整，或括号不配对。";
-// "“11”和“7”之间少了运算符。"
-inline constexpr std::string_view kCheckOperatorBefore = "“";
-inline constexpr std::string_view kCheckOperatorMiddle = "”和“";
-inline constexpr std::string_view kCheckOperatorAfter = "”之间少了运算符。";
+// Two numbers with nothing between them: "“11”和“7”之间少了运算符。"
+inline constexpr std::string_view kCheckOperator = "“{1}”和“{2}”之间少了运算符。";
 inline constexpr std::string_view kCheckDivisionByZero = "算式里有除以0。";
 inline constexpr std::string_view kCheckOverflow = "算式的值太大。";
 inline constexpr std::string_view kCheckTooDeep = "括号嵌套太深。";
-inline constexpr std::string_view kCheckValueBefore = "算式等于 ";
-inline constexpr std::string_view kCheckValueMiddle = "，不是 ";
-inline constexpr std::string_view kCheckValueAfter = "。";
+// A typed answer's value that misses: "算式等于 26，不是 24。"
+inline constexpr std::string_view kCheckValue = "算式等于 {1}，不是 {2}。";
 inline constexpr std::string_view kCheckRight = "正确！";
 
 // The browser's pages: what the windows have no text for.

@@ -65,6 +65,7 @@ struct SessionView {
   std::uint64_t verdictSerial = 0;
   std::string time;        // "用时 12 秒", "用时 12.3 秒" once the hand ended
   std::vector<std::string> notes;  // hints, or the answers with their heading
+  bool notesAreAnswers = false;    // the answers: read from the top; hints from the newest
   std::string summary;     // the statistics' line
   std::string means;       // each level's mean time
   std::string days;        // "今日一题连续解出 3 天"
@@ -191,6 +192,7 @@ class Session {
   Stopwatch clock_;
   std::optional<double> endedSeconds_;  // the hand's time once it ended
   std::vector<std::string> notes_;
+  bool notesAreAnswers_ = false;
   std::optional<Challenge> challenge_;
   Stopwatch challengeClock_;
   double challengeShift_ = 0;

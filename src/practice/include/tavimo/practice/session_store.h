@@ -7,7 +7,6 @@
 // lock, browser storage); each operation is applied to what the storage
 // holds at that moment, so two sessions on one store add up.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "tavimo/practice/daily.h"
 #include "tavimo/practice/dealing.h"
 #include "tavimo/practice/statistics.h"
+#include "tavimo/practice/store_edit.h"
 
 namespace tavimo::practice {
 
@@ -58,9 +58,9 @@ class SessionStore {
   virtual Choices StoredChoices() const = 0;
 };
 
-// The store's operations on the entries of a settings file, for any
-// storage that can apply an edit to its entries: a front end implements
-// Edit and Entries only.
+// The store's operations as edits of a settings file's entries, for any
+// storage that can apply such an edit: a front end implements Apply and
+// Entries only.
 class EntriesStore : public SessionStore {
  public:
   Statistics ApplyChange(const StatisticsChange& change,
@@ -75,10 +75,9 @@ class EntriesStore : public SessionStore {
   Choices StoredChoices() const override;
 
  protected:
-  // Applies `edit` to the stored entries. The storage may call it more
-  // than once (again on what it reads back), so an edit sets its results
-  // afresh each time.
-  virtual void Edit(const std::function<void(SettingsMap&)>& edit) = 0;
+  // Applies `edit` to what is stored; true when it did what it asks (the
+  // day claimed, a new best), as ApplyEdit says.
+  virtual bool Apply(const StoreEdit& edit) = 0;
   virtual const SettingsMap& Entries() const = 0;
 };
 
@@ -91,7 +90,7 @@ class MemoryStore final : public EntriesStore {
   const SettingsMap& Entries() const override { return entries_; }
 
  protected:
-  void Edit(const std::function<void(SettingsMap&)>& edit) override { edit(entries_); }
+  bool Apply(const StoreEdit& edit) override { return ApplyEdit(entries_, edit); }
 
  private:
   SettingsMap entries_;

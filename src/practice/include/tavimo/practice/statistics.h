@@ -110,10 +110,10 @@ class Round {
 
 // Seconds with one decimal and the program's separator: "12.3".
 std::string SecondsText(double seconds);
-// "已解 12 题  提示后解出 2 题  跳过 1 题  成功率 70%  当前连对 3  最佳连对 5
+// "已解 12 手  提示后解出 2 手  跳过 1 手  成功率 70%  当前连对 3  最佳连对 5
 // 提示 4 次  看答案 2 次".
 std::string SummaryText(const Statistics& statistics);
-// "平均用时 简单 8.2秒  一般 —  ...": each level's mean, a dash before its first.
+// "平均用时 简单 8.2 秒  一般 —  ...": each level's mean, a dash before its first.
 std::string MeanTimesText(const Statistics& statistics);
 
 // The entries of a settings file: names and values as text.
@@ -136,10 +136,14 @@ inline constexpr std::string_view kStatisticsGroup = "practice/";
 
 // Reads the text of an INI file as QSettings writes it: "[group]" lines,
 // "key=value" lines whose key may hold "\" for a subgroup, blank lines,
-// ";" comments. Nothing when a line is none of these or the text holds a
-// control character: the file is damaged or not a settings file.
+// ";" comments, after a UTF-8 byte-order mark if there is one. Values
+// undo the escapes that FormatSettings writes. Nothing when a line is none
+// of these or the text holds a control character: the file is damaged or
+// not a settings file.
 std::optional<SettingsMap> ParseSettings(std::string_view text);
-// The text QSettings would read back as the same entries, groups sorted.
+// The text QSettings would read back as the same entries, groups sorted;
+// a value's backslashes, control characters and outer blanks are escaped,
+// so that every value reads back as it was.
 std::string FormatSettings(const SettingsMap& entries);
 
 // The statistics in a settings file: the defaults when it holds none,

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A change of the practice file as a value: the window's choices, the
+// day's claimed attempt, the end of a hand, a challenge's score. Applied to
+// whatever the file holds when it is written, so two windows add up; and
+// written to a journal as text when the file cannot be written at once, so
+// the next start that can write applies it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "tavimo/practice/daily.h"
+#include "tavimo/practice/statistics.h"
+
+namespace tavimo::practice {
+
+// Entries set as they stand ("choices/level" = "3"); never the statistics
+// nor the journals' record, which only their own edits change.
+struct SetEntries {
+  std::vector<std::pair<std::string, std::string>> entries;
+  bool operator==(const SetEntries&) const = default;
+};
+// The day's counted attempt: taken when the date has no record yet.
+struct ClaimDay {
+  Day day;
+  bool operator==(const ClaimDay&) const = default;
+};
+// What a hand's event does to the statistics, and the day's record when
+// the hand is the day's counted attempt.
+struct RecordHand {
+  StatisticsChange change;
+  std::optional<std::pair<Day, DailyRecord>> daily;
+  bool operator==(const RecordHand&) const = default;
+};
+// A challenge's score, kept when it beats the best of its length and level.
+struct RecordBest {
+  int minutes = 0;
+  int level = 0;
+  int score = 0;
+  bool operator==(const RecordBest&) const = default;
+};
+
+using StoreEdit = std::variant<SetEntries, ClaimDay, RecordHand, RecordBest>;
+
+// Applies the edit. True when it did what it asks: the day claimed by this
+// edit, a new best score; for the others, true.
+bool ApplyEdit(SettingsMap& entries, const StoreEdit& edit);
+
+// The journal: edits that could not be written yet, one a line, under a
+// first line that names the journal. The same journal applied twice would
+// count twice (a crash between the write of the file and the removal of
+// the journal), so the file records the names of the journals its last
+// write took in (kJournalKey), and a journal so named is not applied again.
+inline constexpr std::string_view kJournalKey = "journal/applied";
+
+struct Journal {
+  std::string name;  // letters and digits, unique to the journal
+  std::vector<StoreEdit> edits;
+  bool operator==(const Journal&) const = default;
+};
+std::string FormatJournal(const Journal& journal);
+// Nothing when the text is not a whole journal: a journal cut short by a
+// crash is not half applied.
+std::optional<Journal> ParseJournal(std::string_view text);
+// Applies the journals that the file has not taken in yet and records all
+// their names; false when none was applied (the statistics damaged, or
+// every journal taken in before).
+bool ApplyJournals(SettingsMap& entries, const std::vector<Journal>& journals);
+
+}  // namespace tavimo::practice
