@@ -15,6 +15,7 @@
 
 #include "json_text.h"
 #include "tavimo/practice/session.h"
+#include "tavimo/practice/store_edit.h"
 
 namespace tavimo::web {
 namespace {
@@ -27,7 +28,7 @@ class PageStore final : public practice::EntriesStore {
   const SettingsMap& Entries() const override { return entries_; }
 
  protected:
-  void Edit(const std::function<void(SettingsMap&)>& edit) override { edit(entries_); }
+  bool Apply(const practice::StoreEdit& edit) override { return practice::ApplyEdit(entries_, edit); }
 
  private:
   SettingsMap entries_;
