@@ -10,6 +10,8 @@ import { solveByTaps } from './play.mjs';
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const texts = JSON.parse(readFileSync(new URL('../src/generated/texts.json', import.meta.url), 'utf8'));
+// The deal button's name: its text without the key ("发牌 F2").
+const nextName = texts.kPracticeNext.replace(/\s*F\d+$/, '');
 
 // The 16 solutions of the default puzzle, as tavimo-cli solve 7 -7 3 -3 lists them.
 const kDefaultSolutions = [
@@ -94,7 +96,7 @@ for (const [name, options] of [['phone', phone], ['desktop', desktop]]) {
 
     it('24点练习 plays a hand by presses, with 撤销', async () => {
       const { context, page, errors } = await open(options, '#practice');
-      await tapOrClick(page, page.getByRole('button', { name: '下一题' }), touch);
+      await tapOrClick(page, page.getByRole('button', { name: nextName }), touch);
       await page.waitForFunction(() => !document.querySelector('.card').disabled);
       const before = await page.locator('.card').allTextContents();
       await tapOrClick(page, page.getByRole('button', { name: `牌1: ${before[0]}` }), touch);

@@ -2,13 +2,13 @@
 // 24点练习: shows the session's state and forwards the player's taps and
 // keys to it; the game itself is the core's (practice::Session).
 import * as Comlink from 'comlink';
-import { compact, texts } from './texts';
+import { compact, format, texts } from './texts';
 import { copyText, element, saveText } from './dom';
 import { entriesFromFile, entriesToFile, type PracticeView } from './core/practice';
 import type { PracticeApi, PracticeReply } from './practice-worker';
 import { Sound } from './sound';
 
-/** A button's text without the key that goes with it: "下一题 F2" → "下一题". */
+/** A button's text without the key that goes with it: "发牌 F2" → "发牌". */
 export function withoutKey(text: string): { name: string; key: string } {
   const match = /^(.*?)\s*(F\d+)$/.exec(text);
   return match ? { name: compact(match[1]), key: match[2] } : { name: compact(text), key: '' };
@@ -129,7 +129,7 @@ export function practiceView(): HTMLElement {
       const button = cardButtons[n];
       const text = view.covered ? '?' : card.text;
       button.textContent = text;
-      button.setAttribute('aria-label', `${texts.kPracticeCardName}${n + 1}: ${text}`);
+      button.setAttribute('aria-label', format(texts.kPracticeCardValue, n + 1, text));
       button.hidden = !card.present;
       button.setAttribute('aria-pressed', card.chosen ? 'true' : 'false');
       button.disabled = !view.playable;

@@ -48,7 +48,7 @@ describe('the practice keys', () => {
   });
 
   it('are named without the key on the button', () => {
-    expect(withoutKey('下一题 F2')).toEqual({ name: '下一题', key: 'F2' });
+    expect(withoutKey('发牌 F2')).toEqual({ name: '发牌', key: 'F2' });
     expect(withoutKey('限时挑战 F6')).toEqual({ name: '限时挑战', key: 'F6' });
     expect(withoutKey('提 交')).toEqual({ name: '提交', key: '' });
   });
