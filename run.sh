@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds, and starts the program.
+# Installs what is missing, builds, and starts the program. With --web,
+# builds the browser edition and serves it on http://127.0.0.1:8024/
+# (TAVIMO_WEB_PORT for another port) until stopped.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/deps.sh
+
+if [[ ${1:-} == --web ]]; then
+  exec web/scripts/web.sh serve
+fi
 
 cmake --preset default
 cmake --build build -j"$(nproc)"

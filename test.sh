@@ -60,6 +60,12 @@ cmake --build build-arm64 -j"$jobs"
 ctest --test-dir build-arm64 --output-on-failure -j"$jobs" -LE package
 tests/soft/differential.sh build/bin/tavimo-cli "qemu-aarch64 -L /usr/aarch64-linux-gnu build-arm64/bin/tavimo-cli" 5
 
+# The browser edition: the core's module built with emscripten (its two
+# targets only) and the site over it; the front end's own tests; the
+# module's lines held byte for byte to the x87 build's tavimo-cli; the
+# pages in Chromium at a phone's and a desktop's viewport (web/e2e).
+TAVIMO_JOBS=$jobs web/scripts/web.sh test build/bin/tavimo-cli
+
 # The fuzz targets, built with clang, each run for a while on a copy of its
 # seed corpus so that the run does not grow the repository. A failing input
 # is kept in fuzz-out/ (ignored by git) for the corpus and a regression test.

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the windows need
 # (the arm64 cross compiler and qemu-user too, for the arm64 build and its
-# tests), only those that are missing. Through sudo when not root.
+# tests; emscripten, node and Chromium for the browser edition), only those
+# that are missing. Through sudo when not root.
 set -euo pipefail
 
 packages=(
@@ -15,6 +16,7 @@ packages=(
   help2man appstream file dpkg-dev librsvg2-bin lintian desktop-file-utils
   locales parallel
   g++-aarch64-linux-gnu qemu-user
+  emscripten nodejs chromium
 )
 
 missing=()
@@ -23,6 +25,9 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# The machine's own npm (a newer one than Debian's) is kept where there is one.
+if ! command -v npm >/dev/null; then missing+=(npm); fi
 
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"

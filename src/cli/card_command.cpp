@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "batch_signals.h"
@@ -16,20 +17,14 @@
 #include "line_writer.h"
 #include "message.h"
 #include "tavimo/candidates.h"
-#include "tavimo/card_search.h"
-#include "tavimo/distinct.h"
+#include "tavimo/card_run.h"
 #include "tavimo/number_text.h"
 #include "tavimo/search_presenter.h"
-#include "tavimo/solution_line.h"
 #include "tavimo/texts.h"
 #include "wake_pipe.h"
 
 namespace tavimo::cli {
 namespace {
-
-std::string Line(const CardSearch& search, std::int64_t tree, Single value) {
-  return SolutionLine(search.Text(tree), value);
-}
 
 // On a terminal, how many candidates a long run has gone through, at most
 // every 100 ms, on standard error.
@@ -61,6 +56,24 @@ class CandidateProgress {
   std::chrono::steady_clock::time_point lastDrawn_;
 };
 
+// The run's lines on standard output; SIGINT or SIGTERM stops it.
+class StreamOutput final : public CardRunOutput {
+ public:
+  void Started(std::int64_t candidates) override { progress_.emplace(candidates); }
+  bool Line(const std::string& text) override {
+    Out().Line(text);
+    return !Out().Failed();
+  }
+  bool Stopped() override { return CaughtStopSignal() != 0; }
+  void Progress(std::int64_t tried) override { progress_->Update(tried); }
+  void Clear() {
+    if (progress_) progress_->Clear();
+  }
+
+ private:
+  std::optional<CandidateProgress> progress_;
+};
+
 }  // namespace
 
 int CardCommand(const CardRun& run) {
@@ -74,101 +87,33 @@ int CardCommand(const CardRun& run) {
   try {
     WakePipe wake;
     StopSignals signals(wake.WriteEnd());
-    const CardSearch search(hand);
-    CandidateProgress progress(search.CandidateCount());
-    std::int64_t tried = 0;
-    std::int64_t solutions = 0;
-    std::string first;
-    std::optional<DistinctSolutions> classes;
-    if (run.distinct) classes.emplace(std::span<const Extended>(hand.values));
-    bool stoppedAtFirst = false;
-
-    const auto solution = [&](std::int64_t tree, Single value) {
-      const std::string line = Line(search, tree, value);
-      ++solutions;
-      if (solutions == 1) first = line;
-      if (classes) {
-        const std::vector<std::int8_t> postfix = search.Postfix(tree);
-        if (classes->AddPostfix(postfix)) Out().Line(line);
-      } else if (!run.trace) {
-        Out().Line(line);
-      }
-      return line;
-    };
-
-    if (run.trace) {
-      const MatchWindow window = MatchWindowOf(hand.target);
-      search.ForEachCandidate([&](std::int64_t tree, std::optional<Single> value) {
-        // A signal is noticed before the candidate is counted, so that the
-        // count said at the end is the count of lines written.
-        if (tried != 0 && (tried & 0xffff) == 0) {
-          if (CaughtStopSignal() != 0) return false;
-          progress.Update(tried);
-        }
-        ++tried;
-        std::string line = search.Text(tree);
-        if (!value) {
-          line.append(texts::kErrorSuffix);
-          Out().Line(line);
-          return !Out().Failed();
-        }
-        if (window.Contains(*value)) {
-          // A run that stops at its first solution lists no trace line for it.
-          const std::string text = solution(tree, *value);
-          if (run.first) {
-            stoppedAtFirst = true;
-            return false;
-          }
-          Out().Line(text);
-        } else {
-          AppendValue(line, *value);
-          Out().Line(line);
-        }
-        return !Out().Failed();
-      });
-    } else {
-      const std::vector<CardSolution> found = search.Solutions();
-      tried = search.CandidateCount();
-      for (std::size_t n = 0; n < found.size(); ++n) {
-        if ((n & 0xfff) == 0xfff && CaughtStopSignal() != 0) break;
-        solution(found[n].tree, found[n].value);
-        if (run.first) {
-          stoppedAtFirst = true;
-          // How far the walk came: the candidates up to this one.
-          tried = 0;
-          search.ForEachCandidate([&](std::int64_t tree, std::optional<Single>) {
-            ++tried;
-            return tree != found[n].tree;
-          });
-          break;
-        }
-        if (Out().Failed()) break;
-      }
-    }
-    progress.Clear();
+    StreamOutput output;
+    const CardRunResult result =
+        RunCards(hand, {.first = run.first, .distinct = run.distinct, .trace = run.trace}, output);
+    output.Clear();
 
     if (const int signal = CaughtStopSignal(); signal != 0) {
       Out().Flush();
       Err().Line(FailureMessage({texts::kCliInterruptedBy, StopSignalName(signal), texts::kCliInterruptedAfter,
-                                 std::to_string(tried), texts::kCliInterruptedCandidates,
-                                 std::to_string(solutions), texts::kCliInterruptedEnd}));
+                                 std::to_string(result.tried), texts::kCliInterruptedCandidates,
+                                 std::to_string(result.solutions), texts::kCliInterruptedEnd}));
       return 128 + signal;
     }
     if (Out().Failed()) return kExitWriteError;
 
     Out().Flush();
-    if (stoppedAtFirst) {
-      Err().Line(FirstSolutionCaption(tried));
-      Err().Line(FirstSolutionMessage(first));
+    if (result.stoppedAtFirst) {
+      Err().Line(FirstSolutionCaption(result.tried));
+      Err().Line(FirstSolutionMessage(result.first));
       return kExitSolved;
     }
-    Err().Line(ClosingCaption(tried, solutions));
-    Err().Line(ClosingMessage(tried, solutions, first));
-    if (classes) {
-      Err().Line(Joined({texts::kCliDistinctBefore, std::to_string(classes->size()), texts::kCliDistinctOf,
-                         std::to_string(solutions)}));
+    Err().Line(ClosingCaption(result.tried, result.solutions));
+    Err().Line(ClosingMessage(result.tried, result.solutions, result.first));
+    if (result.classes) {
+      Err().Line(Joined({texts::kCliDistinctBefore, std::to_string(*result.classes), texts::kCliDistinctOf,
+                         std::to_string(result.solutions)}));
     }
-    return solutions > 0 ? kExitSolved : kExitNoSolution;
+    return result.solutions > 0 ? kExitSolved : kExitNoSolution;
   } catch (const std::bad_alloc&) {
     Out().Flush();
     Err().Line(FailureMessage({texts::kCliSearchOutOfMemory}));

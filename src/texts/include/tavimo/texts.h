@@ -605,4 +605,33 @@ inline constexpr std::string_view kCheckTooDeep = "括号嵌套太深。";
 inline constexpr std::string_view kCheckValue = "算式等于 {1}，不是 {2}。";
 inline constexpr std::string_view kCheckRight = "正确！";
 
+// The browser's pages: what the windows have no text for.
+// ----------------------------------------------------------------------
+inline constexpr std::string_view kWebDescription = "算24点：任意几张牌、任意目标的全部解，一个计算器，和24点练习。";
+inline constexpr std::string_view kWebSolveView = "解题";
+inline constexpr std::string_view kWebCalculatorView = "计算器";
+inline constexpr std::string_view kWebCardCount = "牌数";
+inline constexpr std::string_view kWebNameNumber5 = "第五个数";
+inline constexpr std::string_view kWebNameNumber6 = "第六个数";
+inline constexpr std::string_view kWebStop = "停止";
+inline constexpr std::string_view kWebStopped = "已停止：找到的解如下。";
+inline constexpr std::string_view kWebCopy = "复制";
+inline constexpr std::string_view kWebSave = "保存";
+inline constexpr std::string_view kWebCopied = "已复制。";
+inline constexpr std::string_view kWebCopyRefused = "浏览器不许复制，请用“保存”。";
+inline constexpr std::string_view kWebListCut = "前 {1} 行，共 {2} 行：复制或保存得到全部。";
+inline constexpr std::string_view kWebLoading = "正在载入……";
+inline constexpr std::string_view kWebOffline = "已可离线使用。";
+inline constexpr std::string_view kWebUpdated = "有新版本，重新载入即可使用。";
+inline constexpr std::string_view kWebWorkerFailed = "计算出错，请重新载入页面。";
+inline constexpr std::string_view kWebShare = "分享结果";
+inline constexpr std::string_view kWebShared = "已分享。";
+inline constexpr std::string_view kWebSound = "声音";
+inline constexpr std::string_view kWebExport = "导出统计";
+inline constexpr std::string_view kWebImport = "导入统计";
+inline constexpr std::string_view kWebImportFailed = "这个文件不是 Tavimo 的练习统计，没有导入。";
+inline constexpr std::string_view kWebStorageRefused = "浏览器不许保存统计：这个页面里照常计数，关闭后不会保留。";
+inline constexpr std::string_view kWebStorageFull = "浏览器的存储已满，统计无法保存：这个页面里照常计数。";
+
+
 }  // namespace tavimo::texts

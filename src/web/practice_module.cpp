@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 24点练习 for the browser: one practice::Session over a store whose
+// entries the page keeps in browser storage. The page runs each action
+// with the entries as storage holds them at that moment, read under a
+// lock (Load), and writes back what the action left (Entries): every
+// change is applied to what is stored then, so two tabs add up and the
+// day's hand is claimed once.
+
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json_text.h"
+#include "tavimo/practice/session.h"
+#include "tavimo/practice/store_edit.h"
+
+namespace tavimo::web {
+namespace {
+
+using practice::SettingsMap;
+
+class PageStore final : public practice::EntriesStore {
+ public:
+  void Load(SettingsMap entries) { entries_ = std::move(entries); }
+  const SettingsMap& Entries() const override { return entries_; }
+
+ protected:
+  bool Apply(const practice::StoreEdit& edit) override { return practice::ApplyEdit(entries_, edit); }
+
+ private:
+  SettingsMap entries_;
+};
+
+PageStore gStore;
+std::unique_ptr<practice::Session> gSession;
+std::string gReply;
+
+const char* Reply(std::string text) {
+  gReply = std::move(text);
+  return gReply.c_str();
+}
+
+// The entries as the page passes them: "name\x1fvalue\x1e" each.
+SettingsMap ReadEntries(std::string_view text) {
+  SettingsMap entries;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\x1e');
+    const std::string_view entry = text.substr(0, end);
+    const std::size_t split = entry.find('\x1f');
+    if (split != std::string_view::npos) entries[std::string(entry.substr(0, split))] = entry.substr(split + 1);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return entries;
+}
+
+std::string_view KindName(practice::VerdictKind kind) {
+  switch (kind) {
+    case practice::VerdictKind::Right: return "right";
+    case practice::VerdictKind::Wrong: return "wrong";
+    case practice::VerdictKind::Notice: return "notice";
+    case practice::VerdictKind::None: break;
+  }
+  return "none";
+}
+
+std::string ViewJson(const practice::SessionView& view) {
+  JsonObject out;
+  out.Bool("hasHand", view.hasHand);
+  out.Bool("playable", view.playable);
+  out.Bool("covered", view.covered);
+  out.Bool("closed", view.closed);
+  out.Text("handLine", view.handLine);
+  std::string cards = "[";
+  for (std::size_t n = 0; n < view.cards.size(); ++n) {
+    JsonObject card;
+    card.Text("text", view.cards[n].text);
+    card.Bool("present", view.cards[n].present);
+    card.Bool("chosen", view.cards[n].chosen);
+    if (n != 0) cards += ',';
+    cards += card.Close();
+  }
+  out.Json("cards", cards + ']');
+  out.Text("chosenOperator", view.chosenOperator ? std::string(1, *view.chosenOperator) : std::string());
+  out.Bool("canUndo", view.canUndo);
+  out.Bool("canRestart", view.canRestart);
+  out.Text("expression", view.expression);
+  out.Text("verdict", view.verdict);
+  out.Text("verdictKind", KindName(view.verdictKind));
+  out.Number("verdictSerial", static_cast<std::int64_t>(view.verdictSerial));
+  out.Text("time", view.time);
+  out.Json("notes", JsonObject::TextArray(view.notes));
+  out.Text("summary", view.summary);
+  out.Text("means", view.means);
+  out.Text("days", view.days);
+  out.Text("challenge", view.challenge);
+  out.Bool("challengeRunning", view.challengeRunning);
+  if (view.challengeEnd) {
+    JsonObject end;
+    end.Number("minutes", view.challengeEnd->minutes);
+    end.Number("score", view.challengeEnd->score);
+    end.Bool("newBest", view.challengeEnd->newBest);
+    if (view.challengeEnd->best) end.Number("best", *view.challengeEnd->best);
+    end.Text("text", view.challengeEnd->text);
+    out.Json("challengeEnd", end.Close());
+  }
+  const practice::Choices& choices = gSession->CurrentChoices();
+  JsonObject chosen;
+  chosen.Number("level", choices.level);
+  chosen.Number("range", static_cast<int>(choices.range));
+  chosen.Text("target", choices.target);
+  chosen.Number("challengeLength", choices.challengeLength);
+  out.Json("choices", chosen.Close());
+  return out.Close();
+}
+
+}  // namespace
+}  // namespace tavimo::web
+
+extern "C" {
+
+// The entries storage holds now; the first call starts the session.
+EMSCRIPTEN_KEEPALIVE void tavimo_practice_load(const char* entries, double seed) {
+  using namespace tavimo::web;
+  gStore.Load(ReadEntries(entries));
+  if (!gSession) gSession = std::make_unique<tavimo::practice::Session>(gStore, static_cast<std::uint64_t>(seed));
+}
+
+// The entries as the last action left them, in the form Load takes.
+EMSCRIPTEN_KEEPALIVE const char* tavimo_practice_entries() {
+  using namespace tavimo::web;
+  std::string text;
+  for (const auto& [name, value] : gStore.Entries()) {
+    text += name;
+    text += '\x1f';
+    text += value;
+    text += '\x1e';
+  }
+  return Reply(std::move(text));
+}
+
+EMSCRIPTEN_KEEPALIVE void tavimo_practice_today(int year, int month, int day) {
+  tavimo::web::gSession->SetToday(
+      {.year = year, .month = static_cast<unsigned>(month), .day = static_cast<unsigned>(day)});
+}
+
+EMSCRIPTEN_KEEPALIVE void tavimo_practice_choose(int level, int range, const char* target, int challengeLength) {
+  tavimo::web::gSession->Choose({.level = level,
+                                 .range = static_cast<tavimo::practice::CardRange>(range),
+                                 .target = target,
+                                 .challengeLength = challengeLength});
+}
+
+// The player's actions, by name; `slot` for a card, `text` for an
+// operator or a typed answer. Returns 1 when the action did something
+// (a deal dealt, a challenge started or ended), 0 otherwise.
+EMSCRIPTEN_KEEPALIVE int tavimo_practice_act(const char* action, int slot, const char* text, double now) {
+  using namespace tavimo::web;
+  auto& session = *gSession;
+  const std::string_view name(action);
+  if (name == "deal") return session.Deal(now) ? 1 : 0;
+  if (name == "daily") return session.DealDaily(now) ? 1 : 0;
+  if (name == "card") session.PressCard(slot, now);
+  else if (name == "operator") session.PressOperator(text[0], now);
+  else if (name == "undo") session.Undo(now);
+  else if (name == "restart") session.Restart(now);
+  else if (name == "submit") session.SubmitAnswer(text, now);
+  else if (name == "hint") session.Hint(now);
+  else if (name == "answer") session.ShowAnswer(now);
+  else if (name == "challenge") return session.StartChallenge(now) ? 1 : 0;
+  else if (name == "tick") return session.Tick(now) ? 1 : 0;
+  else if (name == "pause") session.Pause(now);
+  else if (name == "resume") session.Resume(now);
+  else if (name == "leave") session.Leave(now);
+  else if (name == "target") session.TargetEdited(text);
+  return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tavimo_practice_view(double now) {
+  using namespace tavimo::web;
+  return Reply(ViewJson(gSession->View(now)));
+}
+
+// The line to share for today's hand, or "" before it was dealt.
+EMSCRIPTEN_KEEPALIVE const char* tavimo_practice_daily_result() {
+  using namespace tavimo::web;
+  return Reply(gSession->DailyResult().value_or(std::string()));
+}
+
+}  // extern "C"

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The browser edition's commands:
+#   web.sh build          the site into web/dist
+#   web.sh serve          build, then serve it on http://127.0.0.1:8024/
+#                         (TAVIMO_WEB_PORT for another port) until stopped
+#   web.sh test CLI       build, then its tests: the front end's own (vitest),
+#                         the module against the command line CLI byte for
+#                         byte, and the pages in Chromium
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+web=$(dirname "$here")
+root=$(dirname "$web")
+
+case ${1:-} in
+  build)
+    "$here"/build.sh
+    ;;
+  serve)
+    "$here"/build.sh
+    port=${TAVIMO_WEB_PORT:-8024}
+    echo "Tavimo in the browser: http://127.0.0.1:$port/ (Ctrl+C stops it)"
+    cd "$web"
+    exec npx --no-install vite preview --port "$port" --strictPort
+    ;;
+  test)
+    cli=$(realpath "${2:?"web.sh test needs the tavimo-cli to compare with"}")
+    "$here"/build.sh
+    cd "$web"
+    npx --no-install vitest run
+    node --no-experimental-fetch "$root"/tests/web/module_differential.mjs "$root"/build-wasm/bin "$cli"
+    node --test e2e/
+    ;;
+  *)
+    echo "usage: web.sh build | serve | test TAVIMO_CLI" >&2
+    exit 64
+    ;;
+esac

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page: one entry per view (解题, 计算器, 24点练习), the view chosen by the
+// address's #fragment so that reloading or sharing keeps it.
+import './style.css';
+import { registerSW } from 'virtual:pwa-register';
+import { texts } from './texts';
+import { element } from './dom';
+import { Engine } from './engine';
+import { solveView } from './solve-view';
+import { calcView } from './calc-view';
+import { practiceView } from './practice-view';
+
+const engine = new Engine();
+engine.warm();
+const views = [
+  { id: 'solve', name: texts.kWebSolveView, make: () => solveView(engine) },
+  { id: 'calc', name: texts.kWebCalculatorView, make: () => calcView(engine) },
+  { id: 'practice', name: texts.kPracticeCaption, make: () => practiceView() },
+];
+
+const nav = document.getElementById('views')!;
+const main = document.getElementById('main')!;
+document.getElementById('loading')?.remove();
+const notice = element('p', { class: 'notice', role: 'status' });
+
+const made = new Map<string, HTMLElement>();
+const links = new Map<string, HTMLAnchorElement>();
+for (const view of views) {
+  const link = element('a', { href: `#${view.id}`, id: `tab-${view.id}` }, view.name);
+  links.set(view.id, link);
+  nav.append(link);
+}
+
+function show(): void {
+  const wanted = location.hash.slice(1);
+  const view = views.find((v) => v.id === wanted) ?? views[0];
+  for (const v of views) {
+    const link = links.get(v.id)!;
+    if (v === view) link.setAttribute('aria-current', 'page');
+    else link.removeAttribute('aria-current');
+    made.get(v.id)?.toggleAttribute('hidden', v !== view);
+  }
+  if (!made.has(view.id)) {
+    const root = view.make();
+    made.set(view.id, root);
+    main.insertBefore(root, notice);
+  }
+  document.title = view === views[0] ? texts.kApplicationTitle : `${view.name} - ${texts.kApplicationTitle}`;
+}
+main.append(notice);
+window.addEventListener('hashchange', show);
+show();
+
+registerSW({
+  immediate: true,
+  onOfflineReady() {
+    notice.textContent = texts.kWebOffline;
+  },
+  onNeedRefresh() {
+    notice.textContent = texts.kWebUpdated;
+  },
+});

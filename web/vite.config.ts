@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import { defineConfig } from 'vitest/config';
+import { VitePWA } from 'vite-plugin-pwa';
+import { readFileSync } from 'node:fs';
+
+// The program's texts, exported from texts.h by scripts/build.sh.
+const texts = JSON.parse(readFileSync(new URL('./src/generated/texts.json', import.meta.url), 'utf8'));
+
+// The site is a folder of static files (dist/): any static host serves it,
+// under any path, since every address in it is relative.
+export default defineConfig({
+  base: './',
+  build: { target: 'es2022', assetsInlineLimit: 0 },
+  worker: { format: 'es' },
+  server: { host: '127.0.0.1', strictPort: true },
+  preview: { host: '127.0.0.1', strictPort: true },
+  plugins: [
+    {
+      name: 'tavimo-texts',
+      transformIndexHtml: (html: string) =>
+        html.replaceAll('%TAVIMO_DESCRIPTION%', texts.kWebDescription).replaceAll('%TAVIMO_TITLE%', texts.kApplicationTitle),
+    },
+    VitePWA({
+      registerType: 'autoUpdate',
+      injectRegister: false,
+      includeAssets: ['icons/tavimo.svg'],
+      manifest: {
+        name: texts.kApplicationTitle,
+        short_name: texts.kApplicationTitle,
+        description: texts.kWebDescription,
+        lang: 'zh-CN',
+        start_url: './',
+        scope: './',
+        display: 'standalone',
+        background_color: '#ffffff',
+        theme_color: '#1f6f43',
+        icons: [
+          { src: 'icons/tavimo-192.png', sizes: '192x192', type: 'image/png' },
+          { src: 'icons/tavimo-512.png', sizes: '512x512', type: 'image/png' },
+          { src: 'icons/tavimo-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
+          { src: 'icons/tavimo.svg', sizes: 'any', type: 'image/svg+xml' },
+        ],
+      },
+      workbox: {
+        // The page, its script and styles, the worker and the core's .wasm:
+        // everything a visit needs, kept for the next one without network.
+        globPatterns: ['**/*.{html,js,css,wasm,svg,png,webmanifest}'],
+        maximumFileSizeToCacheInBytes: 8 * 1024 * 1024,
+        navigateFallback: 'index.html',
+      },
+    }),
+  ],
+  test: { environment: 'node', include: ['tests/**/*.test.ts'] },
+});
