@@ -43,7 +43,7 @@ class LargeMemo {
     const std::uint64_t mantissa = BitsOf(largest).significand;
     Slot& slot = slots_[(mantissa * 0x9E3779B97F4A7C15ULL) >> 60];
     if (!(slot.largest == largest && slot.scale == scale)) {
-      slot = {largest, scale, Log2(ToSoft(BitsOf(largest / scale)))};
+      slot = {largest, scale, Log2(largest / scale)};
     }
     return slot.large;
   }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "x87_reference.h"
@@ -29,7 +31,7 @@ TEST(Elementary, WithinAUnitOfTheCLibrary) {
     const double y = std::ldexp(1 + unit, static_cast<int>(random.Next() % 2000) - 1000);
     const long double z = std::ldexp(1.0L + unit, static_cast<int>(random.Next() % 30000) - 15000);
     const double units[] = {UnitsApart(Exp(x), std::exp(x)), UnitsApart(Log(y), std::log(y)),
-                            UnitsApart(Log2(SoftExtended::FromBits(testing::FromX87(z))), static_cast<double>(std::log2(z)))};
+                            UnitsApart(SoftLog2(SoftExtended::FromBits(testing::FromX87(z))), static_cast<double>(std::log2(z)))};
     for (const double u : units) {
       worst = std::max(worst, u);
       differ += u != 0;
@@ -39,6 +41,39 @@ TEST(Elementary, WithinAUnitOfTheCLibrary) {
   // Both round a near-exact value: they part only within a hair of a
   // halfway point.
   EXPECT_LT(differ, 600) << "of 600000";
+}
+
+std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+// The routines the rating calls compute in Extended, natively on x86-64;
+// the reference runs the same operations in SoftExtended. The x87 rounds
+// every one of them alike, so the two agree to the bit, NaN and
+// infinities, subnormals and the ends of exp's range included.
+TEST(Elementary, NativeIsTheSoftReferenceBitForBit) {
+  testing::Operands random(29);
+  constexpr double kEdges[] = {0.0, -0.0, 1.0, -1.0, 0.5, 709.78, 709.79, -745.13, -745.14, 800, -800, 1e-300,
+                               5e-324, std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  for (const double x : kEdges) {
+    EXPECT_EQ(Bits(Exp(x)), Bits(SoftExp(x))) << x;
+    EXPECT_EQ(Bits(Log(x)), Bits(SoftLog(x))) << x;
+  }
+  const Extended extendedEdges[] = {0, 1, 2, 0.5, -1, std::numeric_limits<Extended>::denorm_min(),
+                                    std::numeric_limits<Extended>::min(), std::numeric_limits<Extended>::max(),
+                                    std::numeric_limits<Extended>::infinity(), std::numeric_limits<Extended>::quiet_NaN()};
+  for (const Extended z : extendedEdges) {
+    EXPECT_EQ(Bits(Log2(z)), Bits(SoftLog2(ToSoft(BitsOf(z))))) << static_cast<double>(z);
+  }
+  for (int i = 0; i < 300000; ++i) {
+    const double unit = static_cast<double>(random.Next() >> 11) * 0x1p-53;  // [0, 1)
+    const double x = (unit - 0.5) * 1600;
+    const double y = std::ldexp(1 + unit, static_cast<int>(random.Next() % 2200) - 1100);
+    const Extended z = FromBits(testing::FromX87(
+        std::ldexp(1.0L + unit, static_cast<int>(random.Next() % 32800) - 16400)));
+    ASSERT_EQ(Bits(Exp(x)), Bits(SoftExp(x))) << x;
+    ASSERT_EQ(Bits(Log(y)), Bits(SoftLog(y))) << y;
+    ASSERT_EQ(Bits(Log2(z)), Bits(SoftLog2(ToSoft(BitsOf(z))))) << i;
+  }
 }
 
 struct ExactCase {
@@ -67,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ExactCase{"LogOne", Log(1), 0}, ExactCase{"LogZero", Log(0), -kInf},
                       ExactCase{"LogNegative", Log(-1), std::numeric_limits<double>::quiet_NaN()},
                       ExactCase{"LogInfinity", Log(kInf), kInf},
-                      ExactCase{"Log2Power", Log2(SoftExtended(1024)), 10},
-                      ExactCase{"Log2Subnormal", Log2(std::numeric_limits<SoftExtended>::denorm_min()), -16445},
-                      ExactCase{"Log2Half", Log2(SoftExtended(0.5)), -1}),
+                      ExactCase{"Log2Power", SoftLog2(SoftExtended(1024)), 10},
+                      ExactCase{"Log2Subnormal", SoftLog2(std::numeric_limits<SoftExtended>::denorm_min()), -16445},
+                      ExactCase{"Log2Half", SoftLog2(SoftExtended(0.5)), -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

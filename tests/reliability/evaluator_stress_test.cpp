@@ -170,7 +170,7 @@ TEST(LongNumbers, ConvertWithinTheRangeAndFailBeyondIt) {
   const std::string big = "1" + Repeat("0", 3999);  // 10^3999
   EvaluationOutcome outcome = TryEvaluate(big);
   ASSERT_TRUE(outcome.ok);
-  EXPECT_NEAR(Log2(ToSoft(BitsOf(outcome.value))) * std::log10(2.0), 3999, 1e-9);
+  EXPECT_NEAR(Log2(outcome.value) * std::log10(2.0), 3999, 1e-9);
 
   outcome = TryEvaluate(big + "/" + big);
   ASSERT_TRUE(outcome.ok);

@@ -1,18 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The logarithms and the exponential the rating takes, computed in the
-// software x87 format from integer operations alone: the same bits on
-// every machine and with every C library, which the platform's libm does
-// not promise. Each result is the exact value rounded once to double but
-// for the rare value within about 2^-60 of a halfway point.
+// The logarithms and the exponential the rating takes, the program's own:
+// the same bits on every machine and with every C library, which the
+// platform's libm does not promise. Each is computed by one sequence of
+// operations in the x87 format: natively in Extended on x86-64, and in
+// SoftExtended elsewhere, which rounds each operation as the x87 does. Each
+// result is the exact value rounded once to double but for the rare value
+// within about 2^-60 of a halfway point.
 
-#include "tavimo/soft_extended.h"
+#include "tavimo/extended.h"
 
 namespace tavimo {
 
 double Exp(double x) noexcept;
 double Log(double x) noexcept;
-double Log2(SoftExtended x) noexcept;
+double Log2(Extended x) noexcept;
+
+// The same sequences in SoftExtended on every build: the reference that
+// the native ones are held to.
+double SoftExp(double x) noexcept;
+double SoftLog(double x) noexcept;
+double SoftLog2(SoftExtended x) noexcept;
 
 }  // namespace tavimo
