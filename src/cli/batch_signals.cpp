@@ -89,6 +89,11 @@ StopSignals::StopSignals(int wakeFd) {
 }
 
 StopSignals::~StopSignals() {
+  // Once a stop was asked for, the program is on its way out: the handler
+  // stays, so that the repeat `timeout` sends a moment later is still the
+  // same request rather than the default action cutting the exit short.
+  // (The repeat path writes nothing, so the closed wake pipe is never used.)
+  if (CaughtStopSignal() != 0) return;
   sigaction(SIGINT, &oldInt_, nullptr);
   sigaction(SIGTERM, &oldTerm_, nullptr);
 }

@@ -12,7 +12,8 @@ int CaughtStopSignal() noexcept;
 // writes a byte to `wakeFd`, since the reader may be waiting for input
 // that never comes. A second signal ends the program at once, unless it
 // repeats the first within a moment (same signal, same sender), as
-// `timeout` sends one to the program and one to its process group.
+// `timeout` sends one to the program and one to its process group. After a
+// stop the handler stays until the program exits.
 class StopSignals {
  public:
   explicit StopSignals(int wakeFd);
