@@ -136,10 +136,10 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
   return tavimo_fallback::Shortest(first, last, static_cast<double>(value));
 }
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format, int precision) {
-  const char* spec = format == chars_format::fixed        ? "%.*f"
-                     : format == chars_format::scientific ? "%.*e"
-                                                          : "%.*g";
-  return tavimo_fallback::Printed(first, last, value, spec, precision);
+  const char* pattern = format == chars_format::fixed        ? "%.*f"
+                        : format == chars_format::scientific ? "%.*e"
+                                                             : "%.*g";
+  return tavimo_fallback::Printed(first, last, value, pattern, precision);
 }
 inline from_chars_result from_chars(const char* first, const char* last, double& value,
                                     chars_format = chars_format::general) {
