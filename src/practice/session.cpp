@@ -218,14 +218,18 @@ void Session::Record(const StatisticsChange& change, double now) {
   statistics_ = store_.ApplyChange(change, record);
 }
 
-void Session::PressCard(int slot, double now) {
-  if (Tick(now)) return;
+bool Session::CardsTakePress(double now) {
+  if (Tick(now)) return false;
   pendingLeave_ = kNoLeave;
   if (!play_) {
     SetVerdict(std::string(texts::kPracticeNoHand), VerdictKind::Notice);
-    return;
+    return false;
   }
-  if (Refused()) return;
+  return !Refused();
+}
+
+void Session::PressCard(int slot, double now) {
+  if (!CardsTakePress(now)) return;
   const PlayOutcome outcome = play_->PressCard(slot);
   if (outcome.kind == PlayKind::Finished) {
     if (outcome.check.kind == AnswerKind::Right) {
@@ -251,13 +255,7 @@ void Session::PressCard(int slot, double now) {
 }
 
 void Session::PressOperator(char op, double now) {
-  if (Tick(now)) return;
-  pendingLeave_ = kNoLeave;
-  if (!play_) {
-    SetVerdict(std::string(texts::kPracticeNoHand), VerdictKind::Notice);
-    return;
-  }
-  if (Refused()) return;
+  if (!CardsTakePress(now)) return;
   const PlayOutcome outcome = play_->PressOperator(op);
   if (outcome.kind != PlayKind::Ignored) SetVerdict(outcome.message, VerdictKind::Notice);
 }

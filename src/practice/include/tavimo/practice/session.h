@@ -176,6 +176,9 @@ class Session {
   double ChallengeSeconds(double now) const;
   // The closed or missing hand refuses an action: true when it did.
   bool Refused();
+  // The start of a press on a card or an operator: the clock ticks and a
+  // pending leave is forgotten; false when there are no cards to press.
+  bool CardsTakePress(double now);
 
   SessionStore& store_;
   Random random_;
