@@ -193,7 +193,8 @@ describe('on the desktop', () => {
     await first.click('#daily');
     await first.waitForFunction(() => !document.querySelector('.card').disabled);
     await second.click('#daily');
-    await second.waitForFunction(() => document.querySelector('#hand-line').textContent !== '');
+    // The tab played a hand before: wait for the day's own hand line.
+    await second.waitForFunction(() => document.querySelector('#hand-line').textContent.startsWith('今日一题'));
     const notCounted = await second.locator('#view-practice').textContent();
     assert.ok(notCounted.includes(texts.kPracticeDailyReplay) || notCounted.includes(texts.kPracticeNotCounted),
       'the second tab plays the day\'s hand without counting it');
@@ -225,7 +226,11 @@ describe('on the desktop', () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'answer');
     await playHand(page, false);
     await page.click('#share');
-    await page.waitForFunction(() => document.querySelector('#verdict').textContent.startsWith('24点练习'));
+    await page
+      .waitForFunction(() => document.querySelector('#verdict').textContent.startsWith('24点练习'), null, { timeout: 10000 })
+      .catch(async (error) => {
+        throw new Error(`the verdict reads "${await page.locator('#verdict').textContent()}": ${error.message}`);
+      });
     const line = await page.evaluate(() => navigator.clipboard.readText());
     assert.match(line, /^24点练习 今日一题 \d{4}-\d{2}-\d{2}：已解，用时 /);
     await context.close();
