@@ -214,6 +214,10 @@ export function practiceView(): HTMLElement {
   });
   share.addEventListener('click', async () => {
     const line = await session.dailyResult();
+    // The session gave its own verdict for the line (the desktop's "copied"):
+    // taken in first, so that the next showing of the clock does not put it
+    // over what this page says became of the line.
+    show(await session.view());
     if (!line) {
       verdict.textContent = texts.kPracticeNoDailyYet;
       return;
