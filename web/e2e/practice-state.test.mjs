@@ -163,3 +163,50 @@ describe('24点练习 in the browser', () => {
     await context.close();
   });
 });
+
+describe('closing the tab', () => {
+  it('waits for the last press to be written', async () => {
+    const context = await browser.newContext(desktop);
+    const page = await practicePage(context);
+    await page.click('#next');
+    await page.waitForFunction(() => !document.querySelector('.card').disabled);
+    // Every press but the last, whose write another tab then holds up.
+    const cards = await page.locator('.card').allTextContents();
+    const { solveByTaps } = await import('./play.mjs');
+    const taps = solveByTaps(cards, '24');
+    const last = taps.pop();
+    for (const [first, op, second] of taps) {
+      await page.click(`.card[data-slot="${first}"]`);
+      await page.click(`.operator[data-op="${op}"]`);
+      await page.click(`.card[data-slot="${second}"]`);
+    }
+    await page.click(`.card[data-slot="${last[0]}"]`);
+    await page.click(`.operator[data-op="${last[1]}"]`);
+    const holder = await context.newPage();
+    await holder.goto(`${server.url}#solve`);
+    await holder.evaluate(() => new Promise((held) => {
+      void navigator.locks.request('tavimo-practice', () => new Promise((release) => {
+        window.releasePractice = release;
+        held();
+      }));
+    }));
+    await page.click(`.card[data-slot="${last[2]}"]`);
+    let asked = false;
+    page.on('dialog', async (dialog) => {
+      asked = dialog.type() === 'beforeunload';
+      await holder.evaluate(() => window.releasePractice());
+      await holder.waitForTimeout(500);
+      await dialog.accept();
+    });
+    const closed = page.waitForEvent('close');
+    await page.close({ runBeforeUnload: true });
+    // Without the question the tab is gone at once: the lock is let go for the record.
+    if (!asked) await holder.evaluate(() => window.releasePractice?.());
+    await closed;
+    const again = await practicePage(context);
+    await again.waitForTimeout(300);
+    assert.ok(asked, 'the page asked before it went');
+    assert.match(await again.locator('#summary').textContent(), /已解 1 /);
+    await context.close();
+  });
+});

@@ -209,9 +209,22 @@ export function practiceView(): HTMLElement {
     }
   };
 
+  // Actions sent and not yet answered: each is written to storage before
+  // its answer comes, so while one is out the page asks before it goes.
+  let writing = 0;
   const act = async (name: Parameters<PracticeApi['act']>[0], slot = 0, text = '') => {
-    show(await session.act(name, slot, text));
+    ++writing;
+    try {
+      show(await session.act(name, slot, text));
+    } finally {
+      --writing;
+    }
   };
+  window.addEventListener('beforeunload', (event) => {
+    if (writing === 0) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
   const choose = async () => {
     await session.choose({
       level: Number(level.value),
