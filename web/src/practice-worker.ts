@@ -132,7 +132,9 @@ const api = {
       if (action === 'daily') await dayLocks.take(dayLockName(date));
       return storage.update(async (stored) => {
         let entries = stored;
-        if (stored && action === 'daily') entries = (await closeLeftDays(practice, stored)) ?? stored;
+        // A page that went may have left the day's hand in play since.
+        const closed = stored ? await closeLeftDays(practice, stored) : null;
+        if (closed) entries = closed;
         if (entries) practice.load(entries, 0);
         practice.today(date);
         const before = practice.dayInPlay(practice.entries(), date);
@@ -164,7 +166,17 @@ const api = {
     return { view: practice.view(now()), done: false, trouble: storage.trouble };
   },
   async dailyResult(): Promise<string> {
-    return (await ready).dailyResult();
+    const practice = await ready;
+    // The line of a day's hand that a page which went left in play is the
+    // line of a hand left.
+    return inTurn(() =>
+      storage.update(async (stored) => {
+        const closed = stored ? await closeLeftDays(practice, stored) : null;
+        if (closed) practice.load(closed, 0);
+        dayLocks.dropAllBut(ownDay?.name ?? null);
+        return { entries: closed, result: practice.dailyResult() };
+      }),
+    );
   },
   async exportEntries(): Promise<Entries> {
     const practice = await ready;
