@@ -58,7 +58,7 @@ export async function playHandByClicks(page) {
   if (!taps) throw new Error(`no way found for ${cards} to ${target}`);
   for (const [first, op, second] of taps) {
     await page.click(`.card[data-slot="${first}"]`);
-    await page.click(`.operator[data-op="${op === '/' ? '/' : op}"]`);
+    await page.click(`.operator[data-op="${op}"]`);
     await page.click(`.card[data-slot="${second}"]`);
   }
   await page.waitForFunction(() => document.querySelector('#verdict').classList.contains('right'));

@@ -9,7 +9,7 @@ import { readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { desktop, launch, serveSite } from './support.mjs';
-import { playHandByClicks } from './play.mjs';
+import { playHandByClicks, solveByTaps } from './play.mjs';
 
 const texts = JSON.parse(readFileSync(new URL('../src/generated/texts.json', import.meta.url), 'utf8'));
 
@@ -172,7 +172,6 @@ describe('closing the tab', () => {
     await page.waitForFunction(() => !document.querySelector('.card').disabled);
     // Every press but the last, whose write another tab then holds up.
     const cards = await page.locator('.card').allTextContents();
-    const { solveByTaps } = await import('./play.mjs');
     const taps = solveByTaps(cards, '24');
     const last = taps.pop();
     for (const [first, op, second] of taps) {
