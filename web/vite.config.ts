@@ -21,7 +21,9 @@ export default defineConfig({
         html.replaceAll('%TAVIMO_DESCRIPTION%', texts.kWebDescription).replaceAll('%TAVIMO_TITLE%', texts.kApplicationTitle),
     },
     VitePWA({
-      registerType: 'autoUpdate',
+      // A new version waits for the player (the page's prompt), so that it
+      // never reloads the page in the middle of a hand.
+      registerType: 'prompt',
       injectRegister: false,
       includeAssets: ['icons/tavimo.svg'],
       manifest: {

@@ -66,7 +66,8 @@ CardRunResult RunCards(const CardHand& hand, const CardRunOptions& options, Card
       return put(line);
     });
   } else {
-    const std::vector<CardSolution> found = search.Solutions();
+    const std::vector<CardSolution> found =
+        search.Solutions([&](std::int64_t done, std::int64_t total) { output.Building(done, total); });
     result.tried = search.CandidateCount();
     for (std::size_t n = 0; n < found.size(); ++n) {
       if ((n & 0xfff) == 0xfff && output.Stopped()) {

@@ -121,8 +121,14 @@ std::int64_t CardSearch::RootIndex(unsigned left, int op, std::int64_t leftTree,
   return rootBase_[left] + (op * leftCount + leftTree) * rightCount + rightTree;
 }
 
-std::vector<CardSolution> CardSearch::Solutions() const {
+std::vector<CardSolution> CardSearch::Solutions(const BuildProgress& progress) const {
   std::vector<CardSolution> found;
+  const std::int64_t total = TreeCount(cards_);
+  std::int64_t done = 0;
+  const auto advance = [&](std::int64_t trees) {
+    done += trees;
+    if (progress) progress(done, total);
+  };
   const MatchWindow window = MatchWindowOf(hand_.target);
   const unsigned full = FullMask();
   // A match of the ordered split left|right, kept when it is a candidate.
@@ -146,6 +152,7 @@ std::vector<CardSolution> CardSearch::Solutions() const {
       for (const Operator op : kOperators)
         for (std::int64_t i = 0; i < leftCount; ++i)
           for (std::int64_t j = 0; j < rightCount; ++j) record(left, op, i, j, Perform(op, l[i], r[j]));
+      advance(kOperatorCount * leftCount * rightCount);
     }
   } else {
     // The filter of four cards on the last operation (hand_roots.h).
@@ -188,6 +195,8 @@ std::vector<CardSolution> CardSearch::Solutions() const {
           record(small, 3, j, i0, x / tv);
         }
       }
+      // Both orientations of the split.
+      advance(2 * kOperatorCount * bigCount * smallCount);
     }
   }
   std::sort(found.begin(), found.end(), [](const CardSolution& a, const CardSolution& b) { return a.tree < b.tree; });

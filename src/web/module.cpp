@@ -113,6 +113,13 @@ class PageOutput final : public CardRunOutput {
     lines_.Flush();
     SendProgress(static_cast<double>(tried), static_cast<double>(candidates_));
   }
+  // The list is built before its first line: the bar moves by the trees
+  // done, in the candidates' measure.
+  void Building(std::int64_t done, std::int64_t total) override {
+    if (total <= 0 || !pace_.Due()) return;
+    SendProgress(static_cast<double>(candidates_) * static_cast<double>(done) / static_cast<double>(total),
+                 static_cast<double>(candidates_));
+  }
 
  private:
   LineBatches& lines_;

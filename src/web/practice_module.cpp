@@ -9,11 +9,14 @@
 #include <emscripten/emscripten.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "json_text.h"
+#include "tavimo/practice/dealing.h"
 #include "tavimo/practice/session.h"
 #include "tavimo/practice/store_edit.h"
 
@@ -55,6 +58,17 @@ SettingsMap ReadEntries(std::string_view text) {
     text.remove_prefix(end + 1);
   }
   return entries;
+}
+
+std::string PackEntries(const SettingsMap& entries) {
+  std::string text;
+  for (const auto& [name, value] : entries) {
+    text += name;
+    text += '\x1f';
+    text += value;
+    text += '\x1e';
+  }
+  return text;
 }
 
 std::string_view KindName(practice::VerdictKind kind) {
@@ -132,14 +146,7 @@ EMSCRIPTEN_KEEPALIVE void tavimo_practice_load(const char* entries, double seed)
 // The entries as the last action left them, in the form Load takes.
 EMSCRIPTEN_KEEPALIVE const char* tavimo_practice_entries() {
   using namespace tavimo::web;
-  std::string text;
-  for (const auto& [name, value] : gStore.Entries()) {
-    text += name;
-    text += '\x1f';
-    text += value;
-    text += '\x1e';
-  }
-  return Reply(std::move(text));
+  return Reply(PackEntries(gStore.Entries()));
 }
 
 EMSCRIPTEN_KEEPALIVE void tavimo_practice_today(int year, int month, int day) {
@@ -182,6 +189,52 @@ EMSCRIPTEN_KEEPALIVE int tavimo_practice_act(const char* action, int slot, const
 EMSCRIPTEN_KEEPALIVE const char* tavimo_practice_view(double now) {
   using namespace tavimo::web;
   return Reply(ViewJson(gSession->View(now)));
+}
+
+// Whether the day's counted attempt is in play in the entries given:
+// claimed and not ended.
+EMSCRIPTEN_KEEPALIVE int tavimo_practice_day_in_play(const char* entries, int year, int month, int day) {
+  using namespace tavimo::web;
+  const auto record = tavimo::practice::DailyRecordIn(
+      ReadEntries(entries),
+      {.year = year, .month = static_cast<unsigned>(month), .day = static_cast<unsigned>(day)});
+  return record && !record->ended ? 1 : 0;
+}
+
+// The entries given with the day's attempt in play ended as left, as a
+// window that closes leaves it: the hand skipped, the streak ended, the
+// day unsolved. For a page that went (a reload, a tab closed) in the middle
+// of the day's hand; "" when that day is not in play.
+EMSCRIPTEN_KEEPALIVE const char* tavimo_practice_close_day(const char* entries, int year, int month, int day) {
+  using namespace tavimo::web;
+  namespace practice = tavimo::practice;
+  const practice::Day date{.year = year, .month = static_cast<unsigned>(month), .day = static_cast<unsigned>(day)};
+  SettingsMap map = ReadEntries(entries);
+  std::optional<practice::DailyRecord> record = practice::DailyRecordIn(map, date);
+  if (!record || record->ended) return Reply(std::string());
+  practice::Round round(practice::DailyHand(year, date.month, date.day).rating.level);
+  record->ended = true;
+  practice::ApplyEdit(map, practice::RecordHand{round.Leave(), std::pair{date, *record}});
+  return Reply(PackEntries(map));
+}
+
+// Entries a player imports, read as the desktop reads its file: {"summary":
+// the statistics' line} when they read back whole, {"damaged": true} when
+// the statistics in them are damaged (the desktop would set such a file
+// aside and start from zero) or an entry would not read back as it is.
+EMSCRIPTEN_KEEPALIVE const char* tavimo_practice_check_entries(const char* entries) {
+  using namespace tavimo::web;
+  namespace practice = tavimo::practice;
+  const SettingsMap map = ReadEntries(entries);
+  const std::optional<SettingsMap> again = practice::ParseSettings(practice::FormatSettings(map));
+  const std::optional<practice::Statistics> statistics = practice::StatisticsIn(map);
+  JsonObject reply;
+  if (!again || *again != map || !statistics) {
+    reply.Bool("damaged", true);
+  } else {
+    reply.Text("summary", practice::SummaryText(*statistics));
+  }
+  return Reply(reply.Close());
 }
 
 // The line to share for today's hand, or "" before it was dealt.

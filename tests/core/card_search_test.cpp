@@ -177,6 +177,45 @@ TEST(CardSearch, CountsOfDistinctCards) {
   EXPECT_EQ(430080 / 4, CardSearch(ReadCardHand(repeated, "24")).CandidateCount());
 }
 
+// The progress of building the list: it grows after each split, ends at
+// every tree of the hand, and the list is the one built without it; on
+// the unfiltered path (a target of 0, or three cards) and the filtered one.
+struct BuildCase {
+  const char* name;
+  std::vector<std::string_view> cards;
+  const char* target;
+};
+class BuildProgress : public ::testing::TestWithParam<BuildCase> {};
+
+TEST_P(BuildProgress, GrowsToEveryTreeWithTheSameList) {
+  const CardHand hand = ReadCardHand(GetParam().cards, GetParam().target);
+  const CardSearch search(hand);
+  std::vector<std::int64_t> told;
+  std::int64_t totalTold = 0;
+  const std::vector<CardSolution> found = search.Solutions([&](std::int64_t done, std::int64_t total) {
+    told.push_back(done);
+    totalTold = total;
+  });
+  const std::int64_t trees = TreeCount(static_cast<int>(hand.values.size()));
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_GT(told.front(), 0);
+  EXPECT_EQ(trees, told.back());
+  EXPECT_EQ(trees, totalTold);
+  const std::vector<CardSolution> plain = search.Solutions();
+  ASSERT_EQ(plain.size(), found.size());
+  for (std::size_t n = 0; n < plain.size(); ++n) EXPECT_EQ(plain[n].tree, found[n].tree);
+}
+
+const BuildCase kBuildCases[] = {
+    {"ThreeCards", {"2", "3", "4"}, "24"},
+    {"FiveUnfiltered", {"1", "2", "3", "4", "5"}, "0"},
+    {"FiveFiltered", {"1", "2", "3", "4", "5"}, "24"},
+    {"FiveRepeats", {"2", "2", "3", "3", "7"}, "24"},
+};
+INSTANTIATE_TEST_SUITE_P(Hands, BuildProgress, ::testing::ValuesIn(kBuildCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Counting by value against the trees' search: the same number of
 // solutions and the same first one (index and value), for one to six cards,
 // equal texts ("3" and "3.0" are two cards, "8" and "8" one), zeros and

@@ -48,3 +48,18 @@ export function solveByTaps(cardTexts, target) {
   };
   return search(cardTexts.map(parse));
 }
+
+/** Plays the dealt hand to its end by clicking cards and operators; waits for 正确. */
+export async function playHandByClicks(page) {
+  await page.waitForFunction(() => !document.querySelector('.card').disabled);
+  const cards = await page.locator('.card').allTextContents();
+  const target = await page.locator('#practice-target').inputValue();
+  const taps = solveByTaps(cards, target);
+  if (!taps) throw new Error(`no way found for ${cards} to ${target}`);
+  for (const [first, op, second] of taps) {
+    await page.click(`.card[data-slot="${first}"]`);
+    await page.click(`.operator[data-op="${op}"]`);
+    await page.click(`.card[data-slot="${second}"]`);
+  }
+  await page.waitForFunction(() => document.querySelector('#verdict').classList.contains('right'));
+}

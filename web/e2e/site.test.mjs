@@ -169,7 +169,8 @@ describe('on the desktop', () => {
     });
     assert.ok(moving, 'the run showed it was going');
     await page.waitForFunction(() => !document.querySelector('#start').disabled);
-    assert.equal(await page.locator('#message').textContent(), texts.kWebStopped);
+    // Stopped before its list was built: it found nothing yet, and says so.
+    assert.equal(await page.locator('#message').textContent(), texts.kWebStoppedNone);
     await page.selectOption('#card-count', '4');
     for (const [n, value] of ['7', '-7', '3', '-3'].entries()) await page.fill(`#card-${n + 1}`, value);
     await page.click('#start');

@@ -1,9 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's side of the worker: one worker at a time, started on first
-// use; stopping a run ends the worker, and the next call starts a new one.
+// The page's side of the workers: the search's, started on first use,
+// which stopping a run ends (the next run starts a new one); and the
+// calculator's own, so that a calculation never waits behind a search nor
+// goes with one that is stopped.
 import * as Comlink from 'comlink';
 import type { RunNews, WorkerApi } from './worker';
 import type { CalcReply, RunReply, RunRequest } from './core/bridge.js';
+import { decimalSeparator } from './decimal';
+
+export { decimalSeparator } from './decimal';
+
+function startWorker(): { worker: Worker; api: Comlink.Remote<WorkerApi> } {
+  const worker = new Worker(new URL('./worker.ts', import.meta.url), { type: 'module' });
+  const api = Comlink.wrap<WorkerApi>(worker);
+  void api.ready(decimalSeparator());
+  return { worker, api };
+}
 
 export interface RunView {
   lines(list: number, text: string): void;
@@ -11,21 +23,17 @@ export interface RunView {
   progress(position: number, maximum: number): void;
 }
 
-/** The decimal separator of the user's number format. */
-export function decimalSeparator(locale?: string): string {
-  const part = new Intl.NumberFormat(locale).formatToParts(1.5).find((p) => p.type === 'decimal');
-  return part?.value === ',' ? ',' : '.';
-}
-
 export class Engine {
   private worker: Worker | null = null;
   private api: Comlink.Remote<WorkerApi> | null = null;
   private stopRun: (() => void) | null = null;
   private view: RunView | null = null;
+  private calculator: Comlink.Remote<WorkerApi> | null = null;
 
   private start(): Comlink.Remote<WorkerApi> {
     if (this.api) return this.api;
-    this.worker = new Worker(new URL('./worker.ts', import.meta.url), { type: 'module' });
+    const { worker, api } = startWorker();
+    this.worker = worker;
     this.worker.addEventListener('message', (event: MessageEvent<RunNews>) => {
       const news = event.data;
       if (!this.view || typeof news !== 'object' || news === null || !('tavimo' in news)) return;
@@ -33,8 +41,7 @@ export class Engine {
       else if (news.tavimo === 'status') this.view.status(news.text);
       else this.view.progress(news.position, news.maximum);
     });
-    this.api = Comlink.wrap<WorkerApi>(this.worker);
-    void this.api.ready(decimalSeparator());
+    this.api = api;
     return this.api;
   }
 
@@ -76,6 +83,7 @@ export class Engine {
   }
 
   calc(expression: string): Promise<CalcReply> {
-    return this.start().calc(expression);
+    this.calculator ??= startWorker().api;
+    return this.calculator.calc(expression);
   }
 }

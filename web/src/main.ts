@@ -51,12 +51,32 @@ main.append(notice);
 window.addEventListener('hashchange', show);
 show();
 
-registerSW({
+// A new version is taken when the player says so, between hands: the page
+// is never reloaded under a hand in play, not even when the player of
+// another tab takes the new version (it then waits here for its button).
+let accepted = false;
+let active = false;
+const prompt = () => {
+  if (document.getElementById('reload')) return;
+  const reload = element('button', { type: 'button', id: 'reload' }, texts.kWebReload);
+  reload.addEventListener('click', () => {
+    reload.disabled = true;
+    accepted = true;
+    if (active) location.reload();
+    else void updateSW(true);
+  });
+  notice.replaceChildren(texts.kWebUpdated, ' ', reload);
+};
+const updateSW = registerSW({
   immediate: true,
   onOfflineReady() {
     notice.textContent = texts.kWebOffline;
   },
-  onNeedRefresh() {
-    notice.textContent = texts.kWebUpdated;
+  onNeedRefresh: prompt,
+  // The new version controls the page now.
+  onNeedReload() {
+    active = true;
+    if (accepted) location.reload();
+    else prompt();
   },
 });

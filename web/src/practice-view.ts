@@ -4,7 +4,7 @@
 import * as Comlink from 'comlink';
 import { compact, format, texts } from './texts';
 import { copyText, element, saveText } from './dom';
-import { entriesFromFile, entriesToFile, type PracticeView } from './core/practice';
+import { entriesFromFile, entriesToFile, kMaxImportBytes, type Entries, type PracticeView } from './core/practice';
 import type { PracticeApi, PracticeReply } from './practice-worker';
 import { Sound } from './sound';
 
@@ -38,6 +38,19 @@ export function keyAction(event: { key: string; altKey: boolean; ctrlKey: boolea
 }
 
 const kOperators = ['+', '-', '*', '/'];
+
+/**
+ * Whether the verdict the view carries differs from the one drawn: a new
+ * verdict (its serial moved) or one the session changed without a new
+ * serial, as when a deal or a step back clears it.
+ */
+export function verdictChanged(
+  shown: { serial: number; text: string; kind: string } | null,
+  view: Pick<PracticeView, 'verdict' | 'verdictKind' | 'verdictSerial'>,
+): boolean {
+  return shown === null || shown.serial !== view.verdictSerial || shown.text !== view.verdict ||
+    shown.kind !== view.verdictKind;
+}
 
 export function practiceView(): HTMLElement {
   const worker = new Worker(new URL('./practice-worker.ts', import.meta.url), { type: 'module' });
@@ -118,7 +131,26 @@ export function practiceView(): HTMLElement {
     element('form', { method: 'dialog' }, element('button', { class: 'primary' }, texts.kPracticeOk)),
   );
 
-  let lastSerial = -1;
+  // The verdict as last drawn from the session; the page's own words (a
+  // share's line) stand until the session's verdict changes.
+  // Before an import replaces anything: what stands now and what would.
+  const importNow = element('p', { id: 'import-now' });
+  const importThen = element('p', { id: 'import-then' });
+  const importReplace = element('button', { type: 'button', id: 'import-replace', class: 'primary' },
+    texts.kWebImportReplace);
+  const importCancel = element('button', { type: 'button', id: 'import-cancel' }, texts.kWebImportCancel);
+  const importDialog = element(
+    'dialog',
+    { id: 'import-dialog', 'aria-label': texts.kWebImport },
+    element('h2', {}, texts.kWebImport),
+    element('p', {}, texts.kWebImportQuestion),
+    importNow,
+    importThen,
+    element('div', { class: 'row' }, importReplace, importCancel),
+  );
+  let importing: Entries | null = null;
+
+  let shownVerdict: { serial: number; text: string; kind: string } | null = null;
   let saidTrouble = false;
   let ticking: ReturnType<typeof setInterval> | null = null;
 
@@ -141,14 +173,18 @@ export function practiceView(): HTMLElement {
     undo.disabled = !view.canUndo;
     restart.disabled = !view.canRestart;
     built.textContent = view.expression;
-    if (view.verdictSerial !== lastSerial) {
-      lastSerial = view.verdictSerial;
+    if (verdictChanged(shownVerdict, view)) {
+      const fresh = shownVerdict === null || view.verdictSerial !== shownVerdict.serial;
+      shownVerdict = { serial: view.verdictSerial, text: view.verdict, kind: view.verdictKind };
       verdict.textContent = view.verdict;
       verdict.className = `verdict ${view.verdictKind}`;
-      // Restarted so that the same verdict again is seen and heard.
-      void verdict.offsetWidth;
-      verdict.classList.add('fresh');
-      if (view.verdictKind === 'right' || view.verdictKind === 'wrong') sound.play(view.verdictKind);
+      // A new verdict, even the same text again, is restarted so that it is
+      // seen and heard; a cleared one just goes.
+      if (fresh && view.verdict !== '') {
+        void verdict.offsetWidth;
+        verdict.classList.add('fresh');
+        if (view.verdictKind === 'right' || view.verdictKind === 'wrong') sound.play(view.verdictKind);
+      }
     }
     time.textContent = view.time;
     notes.replaceChildren(...view.notes.map((note) => element('li', {}, note)));
@@ -173,9 +209,22 @@ export function practiceView(): HTMLElement {
     }
   };
 
+  // Actions sent and not yet answered: each is written to storage before
+  // its answer comes, so while one is out the page asks before it goes.
+  let writing = 0;
   const act = async (name: Parameters<PracticeApi['act']>[0], slot = 0, text = '') => {
-    show(await session.act(name, slot, text));
+    ++writing;
+    try {
+      show(await session.act(name, slot, text));
+    } finally {
+      --writing;
+    }
   };
+  window.addEventListener('beforeunload', (event) => {
+    if (writing === 0) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
   const choose = async () => {
     await session.choose({
       level: Number(level.value),
@@ -238,12 +287,31 @@ export function practiceView(): HTMLElement {
   importButton.addEventListener('click', () => importInput.click());
   importInput.addEventListener('change', async () => {
     const file = importInput.files?.[0];
+    importInput.value = '';
     if (!file) return;
-    const entries = entriesFromFile(await file.text());
-    if (!entries) {
-      trouble.textContent = texts.kWebImportFailed;
+    trouble.textContent = '';
+    // A file too large is not read at all.
+    const text = file.size > kMaxImportBytes ? '' : await file.text();
+    const check = await session.checkImport(text ? entriesFromFile(text) : null, file.size);
+    if ('refused' in check) {
+      trouble.textContent = check.refused === 'large' ? texts.kWebImportTooLarge
+        : check.refused === 'damaged' ? texts.kWebImportDamaged : texts.kWebImportFailed;
       return;
     }
+    importing = check.entries;
+    importNow.textContent = format(texts.kWebImportNow, check.now);
+    importThen.textContent = format(texts.kWebImportThen, check.then);
+    importDialog.showModal();
+  });
+  importCancel.addEventListener('click', () => {
+    importing = null;
+    importDialog.close();
+  });
+  importReplace.addEventListener('click', async () => {
+    const entries = importing;
+    importing = null;
+    importDialog.close();
+    if (!entries) return;
     await session.importEntries(entries);
     location.reload();
   });
@@ -274,11 +342,12 @@ export function practiceView(): HTMLElement {
       element('label', { class: 'option', for: 'sound' }, soundBox, element('span', {}, texts.kWebSound))),
     trouble,
     helpDialog,
+    importDialog,
   );
 
   // The keys of the desktop window, where no box takes them.
   document.addEventListener('keydown', (event) => {
-    if (root.hidden || helpDialog.open) return;
+    if (root.hidden || helpDialog.open || importDialog.open) return;
     const inBox = event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement ||
       event.target instanceof HTMLTextAreaElement;
     const what = keyAction(event);

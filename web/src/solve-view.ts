@@ -7,6 +7,7 @@ import { copyText, element, saveText } from './dom';
 import { LineList } from './lines';
 import type { Engine } from './engine';
 import type { RunReply } from './core/bridge.js';
+import { localDecimal } from './decimal';
 
 /** Lines a list shows whole; a longer list shows its head, and copy and save give all. */
 export const kShownLines = 1000;
@@ -24,6 +25,7 @@ const kCardNames = [
   texts.kWebNameNumber6,
 ];
 const kDefaultCards = ['7', '-7', '3', '-3', '', ''];
+// 3.5 is written with the separator the boxes take, as in the window.
 const kExample = ['-7', '8', '-3', '3.5'];
 
 /** A list box with its name, its count and its copy and save buttons. */
@@ -141,6 +143,10 @@ export function solveView(engine: Engine): HTMLElement {
     trace.clear();
     last = null;
     say('');
+    // Nothing of the last puzzle stands over this one: its caption and
+    // lines go now, not when this run first reports.
+    status.textContent = texts.kMainCaption;
+    showLists();
     // Moving without a figure until the run says how far it is.
     progress.removeAttribute('value');
     setRunning(true);
@@ -176,7 +182,7 @@ export function solveView(engine: Engine): HTMLElement {
       last = reply;
       if (!progress.hasAttribute('value')) progress.value = reply === null ? 0 : progress.max;
       if (reply === null) {
-        say(texts.kWebStopped);
+        say(all.length > 0 ? texts.kWebStopped : texts.kWebStoppedNone);
       } else {
         if (reply.status) status.textContent = reply.status;
         say(reply.message);
@@ -196,7 +202,7 @@ export function solveView(engine: Engine): HTMLElement {
     count.value = '4';
     showCount();
     kExample.forEach((value, n) => {
-      cards[n].value = value;
+      cards[n].value = localDecimal(value);
     });
     target.value = '24';
     void run();

@@ -44,7 +44,11 @@ export class EntriesStorage {
    * returns the entries to store, or null to leave them. Without storage
    * `body` gets null and works on what it has.
    */
-  async update<T>(body: (stored: Entries | null) => { entries: Entries | null; result: T }): Promise<T> {
+  async update<T>(
+    body: (stored: Entries | null) =>
+      | { entries: Entries | null; result: T }
+      | Promise<{ entries: Entries | null; result: T }>,
+  ): Promise<T> {
     const run = async () => {
       const db = await this.open();
       let stored: Entries | null = null;
@@ -55,7 +59,7 @@ export class EntriesStorage {
           this.fail('refused');
         }
       }
-      const { entries, result } = body(stored);
+      const { entries, result } = await body(stored);
       if (this.db && entries) {
         try {
           await this.db.put(kStore, entries, kKey);

@@ -75,6 +75,9 @@ export function unpackEntries(text: string): Entries {
   return entries;
 }
 
+/** The largest statistics file taken in, as the desktop's. */
+export const kMaxImportBytes = 1 << 20;
+
 /** Entries read from a file the player imports: an object of texts only. */
 export function entriesFromFile(text: string): Entries | null {
   let value: unknown;
@@ -111,6 +114,10 @@ export function makePractice(module: any) {
     }
   };
   return {
+    /** The separator that typed answers, targets and the numbers shown take. */
+    setDecimalSeparator(separator: string): void {
+      module._tavimo_set_decimal_separator(separator.charCodeAt(0));
+    },
     load(entries: Entries, seed: number): void {
       withText(packEntries(entries), (p) => module._tavimo_practice_load(p, seed));
     },
@@ -133,6 +140,27 @@ export function makePractice(module: any) {
     },
     dailyResult(): string {
       return module.UTF8ToString(module._tavimo_practice_daily_result());
+    },
+    /** Whether the date's counted attempt is claimed and not ended in `entries`. */
+    dayInPlay(entries: Entries, date: Date): boolean {
+      return withText(packEntries(entries), (p) =>
+        module._tavimo_practice_day_in_play(p, date.getFullYear(), date.getMonth() + 1, date.getDate()) !== 0,
+      );
+    },
+    /** `entries` with the date's attempt in play ended as left (skipped, unsolved), or null when none is. */
+    closeDay(entries: Entries, date: Date): Entries | null {
+      const text = withText(packEntries(entries), (p) =>
+        module.UTF8ToString(
+          module._tavimo_practice_close_day(p, date.getFullYear(), date.getMonth() + 1, date.getDate()),
+        ),
+      );
+      return text === '' ? null : unpackEntries(text);
+    },
+    /** Entries to import as the core reads them: their statistics' line, or damaged. */
+    checkEntries(entries: Entries): { summary: string } | { damaged: true } {
+      return withText(packEntries(entries), (p) =>
+        JSON.parse(module.UTF8ToString(module._tavimo_practice_check_entries(p))),
+      );
     },
   };
 }

@@ -32,6 +32,12 @@ class CardRunOutput {
   virtual bool Stopped() { return false; }
   // How far a traced run has come, after each Stopped() that said no.
   virtual void Progress(std::int64_t tried) { (void)tried; }
+  // How far an untraced run has come while it builds its list, before
+  // its first line: `done` of `total` trees, now and then.
+  virtual void Building(std::int64_t done, std::int64_t total) {
+    (void)done;
+    (void)total;
+  }
 };
 
 struct CardRunResult {

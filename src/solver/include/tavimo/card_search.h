@@ -18,6 +18,7 @@
 // less tightly, a right operand when it does not bind more tightly.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,8 +58,13 @@ class CardSearch {
   // How many candidates the hand has: trees of equal-text cards count once.
   std::int64_t CandidateCount() const noexcept { return candidates_; }
 
+  // How far Solutions() has come: `done` of `total` trees (candidates and
+  // the trees that exchange equal cards), told after each split of the
+  // cards, so that a front end can move a bar while a long list is built.
+  using BuildProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+
   // The matching candidates, in the candidates' order.
-  std::vector<CardSolution> Solutions() const;
+  std::vector<CardSolution> Solutions(const BuildProgress& progress = {}) const;
 
   // Every candidate in order: `visit(tree, value)` with the value rounded to
   // single precision, or nothing when it fails (the evaluator fails, or the

@@ -632,6 +632,17 @@ inline constexpr std::string_view kWebImport = "导入统计";
 inline constexpr std::string_view kWebImportFailed = "这个文件不是 Tavimo 的练习统计，没有导入。";
 inline constexpr std::string_view kWebStorageRefused = "浏览器不许保存统计：这个页面里照常计数，关闭后不会保留。";
 inline constexpr std::string_view kWebStorageFull = "浏览器的存储已满，统计无法保存：这个页面里照常计数。";
+inline constexpr std::string_view kWebStoppedNone = "已停止：还没有找到解。";
+inline constexpr std::string_view kWebReload = "重新载入";
+inline constexpr std::string_view kWebImportTooLarge = "这个文件超过 1 MiB，不是 Tavimo 的练习统计，没有导入。";
+inline constexpr std::string_view kWebImportDamaged = "这个文件里的练习统计已损坏，没有导入。";
+// The question before an import replaces the statistics: the lines of the
+// statistics kept now and of the file's.
+inline constexpr std::string_view kWebImportQuestion = "导入会替换这个浏览器里的全部练习统计（今日一题和最佳得分也一样）。";
+inline constexpr std::string_view kWebImportNow = "现在：{1}";
+inline constexpr std::string_view kWebImportThen = "导入后：{1}";
+inline constexpr std::string_view kWebImportReplace = "替换";
+inline constexpr std::string_view kWebImportCancel = "取消";
 
 
 }  // namespace tavimo::texts

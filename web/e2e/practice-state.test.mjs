@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 24点练习's state across deals, reloads and imports: the verdict on the
+// page is the session's, the day's hand is never left in play by a page
+// that went, the day streak shows from the first showing, and an import
+// is checked and confirmed before it replaces anything.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { desktop, launch, serveSite } from './support.mjs';
+import { playHandByClicks, solveByTaps } from './play.mjs';
+
+const texts = JSON.parse(readFileSync(new URL('../src/generated/texts.json', import.meta.url), 'utf8'));
+
+let server;
+let browser;
+before(async () => {
+  server = await serveSite();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function practicePage(context) {
+  const page = await context.newPage();
+  await page.goto(`${server.url}#practice`);
+  await page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
+  return page;
+}
+
+const verdictOf = (page) => page.locator('#verdict').textContent();
+
+describe('24点练习 in the browser', () => {
+  it('clears a verdict that the session cleared', async () => {
+    const context = await browser.newContext(desktop);
+    const page = await practicePage(context);
+    // A refused target, then a good one: the refusal goes with the deal.
+    await page.fill('#practice-target', 'abc');
+    await page.click('#next');
+    await page.waitForFunction((text) => document.querySelector('#verdict').textContent === text,
+      texts.kPracticeTargetInvalid);
+    await page.fill('#practice-target', '24');
+    await page.click('#next');
+    await page.waitForFunction(() => !document.querySelector('.card').disabled);
+    await page.waitForTimeout(300);
+    assert.equal(await verdictOf(page), '');
+    // A right answer, then the next hand: nothing stands over the new hand.
+    await playHandByClicks(page);
+    await page.click('#next');
+    await page.waitForFunction(() => document.querySelector('#time').textContent.startsWith('用时 0 '));
+    await page.waitForTimeout(300);
+    assert.equal(await verdictOf(page), '');
+    // A refused press, then 撤销: the refusal goes with the step.
+    const cards = await page.locator('.card').allTextContents();
+    await page.fill('#answer', `${cards[0]}+${cards[0]}+${cards[1]}+${cards[2]}`);
+    await page.click('#submit');
+    await page.waitForFunction(() => document.querySelector('#verdict').classList.contains('wrong'));
+    await page.click('.card[data-slot="0"]');
+    await page.click('.operator[data-op="+"]');
+    await page.click('.card[data-slot="1"]');
+    await page.waitForFunction(() => document.querySelector('.card[data-slot="0"]').hidden);
+    await page.click('#undo');
+    await page.waitForFunction(() => !document.querySelector('.card[data-slot="0"]').hidden);
+    await page.waitForTimeout(300);
+    assert.equal(await verdictOf(page), '');
+    await context.close();
+  });
+
+  it('closes the day\'s hand that a reload left in play, and says so truly', async () => {
+    const context = await browser.newContext(desktop);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    const page = await practicePage(context);
+    await page.click('#daily');
+    await page.waitForFunction(() => !document.querySelector('.card').disabled);
+    await page.reload();
+    await page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
+    // The day's attempt ended unsolved: skipped once, and the line says so.
+    await page.waitForFunction(() => /跳过 1 手/.test(document.querySelector('#summary').textContent), null,
+      { timeout: 5000 }).catch(() => undefined);
+    assert.match(await page.locator('#summary').textContent(), /跳过 1 手/);
+    await page.click('#share');
+    await page.waitForFunction(() => document.querySelector('#verdict').textContent.startsWith('24点练习'));
+    const shared = await page.evaluate(() => navigator.clipboard.readText());
+    assert.match(shared, /：未解，提示 0 次$/);
+    // A second tab's day's hand in play is not closed by another tab's load.
+    await context.close();
+
+    const two = await browser.newContext(desktop);
+    const first = await practicePage(two);
+    await first.click('#daily');
+    await first.waitForFunction(() => !document.querySelector('.card').disabled);
+    const second = await practicePage(two);
+    await second.waitForTimeout(500);
+    assert.doesNotMatch(await second.locator('#summary').textContent(), /跳过 1 手/);
+    await playHandByClicks(first);
+    await first.waitForFunction(() => /已解 1 /.test(document.querySelector('#summary').textContent));
+    await two.close();
+  });
+
+  it('shows the day streak from the first showing', async () => {
+    const context = await browser.newContext(desktop);
+    const page = await practicePage(context);
+    await page.click('#daily');
+    await playHandByClicks(page);
+    await page.waitForFunction((text) => document.querySelector('#days').textContent === text,
+      texts.kPracticeDaysInARow.replace('{1}', '1'));
+    await page.reload();
+    await page.waitForFunction(() => /已解 1 /.test(document.querySelector('#summary').textContent));
+    assert.equal(await page.locator('#days').textContent(), texts.kPracticeDaysInARow.replace('{1}', '1'));
+    await context.close();
+  });
+
+  it('imports only what the core reads, and asks before it replaces', async () => {
+    const context = await browser.newContext(desktop);
+    const page = await practicePage(context);
+    await page.click('#next');
+    await playHandByClicks(page);
+    await page.waitForFunction(() => /已解 1 /.test(document.querySelector('#summary').textContent));
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
+    const exported = JSON.parse(readFileSync(await download.path(), 'utf8'));
+    const folder = mkdtempSync(join(tmpdir(), 'tavimo-import-'));
+    const file = (name, value) => {
+      const path = join(folder, name);
+      writeFileSync(path, typeof value === 'string' ? value : JSON.stringify(value));
+      return path;
+    };
+    const changed = (name, value) => ({ tavimoPractice: { ...exported.tavimoPractice, [name]: value } });
+    // Counts the core's reader refuses, a streak beyond the solved hands, a file too large.
+    const refused = [
+      file('negative.json', changed('practice/solved', '-5')),
+      file('nan.json', changed('practice/solved', 'NaN')),
+      file('huge.json', changed('practice/solved', '1e308')),
+      file('streak.json', changed('practice/bestStreak', '7')),
+      file('large.json', { tavimoPractice: Object.fromEntries(
+        Array.from({ length: 60000 }, (_, n) => [`junk/key${n}`, 'x'.repeat(8)])) }),
+    ];
+    for (const path of refused) {
+      await page.evaluate(() => { document.querySelector('#storage-note').textContent = ''; });
+      await page.setInputFiles('#import-file', path);
+      await page.waitForFunction(() => document.querySelector('#storage-note').textContent !== '');
+      assert.notEqual(await page.locator('#storage-note').textContent(), '', path);
+      assert.equal(await page.locator('#import-dialog').evaluate((d) => d.open), false, path);
+    }
+    await page.reload();
+    await page.waitForFunction(() => /已解 1 /.test(document.querySelector('#summary').textContent));
+    // A good file: the dialog says what stands now and what would replace it.
+    const older = file('older.json', { tavimoPractice: {} });
+    await page.setInputFiles('#import-file', older);
+    await page.waitForFunction(() => document.querySelector('#import-dialog').open);
+    const question = await page.locator('#import-dialog').textContent();
+    assert.match(question, /已解 1 /);
+    assert.match(question, /已解 0 /);
+    await page.click('#import-cancel');
+    await page.reload();
+    await page.waitForFunction(() => /已解 1 /.test(document.querySelector('#summary').textContent));
+    await page.setInputFiles('#import-file', older);
+    await page.waitForFunction(() => document.querySelector('#import-dialog').open);
+    await Promise.all([page.waitForEvent('load'), page.click('#import-replace')]);
+    await page.waitForFunction(() => /已解 0 /.test(document.querySelector('#summary').textContent));
+    await context.close();
+  });
+});
+
+describe('closing the tab', () => {
+  it('waits for the last press to be written', async () => {
+    const context = await browser.newContext(desktop);
+    const page = await practicePage(context);
+    await page.click('#next');
+    await page.waitForFunction(() => !document.querySelector('.card').disabled);
+    // Every press but the last, whose write another tab then holds up.
+    const cards = await page.locator('.card').allTextContents();
+    const taps = solveByTaps(cards, '24');
+    const last = taps.pop();
+    for (const [first, op, second] of taps) {
+      await page.click(`.card[data-slot="${first}"]`);
+      await page.click(`.operator[data-op="${op}"]`);
+      await page.click(`.card[data-slot="${second}"]`);
+    }
+    await page.click(`.card[data-slot="${last[0]}"]`);
+    await page.click(`.operator[data-op="${last[1]}"]`);
+    const holder = await context.newPage();
+    await holder.goto(`${server.url}#solve`);
+    await holder.evaluate(() => new Promise((held) => {
+      void navigator.locks.request('tavimo-practice', () => new Promise((release) => {
+        window.releasePractice = release;
+        held();
+      }));
+    }));
+    await page.click(`.card[data-slot="${last[2]}"]`);
+    let asked = false;
+    page.on('dialog', async (dialog) => {
+      asked = dialog.type() === 'beforeunload';
+      await holder.evaluate(() => window.releasePractice());
+      await holder.waitForTimeout(500);
+      await dialog.accept();
+    });
+    const closed = page.waitForEvent('close');
+    await page.close({ runBeforeUnload: true });
+    // Without the question the tab is gone at once: the lock is let go for the record.
+    if (!asked) await holder.evaluate(() => window.releasePractice?.());
+    await closed;
+    const again = await practicePage(context);
+    await again.waitForTimeout(300);
+    assert.ok(asked, 'the page asked before it went');
+    assert.match(await again.locator('#summary').textContent(), /已解 1 /);
+    await context.close();
+  });
+});
