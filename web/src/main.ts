@@ -2,6 +2,7 @@
 // The page: one entry per view (解题, 计算器, 24点练习), the view chosen by the
 // address's #fragment so that reloading or sharing keeps it.
 import './style.css';
+import './phone.css';
 import { registerSW } from 'virtual:pwa-register';
 import { texts } from './texts';
 import { element } from './dom';
@@ -9,6 +10,7 @@ import { Engine } from './engine';
 import { solveView } from './solve-view';
 import { calcView } from './calc-view';
 import { practiceView } from './practice-view';
+import { moduleTroubleNote } from './module-trouble';
 
 const engine = new Engine();
 engine.warm();
@@ -21,6 +23,7 @@ const views = [
 const nav = document.getElementById('views')!;
 const main = document.getElementById('main')!;
 document.getElementById('loading')?.remove();
+main.append(moduleTroubleNote());
 const notice = element('p', { class: 'notice', role: 'status' });
 
 const made = new Map<string, HTMLElement>();

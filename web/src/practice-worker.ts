@@ -6,12 +6,13 @@
 import * as Comlink from 'comlink';
 import createTavimoCore from './generated/tavimo-core.mjs';
 import wasmUrl from './generated/tavimo-core.wasm?url';
+import { startModule } from './module-loader';
 import { makePractice, type Choices, type Entries, type PracticeAction, type PracticeView } from './core/practice';
 import { EntriesStorage } from './store';
 
 const storage = new EntriesStorage();
 const now = () => performance.now() / 1000;
-const ready = createTavimoCore({ locateFile: () => wasmUrl }).then(async (module: unknown) => {
+const ready = startModule(createTavimoCore, wasmUrl).then(async (module: unknown) => {
   const practice = makePractice(module);
   await storage.update((stored) => {
     practice.load(stored ?? {}, Math.floor(Math.random() * 2 ** 52));

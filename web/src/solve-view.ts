@@ -6,6 +6,7 @@ import { compact, format, texts } from './texts';
 import { copyText, element, saveText } from './dom';
 import { LineList } from './lines';
 import type { Engine } from './engine';
+import { sayModuleTrouble } from './module-trouble';
 import type { RunReply } from './core/bridge.js';
 
 /** Lines a list shows whole; a longer list shows its head, and copy and save give all. */
@@ -182,8 +183,8 @@ export function solveView(engine: Engine): HTMLElement {
         say(reply.message);
         if (reply.end === 'input') status.textContent = texts.kMainCaption;
       }
-    } catch {
-      say(texts.kWebWorkerFailed);
+    } catch (error) {
+      say(sayModuleTrouble(error) ?? texts.kWebWorkerFailed);
     } finally {
       setRunning(false);
       showLists();

@@ -624,6 +624,12 @@ inline constexpr std::string_view kWebLoading = "正在载入……";
 inline constexpr std::string_view kWebOffline = "已可离线使用。";
 inline constexpr std::string_view kWebUpdated = "有新版本，重新载入即可使用。";
 inline constexpr std::string_view kWebWorkerFailed = "计算出错，请重新载入页面。";
+// The page's module could not start: why, and what the player can do.
+inline constexpr std::string_view kWebModuleAbsent =
+    "这个浏览器没有 WebAssembly（或已将它关闭，如 iPhone 的锁定模式），本页无法计算。请换用较新的浏览器，或为本站关闭锁定模式后重新载入。";
+inline constexpr std::string_view kWebModuleDownload = "计算模块没有下载成功，本页无法计算。请连上网络后重新载入页面。";
+inline constexpr std::string_view kWebModuleStart =
+    "计算模块无法在这个浏览器里启动，本页无法计算。请把浏览器更新到最新版本，或换用其他浏览器。";
 inline constexpr std::string_view kWebShare = "分享结果";
 inline constexpr std::string_view kWebShared = "已分享。";
 inline constexpr std::string_view kWebSound = "声音";
