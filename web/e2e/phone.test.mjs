@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every browser and phone needs of the built site: a module that
-// cannot start is said in each view.
+// cannot start is said in each view; a minus typed by the ± keys.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -48,4 +48,30 @@ describe('a module that cannot start', () => {
       await context.close();
     });
   }
+});
+
+describe('the ± keys', () => {
+  it('turn the sign of the solver\'s boxes and the practice\'s target, the keypad kept open', async () => {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    await page.goto(server.url);
+    const first = page.getByRole('textbox', { name: texts.kNameNumber1, exact: true });
+    await first.tap();
+    await page.getByRole('button', { name: `${texts.kNameNumber1}：改变正负号` }).tap();
+    assert.equal(await first.inputValue(), '-7');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'card-1');
+    await page.getByRole('button', { name: `${texts.kNameTarget}：改变正负号` }).tap();
+    assert.equal(await page.locator('#target').inputValue(), '-24');
+
+    await page.goto(`${server.url}#practice`);
+    await page.getByRole('button', { name: `${texts.kPracticeTarget}：改变正负号` }).tap();
+    assert.equal(await page.locator('#practice-target').inputValue(), '-24');
+    // The session took it: the next showing of its choices keeps it.
+    await page.getByRole('button', { name: texts.kPracticeNext.replace(/\s*F\d+$/, '') }).tap();
+    await page.waitForFunction(() => !document.querySelector('.card').disabled);
+    await page.locator('#hand-line').tap();
+    await page.waitForTimeout(700);
+    assert.equal(await page.locator('#practice-target').inputValue(), '-24');
+    await context.close();
+  });
 });

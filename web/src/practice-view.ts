@@ -7,6 +7,7 @@ import { copyText, element, saveText } from './dom';
 import { entriesFromFile, entriesToFile, type PracticeView } from './core/practice';
 import type { PracticeApi, PracticeReply } from './practice-worker';
 import { Sound } from './sound';
+import { withSignKey } from './number-input';
 
 /** A button's text without the key that goes with it: "发牌 F2" → "发牌". */
 export function withoutKey(text: string): { name: string; key: string } {
@@ -254,7 +255,8 @@ export function practiceView(): HTMLElement {
     element('div', { class: 'choices' },
       field(texts.kPracticeLevel, level),
       field(texts.kPracticeRange, range),
-      field(texts.kPracticeTarget, target),
+      element('div', { class: 'field' }, element('label', { for: target.id }, texts.kPracticeTarget),
+        withSignKey(target, texts.kPracticeTarget)),
       field(texts.kPracticeChallengeName, length)),
     element('div', { class: 'row actions' }, next, daily, challenge),
     handLine,

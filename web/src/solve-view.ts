@@ -7,6 +7,7 @@ import { copyText, element, saveText } from './dom';
 import { LineList } from './lines';
 import type { Engine } from './engine';
 import { sayModuleTrouble } from './module-trouble';
+import { withSignKey } from './number-input';
 import type { RunReply } from './core/bridge.js';
 
 /** Lines a list shows whole; a longer list shows its head, and copy and save give all. */
@@ -113,7 +114,7 @@ export function solveView(engine: Engine): HTMLElement {
 
   const cardFields = cards.map((input, n) =>
     element('div', { class: 'field card-field', 'data-index': `${n + 1}` },
-      element('label', { for: input.id }, kCardNames[n]), input),
+      element('label', { for: input.id }, kCardNames[n]), withSignKey(input, kCardNames[n])),
   );
   const showCount = () => {
     const n = Number(count.value);
@@ -222,7 +223,7 @@ export function solveView(engine: Engine): HTMLElement {
     element('p', { class: 'lead' }, texts.kMainLabel2),
     element('div', { class: 'field' }, element('label', { for: 'card-count' }, texts.kWebCardCount), count),
     element('div', { class: 'cards-grid' }, ...cardFields),
-    element('div', { class: 'field' }, element('label', { for: 'target' }, texts.kNameTarget), target),
+    element('div', { class: 'field' }, element('label', { for: 'target' }, texts.kNameTarget), withSignKey(target, texts.kNameTarget)),
     element('div', { class: 'options' },
       option(first, texts.kMainCheckBox1),
       option(fast, texts.kMainCheckBox2),

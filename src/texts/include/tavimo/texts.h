@@ -633,6 +633,9 @@ inline constexpr std::string_view kWebModuleStart =
 inline constexpr std::string_view kWebShare = "分享结果";
 inline constexpr std::string_view kWebShared = "已分享。";
 inline constexpr std::string_view kWebSound = "声音";
+// The key beside a number box that turns its sign (a phone's number pad may have no minus).
+inline constexpr std::string_view kWebSignKey = "±";
+inline constexpr std::string_view kWebSignKeyName = "{1}：改变正负号";
 inline constexpr std::string_view kWebExport = "导出统计";
 inline constexpr std::string_view kWebImport = "导入统计";
 inline constexpr std::string_view kWebImportFailed = "这个文件不是 Tavimo 的练习统计，没有导入。";
