@@ -9,11 +9,13 @@
 #include <emscripten/emscripten.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "json_text.h"
+#include "tavimo/practice/daily.h"
 #include "tavimo/practice/session.h"
 #include "tavimo/practice/store_edit.h"
 
@@ -188,6 +190,16 @@ EMSCRIPTEN_KEEPALIVE const char* tavimo_practice_view(double now) {
 EMSCRIPTEN_KEEPALIVE const char* tavimo_practice_daily_result() {
   using namespace tavimo::web;
   return Reply(gSession->DailyResult().value_or(std::string()));
+}
+
+// The same line without the session's verdict about it, or "" before the
+// day's hand was dealt: the page keeps it ready, so that a tap on 分享结果
+// reaches the share sheet or the clipboard while the tap still counts.
+EMSCRIPTEN_KEEPALIVE const char* tavimo_practice_daily_line() {
+  using namespace tavimo::web;
+  const tavimo::practice::Day& today = gSession->Today();
+  const std::optional<tavimo::practice::DailyRecord> record = gStore.DayRecord(today);
+  return Reply(record ? tavimo::practice::DailyResultLine(today, *record) : std::string());
 }
 
 }  // extern "C"

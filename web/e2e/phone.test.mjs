@@ -75,3 +75,75 @@ describe('the ± keys', () => {
     await context.close();
   });
 });
+
+// Installed before the page's scripts: whether a call came in the task of
+// a tap's click (its handlers, the change it makes), not after a reply from
+// a worker, which comes in a task of its own: Safari refuses a share, a
+// copy or a sound then.
+function watchTaps({ share }) {
+  window.__calls = [];
+  let inTap = false;
+  window.addEventListener(
+    'click',
+    () => {
+      inTap = true;
+      setTimeout(() => (inTap = false));
+    },
+    true,
+  );
+  const record = (what, text) => window.__calls.push({ what, text, inTap });
+  if (share) {
+    navigator.share = async ({ text }) => record('share', text);
+    const original = window.matchMedia.bind(window);
+    window.matchMedia = (query) => (query === '(pointer: coarse)' ? { matches: true, media: query } : original(query));
+  } else {
+    Object.defineProperty(navigator, 'clipboard', {
+      value: { writeText: async (text) => record('copy', text), readText: async () => '' },
+    });
+  }
+  const Context = window.AudioContext;
+  window.AudioContext = class extends Context {
+    constructor() {
+      super();
+      record('sound');
+    }
+  };
+}
+
+describe('inside the tap', () => {
+  for (const [name, share] of [['the share sheet', true], ['the clipboard', false]]) {
+    it(`分享结果 reaches ${name} while the tap is handled`, async () => {
+      const context = await browser.newContext(phone);
+      await context.addInitScript(watchTaps, { share });
+      const page = await context.newPage();
+      await page.goto(`${server.url}#practice`);
+      await page.getByRole('button', { name: texts.kPracticeDaily.replace(/\s*F\d+$/, '') }).tap();
+      await page.waitForFunction(() => !document.querySelector('.card').disabled);
+      // The line is taken again after each action: a moment for its reply.
+      await page.waitForTimeout(300);
+      await page.getByRole('button', { name: texts.kWebShare }).tap();
+      await page.waitForFunction(() => window.__calls.some((call) => call.what !== 'sound'));
+      const [call] = await page.evaluate(() => window.__calls.filter((c) => c.what !== 'sound'));
+      assert.equal(call.what, share ? 'share' : 'copy');
+      assert.match(call.text, /^24点练习 今日一题 \d{4}-\d{2}-\d{2}/);
+      assert.equal(call.inTap, true, 'called after the tap had passed');
+      await context.close();
+    });
+  }
+
+  it('the sound\'s AudioContext is made in a tap, not when the verdict comes', async () => {
+    const context = await browser.newContext(phone);
+    await context.addInitScript(watchTaps, { share: true });
+    const page = await context.newPage();
+    await page.goto(`${server.url}#practice`);
+    await page.getByLabel(texts.kWebSound).tap();
+    await page.getByRole('button', { name: texts.kPracticeNext.replace(/\s*F\d+$/, '') }).tap();
+    await page.waitForFunction(() => !document.querySelector('.card').disabled);
+    await page.locator('#answer').fill('1+1');
+    await page.locator('#submit').tap();
+    await page.waitForFunction(() => document.querySelector('#verdict').classList.contains('wrong'));
+    const sounds = await page.evaluate(() => window.__calls.filter((c) => c.what === 'sound'));
+    assert.deepEqual(sounds, [{ what: 'sound', text: undefined, inTap: true }]);
+    await context.close();
+  });
+});

@@ -3,11 +3,13 @@
 // keys to it; the game itself is the core's (practice::Session).
 import * as Comlink from 'comlink';
 import { compact, format, texts } from './texts';
-import { copyText, element, saveText } from './dom';
+import { element, saveText } from './dom';
 import { entriesFromFile, entriesToFile, type PracticeView } from './core/practice';
 import type { PracticeApi, PracticeReply } from './practice-worker';
 import { Sound } from './sound';
 import { withSignKey } from './number-input';
+import { shareOrCopy } from './share';
+import { storageKept } from './persist';
 
 /** A button's text without the key that goes with it: "发牌 F2" → "发牌". */
 export function withoutKey(text: string): { name: string; key: string } {
@@ -174,8 +176,14 @@ export function practiceView(): HTMLElement {
     }
   };
 
+  // 分享结果's line, kept ready for the tap (share.ts says why).
+  let dailyLine = '';
+  const keepDailyLine = () => void session.dailyLine().then((line) => {
+    dailyLine = line;
+  });
   const act = async (name: Parameters<PracticeApi['act']>[0], slot = 0, text = '') => {
     show(await session.act(name, slot, text));
+    if (name !== 'tick') keepDailyLine();
   };
   const choose = async () => {
     await session.choose({
@@ -214,6 +222,10 @@ export function practiceView(): HTMLElement {
     await act('target', 0, target.value.trim());
   });
   share.addEventListener('click', async () => {
+    // Shared or copied now, inside the tap, with the line kept ready; the
+    // line asked for after the session's replies only when none was.
+    const ready = dailyLine;
+    const outcome = ready ? shareOrCopy(ready) : null;
     const line = await session.dailyResult();
     // The session gave its own verdict for the line (the desktop's "copied"):
     // taken in first, so that the next showing of the clock does not put it
@@ -223,15 +235,9 @@ export function practiceView(): HTMLElement {
       verdict.textContent = texts.kPracticeNoDailyYet;
       return;
     }
-    if (navigator.share && matchMedia('(pointer: coarse)').matches) {
-      try {
-        await navigator.share({ text: line });
-        return;
-      } catch {
-        // Closed or refused: the clipboard instead.
-      }
-    }
-    verdict.textContent = (await copyText(line)) ? line : texts.kWebCopyRefused;
+    const result = await (outcome ?? shareOrCopy(line));
+    if (result === 'shared') return;
+    verdict.textContent = result === 'copied' ? ready || line : texts.kWebCopyRefused;
   });
   exportButton.addEventListener('click', async () => {
     saveText('tavimo-practice.json', entriesToFile(await session.exportEntries()));
@@ -278,6 +284,19 @@ export function practiceView(): HTMLElement {
     helpDialog,
   );
 
+  // The tone's AudioContext made in a tap or a key, where Safari allows it.
+  root.addEventListener('click', () => sound.prepare(), true);
+  soundBox.addEventListener('change', () => sound.prepare());
+  // Storage made persistent, asked once with the first deal; the player
+  // told when the browser may clear the statistics.
+  const kept = element('p', { id: 'storage-kept', class: 'notice', hidden: true }, texts.kWebStorageMayClear);
+  statistics.append(kept);
+  const showKept = (state: boolean | null) => {
+    kept.hidden = state !== false;
+  };
+  void storageKept(false).then(showKept);
+  for (const button of [next, daily, challenge]) button.addEventListener('click', () => void storageKept(true).then(showKept));
+
   // The keys of the desktop window, where no box takes them.
   document.addEventListener('keydown', (event) => {
     if (root.hidden || helpDialog.open) return;
@@ -286,6 +305,7 @@ export function practiceView(): HTMLElement {
     const what = keyAction(event);
     if (!what || (inBox && !/^F\d$/.test(event.key) && what.action !== 'answerBox')) return;
     event.preventDefault();
+    sound.prepare();
     switch (what.action) {
       case 'card': void act('card', what.slot); break;
       case 'operator': void act('operator', 0, what.op); break;
@@ -307,5 +327,6 @@ export function practiceView(): HTMLElement {
     if (!root.hidden && !document.hidden && !ticking) void session.view().then(show);
   }, 500);
   void session.view().then(show);
+  keepDailyLine();
   return root;
 }

@@ -70,6 +70,10 @@ const api = {
   async dailyResult(): Promise<string> {
     return (await ready).dailyResult();
   },
+  /** The line 分享结果 would give, without the session's verdict about it. */
+  async dailyLine(): Promise<string> {
+    return inTurn(async () => (await ready).dailyLine());
+  },
   async exportEntries(): Promise<Entries> {
     const practice = await ready;
     return inTurn(() => storage.update((stored) => ({ entries: null, result: stored ?? practice.entries() })));

@@ -134,5 +134,8 @@ export function makePractice(module: any) {
     dailyResult(): string {
       return module.UTF8ToString(module._tavimo_practice_daily_result());
     },
+    dailyLine(): string {
+      return module.UTF8ToString(module._tavimo_practice_daily_line());
+    },
   };
 }

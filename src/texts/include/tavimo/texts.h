@@ -641,6 +641,9 @@ inline constexpr std::string_view kWebImport = "导入统计";
 inline constexpr std::string_view kWebImportFailed = "这个文件不是 Tavimo 的练习统计，没有导入。";
 inline constexpr std::string_view kWebStorageRefused = "浏览器不许保存统计：这个页面里照常计数，关闭后不会保留。";
 inline constexpr std::string_view kWebStorageFull = "浏览器的存储已满，统计无法保存：这个页面里照常计数。";
+// The browser did not make the site's storage persistent.
+inline constexpr std::string_view kWebStorageMayClear =
+    "浏览器可能会清除这里保存的统计（如 Safari 在七天没有访问之后）：请不时用“导出统计”留一份。";
 
 
 }  // namespace tavimo::texts
