@@ -147,3 +147,35 @@ describe('inside the tap', () => {
     await context.close();
   });
 });
+
+describe('the install', () => {
+  it('the manifest has an id, the shortcuts, a maskable icon and screenshots, all served', async () => {
+    const manifest = await (await fetch(`${server.url}manifest.webmanifest`)).json();
+    assert.equal(typeof manifest.id, 'string');
+    assert.deepEqual(manifest.shortcuts.map((s) => s.url), ['./#practice', './#daily']);
+    const maskable = manifest.icons.filter((icon) => icon.purpose === 'maskable');
+    assert.ok(maskable.some((icon) => icon.sizes === '512x512'));
+    assert.deepEqual(manifest.screenshots.map((s) => s.form_factor).sort(), ['narrow', 'wide']);
+    for (const { src, sizes } of [...maskable, ...manifest.screenshots]) {
+      const response = await fetch(new URL(src, server.url));
+      assert.equal(response.status, 200, src);
+      assert.equal(response.headers.get('content-type'), 'image/png', src);
+      // A PNG's width and height, in its header.
+      const bytes = Buffer.from(await response.arrayBuffer());
+      assert.equal(`${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`, sizes, src);
+    }
+    // Only an install sheet fetches them: no visit's download holds them.
+    const worker = await (await fetch(`${server.url}sw.js`)).text();
+    for (const { src } of [...maskable, ...manifest.screenshots]) assert.ok(!worker.includes(src), `${src} is precached`);
+  });
+
+  it('the shortcut to 今日一题 opens 24点练习 with the day\'s hand, once', async () => {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    await page.goto(`${server.url}#daily`);
+    await page.waitForFunction(() => document.querySelector('#hand-line').textContent.startsWith('今日一题'));
+    assert.ok(await page.locator('#view-practice').isVisible());
+    assert.equal(new URL(page.url()).hash, '#practice');
+    await context.close();
+  });
+});

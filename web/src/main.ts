@@ -12,12 +12,16 @@ import { calcView } from './calc-view';
 import { practiceView } from './practice-view';
 import { moduleTroubleNote } from './module-trouble';
 
+// The installed app's shortcut to 今日一题: 24点练习 with the day's hand dealt,
+// once (the address then reads #practice, so that a reload does not deal).
+const daily = location.hash === '#daily';
+if (daily) history.replaceState(null, '', '#practice');
 const engine = new Engine();
 engine.warm();
 const views = [
   { id: 'solve', name: texts.kWebSolveView, make: () => solveView(engine) },
   { id: 'calc', name: texts.kWebCalculatorView, make: () => calcView(engine) },
-  { id: 'practice', name: texts.kPracticeCaption, make: () => practiceView() },
+  { id: 'practice', name: texts.kPracticeCaption, make: () => practiceView({ daily }) },
 ];
 
 const nav = document.getElementById('views')!;

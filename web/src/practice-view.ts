@@ -42,7 +42,8 @@ export function keyAction(event: { key: string; altKey: boolean; ctrlKey: boolea
 
 const kOperators = ['+', '-', '*', '/'];
 
-export function practiceView(): HTMLElement {
+/** daily: the day's hand dealt as the view opens. */
+export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
   const worker = new Worker(new URL('./practice-worker.ts', import.meta.url), { type: 'module' });
   const session = Comlink.wrap<PracticeApi>(worker);
   const sound = new Sound();
@@ -327,6 +328,7 @@ export function practiceView(): HTMLElement {
     if (!root.hidden && !document.hidden && !ticking) void session.view().then(show);
   }, 500);
   void session.view().then(show);
+  if (options.daily) void act('daily');
   keepDailyLine();
   return root;
 }

@@ -608,6 +608,9 @@ inline constexpr std::string_view kCheckRight = "正确！";
 // The browser's pages: what the windows have no text for.
 // ----------------------------------------------------------------------
 inline constexpr std::string_view kWebDescription = "算24点：任意几张牌、任意目标的全部解，一个计算器，和24点练习。";
+// The install sheet's screenshots, as the manifest names them.
+inline constexpr std::string_view kWebScreenshotNarrow = "24点练习：在手机上发了一手牌";
+inline constexpr std::string_view kWebScreenshotWide = "解题：默认题目的 16 个解";
 inline constexpr std::string_view kWebSolveView = "解题";
 inline constexpr std::string_view kWebCalculatorView = "计算器";
 inline constexpr std::string_view kWebCardCount = "牌数";
