@@ -179,3 +179,43 @@ describe('the install', () => {
     await context.close();
   });
 });
+
+describe('解题 on a phone', () => {
+  it('says its result once, keeps the empty trace small and brings the results into view', async () => {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    await page.goto(server.url);
+    assert.equal(await page.locator('.lead').textContent(), texts.kWebSolveLead);
+    await page.getByRole('button', { name: '开始', exact: true }).tap();
+    await page.waitForFunction(() => document.querySelector('#solutions').value.includes('=24'));
+    await page.waitForTimeout(200);
+    const { live, trace, list, screen } = await page.evaluate(() => {
+      const live = [...document.querySelectorAll('[aria-live], [role=status], [role=alert]')].filter((node) =>
+        node.textContent.includes('有可能解16个'),
+      );
+      const box = (id) => document.querySelector(id).getBoundingClientRect();
+      return { live: live.length, trace: box('#trace').height, list: box('#solutions').bottom, screen: innerHeight };
+    });
+    assert.equal(live, 1, 'the result is in one live region');
+    assert.ok(trace < 100, `the empty trace is ${trace} px high`);
+    assert.ok(list <= screen, `the list ends at ${list} px, below the screen's ${screen}`);
+    await context.close();
+  });
+});
+
+describe('polish', () => {
+  it('a tap shows no square flash, and 已可离线使用。 goes after a few seconds', async () => {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    await page.goto(`${server.url}#practice`);
+    const flash = await page.evaluate(() =>
+      [...document.querySelectorAll('button, a')].map((node) => getComputedStyle(node).webkitTapHighlightColor),
+    );
+    assert.deepEqual([...new Set(flash)], ['rgba(0, 0, 0, 0)']);
+    await page.waitForFunction((text) => document.querySelector('main > .notice[role=status]').textContent === text,
+      texts.kWebOffline);
+    await page.waitForFunction(() => document.querySelector('main > .notice[role=status]').textContent === '', null,
+      { timeout: 15000 });
+    await context.close();
+  });
+});

@@ -11,6 +11,7 @@ import { solveView } from './solve-view';
 import { calcView } from './calc-view';
 import { practiceView } from './practice-view';
 import { moduleTroubleNote } from './module-trouble';
+import { sayForAWhile } from './notice';
 
 // The installed app's shortcut to 今日一题: 24点练习 with the day's hand dealt,
 // once (the address then reads #practice, so that a reload does not deal).
@@ -61,7 +62,7 @@ show();
 registerSW({
   immediate: true,
   onOfflineReady() {
-    notice.textContent = texts.kWebOffline;
+    sayForAWhile(notice, texts.kWebOffline);
   },
   onNeedRefresh() {
     notice.textContent = texts.kWebUpdated;

@@ -59,6 +59,8 @@ class ListBox {
   show(list: LineList, placeholder = ''): void {
     this.source = () => list;
     this.box.value = list.length === 0 ? placeholder : list.head(kShownLines);
+    // Empty or one line (a fast run's trace says only that it has none): small.
+    this.box.classList.toggle('short', list.length <= 1);
     this.note.textContent = list.length > kShownLines ? format(texts.kWebListCut, kShownLines, list.length) : '';
   }
 }
@@ -90,8 +92,9 @@ export function solveView(engine: Engine): HTMLElement {
   const stop = element('button', { type: 'button', id: 'stop', disabled: true }, texts.kWebStop);
   const example = element('button', { type: 'button', id: 'example' }, compact(texts.kMainButton2));
   const progress = element('progress', { id: 'progress', 'aria-label': texts.kNameProgress, max: '1', value: '0' });
-  const status = element('p', { id: 'status', role: 'status', class: 'status' }, texts.kMainCaption);
-  const message = element('p', { id: 'message', class: 'message', 'aria-live': 'polite' });
+  // The caption repeats what the line under it says: only that line is read out.
+  const status = element('p', { id: 'status', class: 'status' }, texts.kMainCaption);
+  const message = element('p', { id: 'message', class: 'message', role: 'status' });
 
   const say = (text: string) => {
     message.textContent = text;
@@ -189,6 +192,8 @@ export function solveView(engine: Engine): HTMLElement {
     } finally {
       setRunning(false);
       showLists();
+      // On a phone the lists start below the first screen.
+      solutionBox.root.scrollIntoView({ block: 'nearest' });
     }
   };
 
@@ -220,7 +225,7 @@ export function solveView(engine: Engine): HTMLElement {
   return element(
     'section',
     { id: 'view-solve', class: 'view', 'aria-label': texts.kWebSolveView },
-    element('p', { class: 'lead' }, texts.kMainLabel2),
+    element('p', { class: 'lead' }, texts.kWebSolveLead),
     element('div', { class: 'field' }, element('label', { for: 'card-count' }, texts.kWebCardCount), count),
     element('div', { class: 'cards-grid' }, ...cardFields),
     element('div', { class: 'field' }, element('label', { for: 'target' }, texts.kNameTarget), withSignKey(target, texts.kNameTarget)),

@@ -614,6 +614,9 @@ inline constexpr std::string_view kWebScreenshotWide = "解题：默认题目的
 inline constexpr std::string_view kWebSolveView = "解题";
 inline constexpr std::string_view kWebCalculatorView = "计算器";
 inline constexpr std::string_view kWebCardCount = "牌数";
+// 解题's lead: the page takes one to six numbers, the window four.
+inline constexpr std::string_view kWebSolveLead =
+    "本程序解决了输入一到六个数，通过四则运算获取指定解的问题，如Tavimo问题";
 inline constexpr std::string_view kWebNameNumber5 = "第五个数";
 inline constexpr std::string_view kWebNameNumber6 = "第六个数";
 inline constexpr std::string_view kWebStop = "停止";
