@@ -17,6 +17,7 @@
 
 #include "json_text.h"
 #include "tavimo/practice/dealing.h"
+#include "tavimo/practice/daily.h"
 #include "tavimo/practice/session.h"
 #include "tavimo/practice/store_edit.h"
 
@@ -241,6 +242,16 @@ EMSCRIPTEN_KEEPALIVE const char* tavimo_practice_check_entries(const char* entri
 EMSCRIPTEN_KEEPALIVE const char* tavimo_practice_daily_result() {
   using namespace tavimo::web;
   return Reply(gSession->DailyResult().value_or(std::string()));
+}
+
+// The same line without the session's verdict about it, or "" before the
+// day's hand was dealt: the page keeps it ready, so that a tap on 分享结果
+// reaches the share sheet or the clipboard while the tap still counts.
+EMSCRIPTEN_KEEPALIVE const char* tavimo_practice_daily_line() {
+  using namespace tavimo::web;
+  const tavimo::practice::Day& today = gSession->Today();
+  const std::optional<tavimo::practice::DailyRecord> record = gStore.DayRecord(today);
+  return Reply(record ? tavimo::practice::DailyResultLine(today, *record) : std::string());
 }
 
 }  // extern "C"

@@ -6,7 +6,8 @@
 #                         (TAVIMO_WEB_PORT for another port) until stopped
 #   web.sh test CLI       build, then its tests: the front end's own (vitest),
 #                         the module against the command line CLI byte for
-#                         byte, and the pages in Chromium
+#                         byte, the module's WebAssembly features, and the
+#                         pages in Chromium
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 web=$(dirname "$here")
@@ -28,6 +29,12 @@ case ${1:-} in
     "$here"/build.sh
     cd "$web"
     npx --no-install vitest run
+    # The module uses nothing beyond the first version of WebAssembly (no
+    # SIMD, which Safari before 16.4 lacks), so every browser with it starts it.
+    if ! wasm-opt --mvp-features "$root"/build-wasm/bin/tavimo-core.wasm -o /dev/null 2>/dev/null; then
+      echo "build-wasm/bin/tavimo-core.wasm uses WebAssembly features some browsers lack" >&2
+      exit 1
+    fi
     node --no-experimental-fetch "$root"/tests/web/module_differential.mjs "$root"/build-wasm/bin "$cli"
     node --test e2e/
     ;;

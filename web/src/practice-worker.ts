@@ -12,6 +12,7 @@
 import * as Comlink from 'comlink';
 import createTavimoCore from './generated/tavimo-core.mjs';
 import wasmUrl from './generated/tavimo-core.wasm?url';
+import { startModule } from './module-loader';
 import { kMaxImportBytes, makePractice, packEntries, unpackEntries, type Choices, type Entries, type PracticeAction,
   type PracticeView } from './core/practice';
 import { EntriesStorage } from './store';
@@ -83,7 +84,7 @@ async function closeLeftDays(practice: Practice, stored: Entries): Promise<Entri
   return entries;
 }
 
-const ready = createTavimoCore({ locateFile: () => wasmUrl }).then(async (module: unknown) => {
+const ready = startModule(createTavimoCore, wasmUrl).then(async (module: unknown) => {
   const practice = makePractice(module);
   // The solver's rule: the user's regional separator.
   practice.setDecimalSeparator(decimalSeparator());
@@ -177,6 +178,10 @@ const api = {
         return { entries: closed, result: practice.dailyResult() };
       }),
     );
+  },
+  /** The line 分享结果 would give, without the session's verdict about it. */
+  async dailyLine(): Promise<string> {
+    return inTurn(async () => (await ready).dailyLine());
   },
   async exportEntries(): Promise<Entries> {
     const practice = await ready;

@@ -162,5 +162,8 @@ export function makePractice(module: any) {
         JSON.parse(module.UTF8ToString(module._tavimo_practice_check_entries(p))),
       );
     },
+    dailyLine(): string {
+      return module.UTF8ToString(module._tavimo_practice_daily_line());
+    },
   };
 }

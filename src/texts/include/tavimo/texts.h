@@ -608,9 +608,15 @@ inline constexpr std::string_view kCheckRight = "正确！";
 // The browser's pages: what the windows have no text for.
 // ----------------------------------------------------------------------
 inline constexpr std::string_view kWebDescription = "算24点：任意几张牌、任意目标的全部解，一个计算器，和24点练习。";
+// The install sheet's screenshots, as the manifest names them.
+inline constexpr std::string_view kWebScreenshotNarrow = "24点练习：在手机上发了一手牌";
+inline constexpr std::string_view kWebScreenshotWide = "解题：默认题目的 16 个解";
 inline constexpr std::string_view kWebSolveView = "解题";
 inline constexpr std::string_view kWebCalculatorView = "计算器";
 inline constexpr std::string_view kWebCardCount = "牌数";
+// 解题's lead: the page takes one to six numbers, the window four.
+inline constexpr std::string_view kWebSolveLead =
+    "本程序解决了输入一到六个数，通过四则运算获取指定解的问题，如Tavimo问题";
 inline constexpr std::string_view kWebNameNumber5 = "第五个数";
 inline constexpr std::string_view kWebNameNumber6 = "第六个数";
 inline constexpr std::string_view kWebStop = "停止";
@@ -624,9 +630,18 @@ inline constexpr std::string_view kWebLoading = "正在载入……";
 inline constexpr std::string_view kWebOffline = "已可离线使用。";
 inline constexpr std::string_view kWebUpdated = "有新版本，重新载入即可使用。";
 inline constexpr std::string_view kWebWorkerFailed = "计算出错，请重新载入页面。";
+// The page's module could not start: why, and what the player can do.
+inline constexpr std::string_view kWebModuleAbsent =
+    "这个浏览器没有 WebAssembly（或已将它关闭，如 iPhone 的锁定模式），本页无法计算。请换用较新的浏览器，或为本站关闭锁定模式后重新载入。";
+inline constexpr std::string_view kWebModuleDownload = "计算模块没有下载成功，本页无法计算。请连上网络后重新载入页面。";
+inline constexpr std::string_view kWebModuleStart =
+    "计算模块无法在这个浏览器里启动，本页无法计算。请把浏览器更新到最新版本，或换用其他浏览器。";
 inline constexpr std::string_view kWebShare = "分享结果";
 inline constexpr std::string_view kWebShared = "已分享。";
 inline constexpr std::string_view kWebSound = "声音";
+// The key beside a number box that turns its sign (a phone's number pad may have no minus).
+inline constexpr std::string_view kWebSignKey = "±";
+inline constexpr std::string_view kWebSignKeyName = "{1}：改变正负号";
 inline constexpr std::string_view kWebExport = "导出统计";
 inline constexpr std::string_view kWebImport = "导入统计";
 inline constexpr std::string_view kWebImportFailed = "这个文件不是 Tavimo 的练习统计，没有导入。";
@@ -643,6 +658,9 @@ inline constexpr std::string_view kWebImportNow = "现在：{1}";
 inline constexpr std::string_view kWebImportThen = "导入后：{1}";
 inline constexpr std::string_view kWebImportReplace = "替换";
 inline constexpr std::string_view kWebImportCancel = "取消";
+// The browser did not make the site's storage persistent.
+inline constexpr std::string_view kWebStorageMayClear =
+    "浏览器可能会清除这里保存的统计（如 Safari 在七天没有访问之后）：请不时用“导出统计”留一份。";
 
 
 }  // namespace tavimo::texts
