@@ -12,7 +12,10 @@
 namespace tavimo::practice {
 namespace {
 
-constexpr std::string_view kJournalHeader = "tavimo-practice-journal 1 ";
+constexpr std::string_view kJournalMagic = "tavimo-practice-journal ";
+// The first format had no checksums; it is still read, whole only.
+constexpr std::string_view kJournalHeader1 = "tavimo-practice-journal 1 ";
+constexpr std::string_view kJournalHeader = "tavimo-practice-journal 2 ";
 constexpr std::string_view kJournalEnd = "end";
 
 // Set entries are the window's own; the statistics and the journals taken
@@ -211,6 +214,23 @@ bool IsName(std::string_view name) {
   return true;
 }
 
+// CRC-32 (the polynomial of zip and PNG) of the journal's name, a blank
+// and a line: a line of another journal, or one damaged, does not check.
+std::string Checksum(std::string_view name, std::string_view line) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  const auto add = [&](char c) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  };
+  for (const char c : name) add(c);
+  add(' ');
+  for (const char c : line) add(c);
+  crc ^= 0xFFFFFFFFu;
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(crc));
+  return std::string(text, 8);
+}
+
 }  // namespace
 
 bool ApplyEdit(SettingsMap& entries, const StoreEdit& edit) {
@@ -241,49 +261,120 @@ bool ApplyEdit(SettingsMap& entries, const StoreEdit& edit) {
 std::string FormatJournal(const Journal& journal) {
   std::string text(kJournalHeader);
   text.append(journal.name).append("\n");
-  for (const StoreEdit& edit : journal.edits) text.append(EditLine(edit)).append("\n");
-  text.append(kJournalEnd).append("\n");
+  for (const StoreEdit& edit : journal.edits) {
+    const std::string line = EditLine(edit);
+    text.append(Checksum(journal.name, line)).append(" ").append(line).append("\n");
+  }
+  const std::string end = std::string(kJournalEnd) + " " + std::to_string(journal.edits.size());
+  text.append(end).append(" ").append(Checksum(journal.name, end)).append("\n");
   return text;
 }
 
-std::optional<Journal> ParseJournal(std::string_view text) {
-  // journal = header name "\n" (edit "\n")* "end\n"
-  if (!text.starts_with(kJournalHeader) || !text.ends_with("\nend\n")) return std::nullopt;
-  Journal journal;
-  std::size_t pos = 0;
-  bool first = true;
+std::optional<JournalRead> ReadJournal(std::string_view text) {
+  // journal = "tavimo-practice-journal 2 " name "\n" (checksum " " edit "\n")*
+  //           "end " count " " checksum "\n"
+  // journal1 = "tavimo-practice-journal 1 " name "\n" (edit "\n")* "end\n"
+  // A checksum is eight hexadecimal digits of the CRC-32 of the name, a
+  // blank and the rest of its line.
+  if (!text.starts_with(kJournalMagic)) return std::nullopt;
+  const std::size_t firstEnd = text.find('\n');
+  if (firstEnd == std::string_view::npos) return std::nullopt;
+  const std::string_view first = text.substr(0, firstEnd);
+  const bool format1 = first.starts_with(kJournalHeader1);
+  if (!format1 && !first.starts_with(kJournalHeader)) return std::nullopt;
+  JournalRead read;
+  read.journal.name = std::string(first.substr(kJournalHeader.size()));
+  if (!IsName(read.journal.name)) return std::nullopt;
+  const std::string& name = read.journal.name;
+  bool damaged = false, ended = false;
+  std::size_t pos = firstEnd + 1;
   while (pos < text.size()) {
-    const std::size_t end = text.find('\n', pos);
+    std::size_t end = text.find('\n', pos);
+    // A last line without its line break was cut by a crash.
+    if (end == std::string_view::npos) {
+      damaged = true;
+      break;
+    }
     const std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
-    if (first) {
-      journal.name = std::string(line.substr(kJournalHeader.size()));
-      if (!IsName(journal.name)) return std::nullopt;
-      first = false;
+    if (ended) {
+      damaged = true;  // nothing follows the end
+      break;
+    }
+    if (format1) {
+      if (line == kJournalEnd) {
+        ended = true;
+        continue;
+      }
+      std::optional<StoreEdit> edit = ReadEdit(line);
+      if (!edit) {
+        damaged = true;
+        break;
+      }
+      read.journal.edits.push_back(std::move(*edit));
       continue;
     }
-    if (pos == text.size()) break;  // the closing "end"
-    std::optional<StoreEdit> edit = ReadEdit(line);
-    if (!edit) return std::nullopt;
-    journal.edits.push_back(std::move(*edit));
+    const std::size_t blank = line.rfind(' ');
+    // The end line carries its checksum last, an edit's line first.
+    if (line.starts_with("end ") && blank != std::string_view::npos &&
+        Checksum(name, line.substr(0, blank)) == line.substr(blank + 1)) {
+      std::size_t count = 0;
+      ended = ReadNumber(line.substr(4, blank - 4), count) && count == read.journal.edits.size();
+      damaged = damaged || !ended;
+      ended = true;
+      continue;
+    }
+    if (line.size() < 10 || line[8] != ' ' || Checksum(name, line.substr(9)) != line.substr(0, 8)) {
+      damaged = true;
+      continue;
+    }
+    std::optional<StoreEdit> edit = ReadEdit(line.substr(9));
+    if (!edit) {
+      damaged = true;
+      continue;
+    }
+    read.journal.edits.push_back(std::move(*edit));
   }
-  return journal;
+  read.whole = ended && !damaged;
+  // Without checksums, an edit read from a damaged journal may be a cut one.
+  if (format1 && !read.whole) read.journal.edits.clear();
+  return read;
+}
+
+std::optional<Journal> ParseJournal(std::string_view text) {
+  std::optional<JournalRead> read = ReadJournal(text);
+  if (!read || !read->whole) return std::nullopt;
+  return std::move(read->journal);
 }
 
 bool ApplyJournals(SettingsMap& entries, const std::vector<Journal>& journals) {
   if (journals.empty() || !StatisticsIn(entries)) return false;
   const std::string key(kJournalKey);
-  std::vector<std::string_view> taken;
-  if (const auto found = entries.find(key); found != entries.end()) taken = Split(found->second);
+  std::vector<std::string> taken;
+  if (const auto found = entries.find(key); found != entries.end()) {
+    for (const std::string_view name : Split(found->second)) {
+      if (IsName(name)) taken.emplace_back(name);
+    }
+  }
   bool applied = false;
-  std::string names;
   for (const Journal& journal : journals) {
-    if (std::find(taken.begin(), taken.end(), journal.name) == taken.end()) {
+    const auto known = std::find(taken.begin(), taken.end(), journal.name);
+    if (known == taken.end()) {
       for (const StoreEdit& edit : journal.edits) ApplyEdit(entries, edit);
       applied = true;
+    } else {
+      taken.erase(known);
     }
+    // The names of journals still found stay last, the latest to go.
+    taken.push_back(journal.name);
+  }
+  if (taken.size() > kJournalNamesKept) {
+    taken.erase(taken.begin(), taken.end() - static_cast<std::ptrdiff_t>(kJournalNamesKept));
+  }
+  std::string names;
+  for (const std::string& name : taken) {
     if (!names.empty()) names.push_back(' ');
-    names.append(journal.name);
+    names.append(name);
   }
   entries[key] = names;
   return applied;

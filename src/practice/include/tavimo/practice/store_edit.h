@@ -7,6 +7,7 @@
 // written to a journal as text when the file cannot be written at once, so
 // the next start that can write applies it.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,18 +55,35 @@ bool ApplyEdit(SettingsMap& entries, const StoreEdit& edit);
 // The journal: edits that could not be written yet, one a line, under a
 // first line that names the journal. The same journal applied twice would
 // count twice (a crash between the write of the file and the removal of
-// the journal), so the file records the names of the journals its last
-// write took in (kJournalKey), and a journal so named is not applied again.
+// the journal, two windows finding it), so the file records the names of
+// the journals it took in (kJournalKey), the latest kJournalNamesKept of
+// them, and a journal so named is not applied again.
 inline constexpr std::string_view kJournalKey = "journal/applied";
+// Far more journals than a file meets between two writes that remove them.
+inline constexpr std::size_t kJournalNamesKept = 1000;
 
 struct Journal {
   std::string name;  // letters and digits, unique to the journal
   std::vector<StoreEdit> edits;
   bool operator==(const Journal&) const = default;
 };
+// Each edit's line carries a checksum of the journal's name and the line,
+// and the last line the number of edits, so that a damaged journal still
+// gives the edits it holds whole.
 std::string FormatJournal(const Journal& journal);
-// Nothing when the text is not a whole journal: a journal cut short by a
-// crash is not half applied.
+
+// A journal as far as it could be read: the edits whose lines are whole,
+// and whether the journal is whole to its last line.
+struct JournalRead {
+  Journal journal;
+  bool whole = false;
+  bool operator==(const JournalRead&) const = default;
+};
+// Nothing when the text does not start as a journal (no name to know it
+// by). Journals of the first format, which had no checksums, give their
+// edits only when whole: a journal cut short is not half applied.
+std::optional<JournalRead> ReadJournal(std::string_view text);
+// Nothing unless the text is a whole journal.
 std::optional<Journal> ParseJournal(std::string_view text);
 // Applies the journals that the file has not taken in yet and records all
 // their names; false when none was applied (the statistics damaged, or
