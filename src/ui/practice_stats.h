@@ -6,13 +6,18 @@
 // day's hands and the window's choices. Each change is applied to what the
 // file holds at that moment, under the file's lock, and written whole
 // through a temporary file, so two windows, or a crash between hands, lose
-// nothing. A file that cannot be read as these entries is moved aside,
-// never overwritten, and the user is told once where it went. Changes that
-// cannot be written when the window closes wait in a journal beside the
-// file ("<file>.journal-<name>"), which the next write takes in.
+// nothing. Nothing takes the old file's place before it was read back
+// whole from the disk. A file that cannot be read as these entries is
+// moved aside, never overwritten, and the user is told once where it went;
+// one that may not be read (its permissions) is left alone and read again
+// later. A change that cannot be written at once (the lock held elsewhere,
+// the disk full) waits in a journal beside the file
+// ("<file>.journal-<name>"), written at once, which the next write takes
+// in, whichever window or start makes it.
 
 #include <QDeadlineTimer>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -25,8 +30,12 @@ enum class StoreProblemKind {
   None,
   Damaged,     // unreadable at the start: moved aside, starting from zero
   NotKept,     // unreadable at the start and could not be moved aside: left alone
-  Locked,      // another program held the file's lock too long
-  NotWritten,  // the file or its folder cannot be written, or became unreadable
+  Locked,      // another program held the file's lock
+  NotWritten,  // the file or its folder cannot be written
+  Full,        // the disk is full
+  Unreadable,  // the file may not be read: left alone, read again with the next change
+  DamagedSince,  // the file was damaged since the start: left alone
+  JournalDamaged,  // the change was written, but a damaged journal was moved aside
 };
 
 struct StoreProblem {
@@ -57,9 +66,10 @@ class PracticeStore {
   // No real history comes near this; a larger file is refused whole.
   static constexpr qint64 kMaxFileBytes = 1 << 20;
 
-  // A change waits this long for another writer's lock; a write takes
-  // milliseconds, so this is only reached when something hangs.
-  static constexpr int kLockWaitMs = 5000;
+  // A change tries another writer's lock this long: a write takes
+  // milliseconds, and a change that does not get it is journalled at once
+  // instead of holding the window.
+  static constexpr int kLockWaitMs = 100;
   static constexpr int kCloseLockWaitMs = 1500;
 
   explicit PracticeStore(QString path = DefaultPath(), int lockWaitMs = kLockWaitMs);
@@ -73,8 +83,10 @@ class PracticeStore {
   practice::Statistics Load();
 
   // Applies `edit` to the file under its lock and writes it atomically.
-  // When that fails, the edit is still applied to Entries() and kept, to
-  // be written with the next change that can be; the problem says why.
+  // When that fails, the edit is still applied to Entries() and kept in a
+  // journal beside the file (or in memory when even that cannot be
+  // written), to be written with the next change that can be; the problem
+  // says why, and where the change was kept.
   StoreResult Update(const practice::StoreEdit& edit);
 
   // The window is closing: from now on all writes together wait at most
@@ -90,8 +102,9 @@ class PracticeStore {
   const practice::SettingsMap& Entries() const { return entries_; }
   // The statistics in Entries().
   practice::Statistics Statistics() const;
-  // Changes kept that are not in the file yet.
-  bool HasUnwritten() const { return !unwritten_.empty(); }
+  // Changes kept that are not in the file yet: in memory only, or in a
+  // journal of this store's.
+  bool HasUnwritten() const { return !unwritten_.empty() || !ownJournals_.isEmpty(); }
 
   // What the user must be told about the last Load, or nothing.
   const QString& Problem() const { return problem_; }
@@ -101,11 +114,15 @@ class PracticeStore {
   const QString& path() const { return path_; }
 
  private:
-  enum class Written { Yes, Locked, Failed };
+  enum class Written { Yes, Locked, Full, Unwritable, Failed, Unreadable, DamagedSince, NotKept };
   // Under the lock: moves a damaged file aside, takes in journals, removes
   // what killed writes left, applies the kept edits and writes the file.
   Written WriteUnderLock();
   bool MoveDamagedAside();
+  // Writes the edits kept in memory to a journal of their own; its path,
+  // or nothing when it could not be written whole.
+  QString JournalUnwritten();
+  StoreProblem ProblemOf(Written written, const QString& journal) const;
 
   QString path_;
   int lockWaitMs_;
@@ -116,8 +133,11 @@ class PracticeStore {
   bool damagedAtStart_ = false;
   bool writable_ = true;
   bool lastDone_ = false;  // what the last edit written did
+  QString journalWord_;    // what the last write found of damaged journals
   practice::SettingsMap entries_;
+  // Edits not in the file: in memory only, and in this store's journals.
   std::vector<practice::StoreEdit> unwritten_;
+  QStringList ownJournals_;
 };
 
 }  // namespace tavimo::ui
