@@ -3,7 +3,12 @@
 
 // The practice session's store on the practice window's file: each of the
 // session's operations is one update of the file under its lock, and the
-// last update's problem is kept for the window to show.
+// last update's problem is kept for the window to show. What could not be
+// written is tried again every few seconds, so that it reaches the file
+// soon after another program lets go of the lock, and the window's line
+// clears with its next showing.
+
+#include <QTimer>
 
 #include "practice_stats.h"
 #include "tavimo/practice/session_store.h"
@@ -12,7 +17,17 @@ namespace tavimo::ui {
 
 class PracticeFileStore final : public practice::EntriesStore {
  public:
-  explicit PracticeFileStore(PracticeStore store) : store_(std::move(store)) { store_.Load(); }
+  static constexpr int kRetryMs = 2000;
+
+  explicit PracticeFileStore(PracticeStore store) : store_(std::move(store)) {
+    store_.Load();
+    retry_.setInterval(kRetryMs);
+    QObject::connect(&retry_, &QTimer::timeout, [this] {
+      if (!store_.WriteKept()) return;
+      retry_.stop();
+      problem_ = {};
+    });
+  }
 
   const PracticeStore& File() const { return store_; }
   // What the last write ran into; none once a write succeeded again.
@@ -33,6 +48,11 @@ class PracticeFileStore final : public practice::EntriesStore {
     StoreResult result = store_.Update(edit);
     written_ = true;
     problem_ = std::move(result.problem);
+    if (store_.HasUnwritten()) {
+      if (!retry_.isActive()) retry_.start();
+    } else {
+      retry_.stop();
+    }
     return result.done;
   }
   const practice::SettingsMap& Entries() const override { return store_.Entries(); }
@@ -41,6 +61,7 @@ class PracticeFileStore final : public practice::EntriesStore {
   PracticeStore store_;
   StoreProblem problem_;
   bool written_ = false;
+  QTimer retry_;
 };
 
 }  // namespace tavimo::ui

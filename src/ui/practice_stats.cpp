@@ -188,7 +188,7 @@ practice::Statistics PracticeStore::Load() {
   // leftovers are dealt with under the lock, by one process alone.
   if (!Damaged(read) && !FindLeftovers(path_).Any()) return Statistics();
   damagedAtStart_ = Damaged(read);
-  const Written written = WriteUnderLock();
+  const Written written = WriteUnderLock(lockWaitMs_);
   if (written != Written::Yes && damagedAtStart_) {
     // Neither moved aside nor read again: never written over, but tried
     // again with each change.
@@ -210,12 +210,12 @@ bool PracticeStore::MoveDamagedAside() {
   return true;
 }
 
-PracticeStore::Written PracticeStore::WriteUnderLock() {
+PracticeStore::Written PracticeStore::WriteUnderLock(int lockWaitMs) {
   journalWord_.clear();
   QDir().mkpath(QFileInfo(path_).absolutePath());
   PracticeLock lock(path_ + QStringLiteral(".lock"), path_);
-  const int waitMs = closing_ ? static_cast<int>(std::min<qint64>(lockWaitMs_, closing_->remainingTime()))
-                              : lockWaitMs_;
+  const int waitMs = closing_ ? static_cast<int>(std::min<qint64>(lockWaitMs, closing_->remainingTime()))
+                              : lockWaitMs;
   switch (lock.Acquire(waitMs)) {
     case PracticeLock::Result::Taken: break;
     case PracticeLock::Result::Held: return Written::Locked;
@@ -336,7 +336,7 @@ practice::Statistics PracticeStore::Statistics() const {
 
 StoreResult PracticeStore::Update(const practice::StoreEdit& edit) {
   unwritten_.push_back(edit);
-  const Written written = WriteUnderLock();
+  const Written written = WriteUnderLock(lockWaitMs_);
   if (written == Written::Yes) {
     if (journalWord_.isEmpty()) return {lastDone_, {}};
     return {lastDone_, {StoreProblemKind::JournalDamaged, journalWord_}};
@@ -346,6 +346,13 @@ StoreResult PracticeStore::Update(const practice::StoreEdit& edit) {
   // never written over a file that is damaged or may not be read.
   const QString journal = JournalUnwritten();
   return {done, ProblemOf(written, journal)};
+}
+
+bool PracticeStore::WriteKept() {
+  if (!HasUnwritten()) return true;
+  if (WriteUnderLock(0) == Written::Yes) return true;
+  JournalUnwritten();
+  return false;
 }
 
 void PracticeStore::BeginClose() {
@@ -361,7 +368,7 @@ CloseOutcome PracticeStore::Close() {
     if (QFileInfo::exists(journal)) journals << journal;
   }
   ownJournals_ = journals;
-  const Written written = unwritten_.empty() && ownJournals_.isEmpty() ? Written::Yes : WriteUnderLock();
+  const Written written = unwritten_.empty() && ownJournals_.isEmpty() ? Written::Yes : WriteUnderLock(lockWaitMs_);
   // A window closed is shown again later with the same store.
   closing_.reset();
   if (written == Written::Yes) return CloseOutcome::Written;

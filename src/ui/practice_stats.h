@@ -89,6 +89,10 @@ class PracticeStore {
   // says why, and where the change was kept.
   StoreResult Update(const practice::StoreEdit& edit);
 
+  // Writes the changes kept beside the file or in memory, if the file can
+  // be written now; one try at the lock, no wait. True when none is left.
+  bool WriteKept();
+
   // The window is closing: from now on all writes together wait at most
   // kCloseLockWaitMs for the lock, so that closing never hangs.
   void BeginClose();
@@ -117,7 +121,7 @@ class PracticeStore {
   enum class Written { Yes, Locked, Full, Unwritable, Failed, Unreadable, DamagedSince, NotKept };
   // Under the lock: moves a damaged file aside, takes in journals, removes
   // what killed writes left, applies the kept edits and writes the file.
-  Written WriteUnderLock();
+  Written WriteUnderLock(int waitMs);
   bool MoveDamagedAside();
   // Writes the edits kept in memory to a journal of their own; its path,
   // or nothing when it could not be written whole.

@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "practice_file_store.h"
 #include "practice_stats.h"
 #include "tavimo/practice/challenge.h"
 #include "tavimo/texts.h"
@@ -203,6 +204,24 @@ class PracticeStoreTest : public QObject {
     QCOMPARE(first.Statistics().solved, 8);
     QCOMPARE(first.Close(), CloseOutcome::Written);
     QCOMPARE(PracticeStore(path_).Load().solved, 8);
+  }
+
+  // The window's store tries again by itself: a change journalled while
+  // another program held the lock reaches the file once it lets go, and
+  // the window's word about it goes.
+  void keptChangesAreWrittenWhenTheLockFrees() {
+    tavimo::ui::PracticeFileStore store{PracticeStore(path_)};
+    {
+      QLockFile other(path_ + QStringLiteral(".lock"));
+      QVERIFY(other.tryLock(0));
+      store.ApplyChange(practice::Round(1).Solve(3), std::nullopt);
+      QCOMPARE(store.LastProblem().kind, StoreProblemKind::Locked);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!store.LastProblem(), 4 * tavimo::ui::PracticeFileStore::kRetryMs);
+    QVERIFY(store.Said().isEmpty());
+    PracticeStore reread(path_);
+    QCOMPARE(reread.Load().solved, 1);
+    QVERIFY(Beside(path_).filter(QStringLiteral(".journal-")).isEmpty());
   }
 
   // A damaged journal is moved aside with a word, after what it holds
