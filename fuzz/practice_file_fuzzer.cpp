@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "tavimo/practice/journal_file.h"
 #include "tavimo/practice/statistics.h"
 #include "tavimo/practice/store_edit.h"
 

@@ -17,6 +17,7 @@
 
 #include "practice_lock.h"
 #include "practice_write.h"
+#include "tavimo/practice/journal_file.h"
 #include "tavimo/texts.h"
 #include "widgets.h"
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "tavimo/practice/challenge.h"
+#include "tavimo/practice/journal_file.h"
 
 namespace tavimo::practice {
 namespace {

@@ -27,6 +27,7 @@
 #include "practice_file_store.h"
 #include "practice_stats.h"
 #include "tavimo/practice/challenge.h"
+#include "tavimo/practice/journal_file.h"
 #include "tavimo/texts.h"
 #include "widgets.h"
 

@@ -2,7 +2,8 @@
 #pragma once
 
 // The player's statistics and how one hand's course changes them; their
-// form as key-value entries for a settings file, checked when read back.
+// form as key-value entries for a settings file (its text in
+// settings_file.h), checked when read back.
 
 #include <array>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "tavimo/practice/settings_file.h"
 #include "tavimo/rating.h"
 
 namespace tavimo::practice {
@@ -129,22 +131,7 @@ SettingsEntries ToEntries(const Statistics& statistics);
 using SettingsLookup = std::function<std::optional<std::string>(const std::string& name)>;
 std::optional<Statistics> FromEntries(const SettingsLookup& lookup);
 
-// A settings file's entries by their full names, "practice/solved": the
-// statistics, the day's hands and the window's choices share one file.
-using SettingsMap = std::map<std::string, std::string>;
 inline constexpr std::string_view kStatisticsGroup = "practice/";
-
-// Reads the text of an INI file as QSettings writes it: "[group]" lines,
-// "key=value" lines whose key may hold "\" for a subgroup, blank lines,
-// ";" comments, after a UTF-8 byte-order mark if there is one. Values
-// undo the escapes that FormatSettings writes. Nothing when a line is none
-// of these or the text holds a control character: the file is damaged or
-// not a settings file.
-std::optional<SettingsMap> ParseSettings(std::string_view text);
-// The text QSettings would read back as the same entries, groups sorted;
-// a value's backslashes, control characters and outer blanks are escaped,
-// so that every value reads back as it was.
-std::string FormatSettings(const SettingsMap& entries);
 
 // The statistics in a settings file: the defaults when it holds none,
 // nothing when they are damaged.

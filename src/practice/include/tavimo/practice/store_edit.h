@@ -4,8 +4,8 @@
 // A change of the practice file as a value: the window's choices, the
 // day's claimed attempt, the end of a hand, a challenge's score. Applied to
 // whatever the file holds when it is written, so two windows add up; and
-// written to a journal as text when the file cannot be written at once, so
-// the next start that can write applies it.
+// kept in a journal (its text in journal_file.h) when the file cannot be
+// written at once, so the next write that can applies it.
 
 #include <cstddef>
 #include <optional>
@@ -52,8 +52,8 @@ using StoreEdit = std::variant<SetEntries, ClaimDay, RecordHand, RecordBest>;
 // edit, a new best score; for the others, true.
 bool ApplyEdit(SettingsMap& entries, const StoreEdit& edit);
 
-// The journal: edits that could not be written yet, one a line, under a
-// first line that names the journal. The same journal applied twice would
+// The journal: edits that could not be written yet, under a name of its
+// own. The same journal applied twice would
 // count twice (a crash between the write of the file and the removal of
 // the journal, two windows finding it), so the file records the names of
 // the journals it took in (kJournalKey), the latest kJournalNamesKept of
@@ -67,24 +67,13 @@ struct Journal {
   std::vector<StoreEdit> edits;
   bool operator==(const Journal&) const = default;
 };
-// Each edit's line carries a checksum of the journal's name and the line,
-// and the last line the number of edits, so that a damaged journal still
-// gives the edits it holds whole.
-std::string FormatJournal(const Journal& journal);
+// The name of a journal: letters and digits, at most 64.
+bool IsJournalName(std::string_view name);
 
-// A journal as far as it could be read: the edits whose lines are whole,
-// and whether the journal is whole to its last line.
-struct JournalRead {
-  Journal journal;
-  bool whole = false;
-  bool operator==(const JournalRead&) const = default;
-};
-// Nothing when the text does not start as a journal (no name to know it
-// by). Journals of the first format, which had no checksums, give their
-// edits only when whole: a journal cut short is not half applied.
-std::optional<JournalRead> ReadJournal(std::string_view text);
-// Nothing unless the text is a whole journal.
-std::optional<Journal> ParseJournal(std::string_view text);
+// The entries a SetEntries edit may set: the window's own, never the
+// statistics nor the journals' record, which only their own edits change.
+bool SettableEntry(std::string_view name);
+
 // Applies the journals that the file has not taken in yet and records all
 // their names; false when none was applied (the statistics damaged, or
 // every journal taken in before).
