@@ -24,15 +24,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "practice_file_store.h"
-#include "practice_stats.h"
+#include "practice_file.h"
 #include "tavimo/practice/challenge.h"
 #include "tavimo/practice/journal_file.h"
 #include "tavimo/texts.h"
 #include "widgets.h"
 
 using tavimo::ui::CloseOutcome;
-using tavimo::ui::PracticeStore;
+using tavimo::ui::PracticeFile;
 using tavimo::ui::StoreProblemKind;
 using tavimo::ui::Text;
 
@@ -114,7 +113,7 @@ QStringList Beside(const QString& path) {
 
 }  // namespace
 
-class PracticeStoreTest : public QObject {
+class PracticeFileTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
@@ -157,7 +156,7 @@ class PracticeStoreTest : public QObject {
     const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
     const QByteArray history = StatisticsFile(34);
     Write(path_, history);
-    PracticeStore store(path_, 50);
+    PracticeFile store(path_, 50);
     QCOMPARE(store.Load().solved, 34);
     Fill(disk);
     QFile filler(disk + QStringLiteral("/filler"));
@@ -175,7 +174,7 @@ class PracticeStoreTest : public QObject {
     // Nothing half written is left beside the file: no empty journal.
     for (const QString& name : Beside(path_)) QVERIFY2(Read(disk + QLatin1Char('/') + name).size() > 0, qPrintable(name));
     QFile::remove(disk + QStringLiteral("/filler"));
-    PracticeStore reread(path_);
+    PracticeFile reread(path_);
     QCOMPARE(reread.Load().solved, kept);
     QVERIFY(reread.Problem().isEmpty());
   }
@@ -185,7 +184,7 @@ class PracticeStoreTest : public QObject {
   // takes it in, once.
   void lockedChangeIsJournalledAtOnce() {
     Write(path_, StatisticsFile(5));
-    PracticeStore first(path_), second(path_);
+    PracticeFile first(path_), second(path_);
     first.Load();
     second.Load();
     {
@@ -197,30 +196,31 @@ class PracticeStoreTest : public QObject {
       QCOMPARE(first.Statistics().solved, 6);
     }
     // The first window is killed here: no close.
-    PracticeStore restarted(path_);
+    PracticeFile restarted(path_);
     QCOMPARE(restarted.Load().solved, 6);
     QVERIFY(!second.Update(Solved()).problem);
     QCOMPARE(second.Statistics().solved, 7);
     QVERIFY(!first.Update(Solved()).problem);
     QCOMPARE(first.Statistics().solved, 8);
     QCOMPARE(first.Close(), CloseOutcome::Written);
-    QCOMPARE(PracticeStore(path_).Load().solved, 8);
+    QCOMPARE(PracticeFile(path_).Load().solved, 8);
   }
 
   // The window's store tries again by itself: a change journalled while
   // another program held the lock reaches the file once it lets go, and
   // the window's word about it goes.
   void keptChangesAreWrittenWhenTheLockFrees() {
-    tavimo::ui::PracticeFileStore store{PracticeStore(path_)};
+    PracticeFile store(path_);
+    store.Load();
     {
       QLockFile other(path_ + QStringLiteral(".lock"));
       QVERIFY(other.tryLock(0));
       store.ApplyChange(practice::Round(1).Solve(3), std::nullopt);
       QCOMPARE(store.LastProblem().kind, StoreProblemKind::Locked);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!store.LastProblem(), 4 * tavimo::ui::PracticeFileStore::kRetryMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!store.LastProblem(), 4 * PracticeFile::kRetryMs);
     QVERIFY(store.Said().isEmpty());
-    PracticeStore reread(path_);
+    PracticeFile reread(path_);
     QCOMPARE(reread.Load().solved, 1);
     QVERIFY(Beside(path_).filter(QStringLiteral(".journal-")).isEmpty());
   }
@@ -248,7 +248,7 @@ class PracticeStoreTest : public QObject {
     Write(path_, StatisticsFile(3));
     const QString journalPath = path_ + QStringLiteral(".journal-x1");
     Write(journalPath, journal);
-    PracticeStore store(path_);
+    PracticeFile store(path_);
     QCOMPARE(store.Load().solved, 3 + taken);
     const QString word = Text(taken > 0 ? texts::kPracticeJournalPartly : texts::kPracticeJournalDamaged);
     QVERIFY2(store.Problem().startsWith(word.left(word.indexOf(QChar(0xFF0C)))), qPrintable(store.Problem()));
@@ -256,7 +256,7 @@ class PracticeStoreTest : public QObject {
     const QStringList beside = Beside(path_).filter(QStringLiteral(".journal-x1.damaged-"));
     QCOMPARE(beside.size(), 1);
     QVERIFY(store.Problem().endsWith(beside[0]));
-    PracticeStore again(path_);
+    PracticeFile again(path_);
     QCOMPARE(again.Load().solved, 3 + taken);
     QVERIFY(again.Problem().isEmpty());
   }
@@ -270,7 +270,7 @@ class PracticeStoreTest : public QObject {
     QVERIFY(QFile::setPermissions(path_, {}));
     QFile probe(path_);
     if (probe.open(QIODevice::ReadOnly)) QSKIP("this user reads a file without read permission");
-    PracticeStore store(path_);
+    PracticeFile store(path_);
     QCOMPARE(store.Load().solved, 0);
     QCOMPARE(store.Problem(), FromStd(texts::Format(texts::kPracticeSettingsUnreadable, {path_.toStdString()})));
     QCOMPARE(store.Update(Solved()).problem.kind, StoreProblemKind::Unreadable);
@@ -279,7 +279,7 @@ class PracticeStoreTest : public QObject {
     QCOMPARE(Read(path_), history);
     QVERIFY(!store.Update(Solved()).problem);
     QCOMPARE(store.Statistics().solved, 36);
-    QCOMPARE(PracticeStore(path_).Load().solved, 36);
+    QCOMPARE(PracticeFile(path_).Load().solved, 36);
   }
 
   // A folder that cannot be written, around a file that can: each change
@@ -297,12 +297,12 @@ class PracticeStoreTest : public QObject {
       QFile::remove(folder + QStringLiteral("/probe"));
       QSKIP("this user writes in a folder without write permission");
     }
-    PracticeStore store(path);
+    PracticeFile store(path);
     QCOMPARE(store.Load().solved, 4);
     QVERIFY(!store.Update(Solved()).problem);
     QVERIFY(!store.Update(Solved()).problem);
     QCOMPARE(store.Close(), CloseOutcome::Written);
-    QCOMPARE(PracticeStore(path).Load().solved, 6);
+    QCOMPARE(PracticeFile(path).Load().solved, 6);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("practice.ini")});
   }
 
@@ -310,11 +310,11 @@ class PracticeStoreTest : public QObject {
   // it is damaged, and it is left as it is.
   void damagedSinceTheStart() {
     Write(path_, StatisticsFile(2));
-    PracticeStore first(path_), second(path_);
+    PracticeFile first(path_), second(path_);
     first.Load();
     second.Load();
     Write(path_, "garbage\x01\n");
-    for (PracticeStore* store : {&first, &second}) {
+    for (PracticeFile* store : {&first, &second}) {
       const tavimo::ui::StoreProblem problem = store->Update(Solved()).problem;
       QCOMPARE(problem.kind, StoreProblemKind::DamagedSince);
       QVERIFY2(problem.message.startsWith(
@@ -331,9 +331,9 @@ class PracticeStoreTest : public QObject {
     for (int trial = 0; trial < 20; ++trial) {
       const QString path = path_ + QString::number(trial);
       Write(path, "garbage\x01\n");
-      PracticeStore first(path), second(path);
+      PracticeFile first(path), second(path);
       std::atomic<int> ready{0};
-      const auto load = [&](PracticeStore& store) {
+      const auto load = [&](PracticeFile& store) {
         ++ready;
         while (ready.load() < 2) {
         }
@@ -349,7 +349,7 @@ class PracticeStoreTest : public QObject {
       QVERIFY2(problem.startsWith(Text(texts::kPracticeSettingsDamaged)), qPrintable(problem));
       QVERIFY(!first.Update(Solved()).problem);
       QVERIFY(!second.Update(Solved()).problem);
-      PracticeStore reread(path);
+      PracticeFile reread(path);
       QCOMPARE(reread.Load().solved, 2);
       QVERIFY(reread.Problem().isEmpty());
     }
@@ -358,7 +358,7 @@ class PracticeStoreTest : public QObject {
   // A counted change that cannot reach the file as the window closes goes
   // to a journal; the next start that can write takes it in once.
   void closeWithTheLockHeld() {
-    PracticeStore store(path_, 50);
+    PracticeFile store(path_, 50);
     store.Load();
     QVERIFY(!store.Update(Solved()).problem);
     QLockFile other(path_ + QStringLiteral(".lock"));
@@ -370,12 +370,12 @@ class PracticeStoreTest : public QObject {
     QVERIFY(QFile::exists(store.ClosePath()));
     other.unlock();
 
-    PracticeStore next(path_);
+    PracticeFile next(path_);
     QCOMPARE(next.Load().solved, 2);
     QCOMPARE(next.Notice(), Text(texts::kPracticeJournalApplied));
     QVERIFY(!QFile::exists(store.ClosePath()));
     QVERIFY(practice::DailyRecordIn(next.Entries(), {2026, 12, 15}).has_value());
-    PracticeStore again(path_);
+    PracticeFile again(path_);
     QCOMPARE(again.Load().solved, 2);
     QVERIFY(again.Notice().isEmpty());
   }
@@ -384,7 +384,7 @@ class PracticeStoreTest : public QObject {
   void closeWithNowhereToWrite() {
     const QString blocked = QFileInfo(path_).path() + QStringLiteral("/file");
     Write(blocked, "not a folder");
-    PracticeStore store(blocked + QStringLiteral("/practice.ini"), 50);
+    PracticeFile store(blocked + QStringLiteral("/practice.ini"), 50);
     store.Load();
     QCOMPARE(store.Update(Solved()).problem.kind, StoreProblemKind::NotWritten);
     QCOMPARE(store.Close(), CloseOutcome::Lost);
@@ -409,7 +409,7 @@ class PracticeStoreTest : public QObject {
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-1), QFileDevice::FileModificationTime));
     file.close();
-    PracticeStore store(path_, 0);
+    PracticeFile store(path_, 0);
     store.Load();
     QVERIFY(!store.Update(Solved()).problem);
     QCOMPARE(store.Statistics().solved, 1);
@@ -430,20 +430,20 @@ class PracticeStoreTest : public QObject {
         QThread::usleep(300);
       }
     });
-    PracticeStore store(path_, 2000);
+    PracticeFile store(path_, 2000);
     store.Load();
     int failed = 0;
     for (int n = 0; n < 30; ++n) failed += store.Update(Solved()).problem ? 1 : 0;
     stop = true;
     busy.join();
     QCOMPARE(failed, 0);
-    QCOMPARE(PracticeStore(path_).Load().solved, 30);
+    QCOMPARE(PracticeFile(path_).Load().solved, 30);
   }
 
   // A file saved by a text editor with a byte-order mark is read as it is.
   void byteOrderMark() {
     Write(path_, "\xEF\xBB\xBF" + StatisticsFile(4));
-    PracticeStore store(path_);
+    PracticeFile store(path_);
     QCOMPARE(store.Load().solved, 4);
     QVERIFY(store.Problem().isEmpty());
   }
@@ -452,11 +452,11 @@ class PracticeStoreTest : public QObject {
   // readable.
   void countsAtTheirLargest() {
     Write(path_, StatisticsFile(1'000'000'000'000));
-    PracticeStore store(path_);
+    PracticeFile store(path_);
     QCOMPARE(store.Load().solved, 1'000'000'000'000);
     QVERIFY(!store.Update(Solved()).problem);
     QVERIFY(!store.Update(Solved()).problem);
-    PracticeStore reread(path_);
+    PracticeFile reread(path_);
     QCOMPARE(reread.Load().solved, 1'000'000'000'000);
     QVERIFY(reread.Problem().isEmpty());
   }
@@ -464,11 +464,11 @@ class PracticeStoreTest : public QObject {
   // A file far larger than any history is not read, and kept aside whole.
   void hugeFileIsRefusedWhole() {
     QByteArray content = StatisticsFile(3);
-    for (int day = 0; content.size() <= PracticeStore::kMaxFileBytes; ++day) {
+    for (int day = 0; content.size() <= PracticeFile::kMaxFileBytes; ++day) {
       content += QStringLiteral("\n[daily]\n%1\\state=solved\n").arg(day).toLatin1();
     }
     Write(path_, content);
-    PracticeStore store(path_);
+    PracticeFile store(path_);
     QCOMPARE(store.Load().solved, 0);
     QVERIFY2(store.Problem().startsWith(Text(texts::kPracticeSettingsTooLarge)), qPrintable(store.Problem()));
     const QString kept = store.Problem().mid(Text(texts::kPracticeSettingsTooLarge).size());
@@ -488,7 +488,7 @@ class PracticeStoreTest : public QObject {
     QVERIFY(old.open(QIODevice::ReadWrite));
     QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     old.close();
-    PracticeStore store(path_);
+    PracticeFile store(path_);
     QCOMPARE(store.Load().solved, 2);
     QCOMPARE(Beside(path_), QStringList{QFileInfo(fresh).fileName()});
   }
@@ -498,7 +498,7 @@ int main(int argc, char** argv) {
   // Before any thread starts: a mount namespace is the process's own.
   gPrivateMounts = PrivateMounts();
   QCoreApplication app(argc, argv);
-  PracticeStoreTest test;
+  PracticeFileTest test;
   QTEST_SET_MAIN_SOURCE_PATH
   return QTest::qExec(&test, argc, argv);
 }

@@ -13,14 +13,19 @@
 // later. A change that cannot be written at once (the lock held elsewhere,
 // the disk full) waits in a journal beside the file
 // ("<file>.journal-<name>"), written at once, which the next write takes
-// in, whichever window or start makes it.
+// in, whichever window or start makes it; the window's own tries again
+// every few seconds. It is the practice session's store: each of the
+// session's operations is one update of the file.
 
 #include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "tavimo/practice/session_store.h"
 #include "tavimo/practice/statistics.h"
 #include "tavimo/practice/store_edit.h"
 
@@ -59,7 +64,7 @@ enum class CloseOutcome {
   Lost,       // neither the file nor a journal could be written
 };
 
-class PracticeStore {
+class PracticeFile final : public practice::EntriesStore {
  public:
   // The standard place; QSettings::setPath moves it (tests do).
   static QString DefaultPath();
@@ -72,7 +77,13 @@ class PracticeStore {
   static constexpr int kLockWaitMs = 100;
   static constexpr int kCloseLockWaitMs = 1500;
 
-  explicit PracticeStore(QString path = DefaultPath(), int lockWaitMs = kLockWaitMs);
+  // What could not be written is tried again this often.
+  static constexpr int kRetryMs = 2000;
+
+  // Moved only before its first change (the window takes it so).
+  explicit PracticeFile(QString path = DefaultPath(), int lockWaitMs = kLockWaitMs);
+  PracticeFile(PracticeFile&&) noexcept = default;
+  PracticeFile& operator=(PracticeFile&&) noexcept = default;
 
   // Reads the file: the statistics in it, the defaults when there is none
   // or it is damaged. A damaged file is renamed to
@@ -81,6 +92,11 @@ class PracticeStore {
   // by an earlier close are taken in when the file can be written, and
   // Notice() says so.
   practice::Statistics Load();
+  // Loads, for a window that takes the file as it starts.
+  PracticeFile&& Loaded() && {
+    Load();
+    return std::move(*this);
+  }
 
   // Applies `edit` to the file under its lock and writes it atomically.
   // When that fails, the edit is still applied to Entries() and kept in a
@@ -103,7 +119,7 @@ class PracticeStore {
   const QString& ClosePath() const { return closePath_; }
 
   // The entries as last read or written, with the edits not yet written.
-  const practice::SettingsMap& Entries() const { return entries_; }
+  const practice::SettingsMap& Entries() const override { return entries_; }
   // The statistics in Entries().
   practice::Statistics Statistics() const;
   // Changes kept that are not in the file yet: in memory only, or in a
@@ -116,6 +132,19 @@ class PracticeStore {
   // in), or nothing.
   const QString& Notice() const { return notice_; }
   const QString& path() const { return path_; }
+
+  // What the last change ran into; none once a write succeeded again.
+  const StoreProblem& LastProblem() const { return lastProblem_; }
+  // What the window says about the file: the last change's problem, or,
+  // until the first change, what the start found (journals taken in).
+  QString Said() const {
+    if (lastProblem_) return lastProblem_.message;
+    return changed_ ? QString() : notice_;
+  }
+
+ protected:
+  // A session's operation: an update, whose problem is kept for the window.
+  bool Apply(const practice::StoreEdit& edit) override;
 
  private:
   enum class Written { Yes, Locked, Full, Unwritable, Failed, Unreadable, DamagedSince, NotKept };
@@ -142,6 +171,9 @@ class PracticeStore {
   // Edits not in the file: in memory only, and in this store's journals.
   std::vector<practice::StoreEdit> unwritten_;
   QStringList ownJournals_;
+  StoreProblem lastProblem_;
+  bool changed_ = false;  // a change was made since the start
+  std::unique_ptr<QTimer> retry_;  // made with the first change that is kept unwritten
 };
 
 }  // namespace tavimo::ui

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "practice_stats.h"
+#include "practice_file.h"
 
 #include <fcntl.h>
 #include <sys/statvfs.h>
@@ -43,14 +43,14 @@ ReadResult ReadEntries(const QString& path, practice::SettingsMap& entries, QByt
   if (!info.isFile()) return ReadResult::Damaged;
   // Read no more than a real history holds: a huge file is refused whole
   // instead of taking the memory and the time of every change.
-  if (info.size() > PracticeStore::kMaxFileBytes) return ReadResult::TooLarge;
+  if (info.size() > PracticeFile::kMaxFileBytes) return ReadResult::TooLarge;
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     // Not allowed to read it is not damage: the file is left alone.
     if (errno == EACCES || errno == EPERM) return ReadResult::Unreadable;
     return errno == ENOENT ? ReadResult::Missing : ReadResult::Damaged;
   }
-  QByteArray read(PracticeStore::kMaxFileBytes + 1, Qt::Uninitialized);
+  QByteArray read(PracticeFile::kMaxFileBytes + 1, Qt::Uninitialized);
   qint64 done = 0;
   bool failed = false;
   while (done < read.size()) {
@@ -62,7 +62,7 @@ ReadResult ReadEntries(const QString& path, practice::SettingsMap& entries, QByt
   }
   ::close(fd);
   if (failed) return ReadResult::Damaged;
-  if (done > PracticeStore::kMaxFileBytes) return ReadResult::TooLarge;
+  if (done > PracticeFile::kMaxFileBytes) return ReadResult::TooLarge;
   read.truncate(done);
   std::optional<practice::SettingsMap> parsed =
       practice::ParseSettings(std::string_view(read.constData(), static_cast<std::size_t>(read.size())));
@@ -103,7 +103,7 @@ std::vector<FoundJournal> Journals(const QString& path) {
     if (name.indexOf(QLatin1Char('.'), prefix.size()) >= 0) continue;
     QFile file(dir.filePath(name));
     FoundJournal journal{file.fileName(), std::nullopt};
-    if (file.size() <= PracticeStore::kMaxFileBytes && file.open(QIODevice::ReadOnly)) {
+    if (file.size() <= PracticeFile::kMaxFileBytes && file.open(QIODevice::ReadOnly)) {
       const QByteArray bytes = file.readAll();
       if (file.error() == QFileDevice::NoError) {
         journal.read = practice::ReadJournal(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -161,15 +161,15 @@ Leftovers FindLeftovers(const QString& path) {
 
 }  // namespace
 
-QString PracticeStore::DefaultPath() {
+QString PracticeFile::DefaultPath() {
   return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavimo"),
                    QStringLiteral("practice"))
       .fileName();
 }
 
-PracticeStore::PracticeStore(QString path, int lockWaitMs) : path_(std::move(path)), lockWaitMs_(lockWaitMs) {}
+PracticeFile::PracticeFile(QString path, int lockWaitMs) : path_(std::move(path)), lockWaitMs_(lockWaitMs) {}
 
-practice::Statistics PracticeStore::Load() {
+practice::Statistics PracticeFile::Load() {
   problem_.clear();
   notice_.clear();
   closePath_.clear();
@@ -200,7 +200,7 @@ practice::Statistics PracticeStore::Load() {
   return Statistics();
 }
 
-bool PracticeStore::MoveDamagedAside() {
+bool PracticeFile::MoveDamagedAside() {
   // Kept under a new name, so that the next save starts a clean file and
   // the old one is still there to look at.
   practice::SettingsMap ignored;
@@ -211,7 +211,7 @@ bool PracticeStore::MoveDamagedAside() {
   return true;
 }
 
-PracticeStore::Written PracticeStore::WriteUnderLock(int lockWaitMs) {
+PracticeFile::Written PracticeFile::WriteUnderLock(int lockWaitMs) {
   journalWord_.clear();
   QDir().mkpath(QFileInfo(path_).absolutePath());
   PracticeLock lock(path_ + QStringLiteral(".lock"), path_);
@@ -288,7 +288,7 @@ PracticeStore::Written PracticeStore::WriteUnderLock(int lockWaitMs) {
   return Written::Yes;
 }
 
-QString PracticeStore::JournalUnwritten() {
+QString PracticeFile::JournalUnwritten() {
   if (unwritten_.empty()) return QString();
   // A name of its own, so that journals of two windows stand side by side.
   const QString name = QString::number(QDateTime::currentMSecsSinceEpoch(), 36) +
@@ -305,7 +305,7 @@ QString PracticeStore::JournalUnwritten() {
   return journalPath;
 }
 
-StoreProblem PracticeStore::ProblemOf(Written written, const QString& journal) const {
+StoreProblem PracticeFile::ProblemOf(Written written, const QString& journal) const {
   const std::string path = path_.toStdString();
   StoreProblem problem;
   // A damaged file that could not be moved aside is never written over,
@@ -331,11 +331,11 @@ StoreProblem PracticeStore::ProblemOf(Written written, const QString& journal) c
   return problem;
 }
 
-practice::Statistics PracticeStore::Statistics() const {
+practice::Statistics PracticeFile::Statistics() const {
   return practice::StatisticsIn(entries_).value_or(practice::Statistics{});
 }
 
-StoreResult PracticeStore::Update(const practice::StoreEdit& edit) {
+StoreResult PracticeFile::Update(const practice::StoreEdit& edit) {
   unwritten_.push_back(edit);
   const Written written = WriteUnderLock(lockWaitMs_);
   if (written == Written::Yes) {
@@ -349,18 +349,39 @@ StoreResult PracticeStore::Update(const practice::StoreEdit& edit) {
   return {done, ProblemOf(written, journal)};
 }
 
-bool PracticeStore::WriteKept() {
+bool PracticeFile::WriteKept() {
   if (!HasUnwritten()) return true;
   if (WriteUnderLock(0) == Written::Yes) return true;
   JournalUnwritten();
   return false;
 }
 
-void PracticeStore::BeginClose() {
+bool PracticeFile::Apply(const practice::StoreEdit& edit) {
+  StoreResult result = Update(edit);
+  changed_ = true;
+  lastProblem_ = std::move(result.problem);
+  if (!HasUnwritten()) {
+    if (retry_) retry_->stop();
+    return result.done;
+  }
+  if (!retry_) {
+    retry_ = std::make_unique<QTimer>();
+    retry_->setInterval(kRetryMs);
+    QObject::connect(retry_.get(), &QTimer::timeout, [this] {
+      if (!WriteKept()) return;
+      retry_->stop();
+      lastProblem_ = {};
+    });
+  }
+  if (!retry_->isActive()) retry_->start();
+  return result.done;
+}
+
+void PracticeFile::BeginClose() {
   if (!closing_) closing_.emplace(std::min(lockWaitMs_, kCloseLockWaitMs));
 }
 
-CloseOutcome PracticeStore::Close() {
+CloseOutcome PracticeFile::Close() {
   BeginClose();
   closePath_.clear();
   // Journals another window took in are in the file already.
