@@ -17,9 +17,13 @@
 
 #include "tavimo/practice/round.h"
 #include "tavimo/practice/settings_file.h"
+#include "tavimo/practice/statistics_text.h"
 #include "tavimo/rating.h"
 
 namespace tavimo::practice {
+
+// No summed time is longer; the reader takes it as damage.
+inline constexpr double kMaxSeconds = 1e15;
 
 struct LevelRecord {
   std::int64_t solved = 0;
@@ -51,14 +55,6 @@ struct Statistics {
 
 // Applies a hand's change (round.h) to the totals.
 void Apply(Statistics& statistics, const StatisticsChange& change);
-
-// Seconds with one decimal and the program's separator: "12.3".
-std::string SecondsText(double seconds);
-// "已解 12 手  提示后解出 2 手  跳过 1 手  成功率 70%  当前连对 3  最佳连对 5
-// 提示 4 次  看答案 2 次".
-std::string SummaryText(const Statistics& statistics);
-// "平均用时 简单 8.2 秒  一般 —  ...": each level's mean, a dash before its first.
-std::string MeanTimesText(const Statistics& statistics);
 
 // The entries of a settings file: names and values as text.
 using SettingsEntries = std::vector<std::pair<std::string, std::string>>;
