@@ -19,8 +19,7 @@
 #include <vector>
 
 #include "play_button.h"
-#include "practice_file_store.h"
-#include "practice_stats.h"
+#include "practice_file.h"
 #include "tavimo/practice/session.h"
 
 class QComboBox;
@@ -69,7 +68,7 @@ class PracticeWindow : public QWidget {
   QLabel* StoreLabel;
 
   // Reads the statistics and the choices from `store`'s file.
-  explicit PracticeWindow(PracticeStore store = PracticeStore());
+  explicit PracticeWindow(PracticeFile file = PracticeFile());
   ~PracticeWindow() override;
 
   void DealNext();
@@ -98,7 +97,7 @@ class PracticeWindow : public QWidget {
   const practice::Hand* CurrentHand() const { return session_->CurrentHand(); }
   const practice::CardPlay* Play() const { return session_->Play(); }
   const practice::Statistics& Statistics() const { return session_->CurrentStatistics(); }
-  const PracticeStore& Store() const { return store_.File(); }
+  const PracticeFile& Store() const { return store_; }
   const practice::Session& Session() const { return *session_; }
   // The local date the day's hand is dealt for; tests set it.
   void SetToday(const practice::Day& day) { today_ = day; }
@@ -129,7 +128,7 @@ class PracticeWindow : public QWidget {
   void LoadChoices();
   void PauseOrResume();
 
-  PracticeFileStore store_;
+  PracticeFile store_;
   std::unique_ptr<practice::Session> session_;
   std::optional<practice::Day> today_;
   QElapsedTimer steady_;

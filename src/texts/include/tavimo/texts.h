@@ -511,6 +511,22 @@ inline constexpr std::string_view kPracticeSettingsNotKept =
 // A change could not be written: the window keeps counting, and says so once.
 inline constexpr std::string_view kPracticeSettingsNotWritten = "统计无法保存，文件或文件夹不可写：";
 inline constexpr std::string_view kPracticeSettingsLocked = "统计暂时无法保存，文件被另一个程序锁住：";
+// The disk is full: nothing was written, the file is as it was.
+inline constexpr std::string_view kPracticeSettingsFull = "统计无法保存，磁盘已满：{1}";
+// The file cannot be read (its permissions): it is not damaged, nothing is
+// written over it, and it is read again with the next change.
+inline constexpr std::string_view kPracticeSettingsUnreadable =
+    "练习统计文件没有读取权限，统计暂时从零显示，文件保持原样，能读取时再读入：{1}";
+// The file became damaged while the window was open: left as it is.
+inline constexpr std::string_view kPracticeSettingsDamagedSince =
+    "统计无法保存，练习统计文件已损坏，文件保持原样：{1}";
+// Said after one of the above when the change was kept beside the file.
+inline constexpr std::string_view kPracticeChangesJournaled = "这次的改动已另存，能写入时补写：{1}";
+// A journal beside the file could not be read whole: what it held whole
+// was taken in, and it was moved aside.
+inline constexpr std::string_view kPracticeJournalDamaged = "另存的统计记录已损坏，无法补写，原文件已移到：{1}";
+inline constexpr std::string_view kPracticeJournalPartly =
+    "另存的统计记录不完整，其中完整的 {1} 条已补写，原文件已移到：{2}";
 // A file far larger than any record of play is not read at all.
 inline constexpr std::string_view kPracticeSettingsTooLarge =
     "练习统计文件太大，不是练习记录，统计已从零开始。原文件保存为：";
