@@ -348,10 +348,7 @@ PracticeWindow::PracticeWindow(PracticeStore store)
 
   ticker_ = new QTimer(this);
   ticker_->setInterval(250);
-  connect(ticker_, &QTimer::timeout, this, [this] {
-    session_->Tick(Now());
-    ShowState();
-  });
+  connect(ticker_, &QTimer::timeout, this, [this] { Act(practice::act::Tick{}); });
 
   connect(AnswerEdit, &QLineEdit::returnPressed, this, &PracticeWindow::Submit);
   connect(SubmitButton, &QPushButton::clicked, this, &PracticeWindow::Submit);
@@ -365,8 +362,7 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   connect(UndoButton, &QPushButton::clicked, this, &PracticeWindow::Undo);
   connect(RestartButton, &QPushButton::clicked, this, &PracticeWindow::Restart);
   connect(TargetEdit, &QLineEdit::textEdited, this, [this] {
-    session_->TargetEdited(TargetEdit->text().trimmed().toStdString());
-    ShowState();
+    Act(practice::act::EditTarget{TargetEdit->text().trimmed().toStdString()});
   });
   // The best scores shown follow the chosen length and level.
   for (QComboBox* box : {LevelBox, ChallengeBox}) {
@@ -376,17 +372,25 @@ PracticeWindow::PracticeWindow(PracticeStore store)
       ShowState();
     });
   }
-  const std::pair<Qt::Key, QPushButton*> keys[] = {
-      {Qt::Key_F2, NextButton}, {Qt::Key_F3, HintButton}, {Qt::Key_F4, AnswerButton},
-      {Qt::Key_F5, DailyButton}, {Qt::Key_F6, ChallengeButton}, {Qt::Key_F1, HelpButton}};
-  for (const auto& [key, button] : keys) {
-    auto* shortcut = new QShortcut(QKeySequence(key), this);
-    connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+  // The keys that act wherever the focus is, from the game's one table.
+  const std::pair<practice::ActionKind, QPushButton*> buttons[] = {
+      {practice::ActionKind::Deal, NextButton},       {practice::ActionKind::Hint, HintButton},
+      {practice::ActionKind::ShowAnswer, AnswerButton}, {practice::ActionKind::DealDaily, DailyButton},
+      {practice::ActionKind::StartChallenge, ChallengeButton}, {practice::ActionKind::Help, HelpButton}};
+  for (const practice::KeyBinding& key : practice::KeyBindings()) {
+    if (!key.global) continue;
+    for (const auto& [kind, button] : buttons) {
+      if (kind != key.kind) continue;
+      auto* shortcut = new QShortcut(QKeySequence(QString::fromUtf8(key.key.data(), static_cast<qsizetype>(key.key.size()))), this);
+      connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    }
   }
 
   session_->SetToday(Today());
   LoadChoices();
-  ShowState();
+  // The first action takes back a hand kept at the last close.
+  startNotice_ = store_.Said();
+  Act(practice::act::Tick{});
   AnswerEdit->setFocus();
   // As wide as the controls want, as tall as they need: the window fits
   // small screens (at 240 DPI a 1280x1024 screen is 640x512 to Qt).
@@ -459,10 +463,19 @@ void PracticeWindow::PassChoices() {
   choices.range = static_cast<practice::CardRange>(RangeBox->currentIndex());
   choices.target = TargetEdit->text().trimmed().toStdString();
   choices.challengeLength = ChallengeBox->currentIndex();
-  session_->Choose(choices);
+  session_->Act(practice::act::Choose{choices}, Now());
 }
 
-void PracticeWindow::PlayAction(const std::function<void(double)>& action) {
+practice::Outcome PracticeWindow::Act(const practice::Action& action) {
+  const practice::Outcome outcome = session_->Act(action, Now());
+  // What the start found stands until the player's first write; taking
+  // back the kept hand is none.
+  if (!outcome.edits.empty() && !outcome.resumed) startNotice_.clear();
+  ShowState();
+  return outcome;
+}
+
+void PracticeWindow::PlayAction(const practice::Action& action) {
   const auto onPlay = [this](const QWidget* widget) {
     return widget == this ||
            std::find(CardButtons.begin(), CardButtons.end(), widget) != CardButtons.end() ||
@@ -470,8 +483,7 @@ void PracticeWindow::PlayAction(const std::function<void(double)>& action) {
            widget == UndoButton || widget == RestartButton;
   };
   QWidget* const before = QApplication::focusWidget();
-  action(Now());
-  ShowState();
+  Act(action);
   // The keys keep playing the cards: a press, a step back or a merge may
   // hide or disable the control that had the focus, and Qt would hand it
   // to the typed box next in line. Only the player's own move takes it
@@ -487,76 +499,41 @@ void PracticeWindow::PlayAction(const std::function<void(double)>& action) {
   }
 }
 
-void PracticeWindow::DealNext() {
+void PracticeWindow::NewHand(const practice::Action& action) {
   PassChoices();
-  const bool dealt = session_->Deal(Now());
-  ShowState();
-  if (dealt) {
+  const practice::Outcome outcome = Act(action);
+  if (outcome.dealt) {
     AnswerEdit->clear();
     CardButtons[0]->setFocus();
-  } else if (session_->TargetRejected()) {
+  } else if (outcome.targetRejected) {
     TargetEdit->setFocus();
   }
 }
 
-void PracticeWindow::DealDaily() {
-  PassChoices();
-  if (session_->DealDaily(Now())) {
-    AnswerEdit->clear();
-    ShowState();
-    CardButtons[0]->setFocus();
-  }
-  ShowState();
-}
+void PracticeWindow::DealNext() { NewHand(practice::act::Deal{}); }
 
-void PracticeWindow::StartChallenge() {
-  PassChoices();
-  if (session_->StartChallenge(Now())) {
-    AnswerEdit->clear();
-    ShowState();
-    CardButtons[0]->setFocus();
-  }
-  ShowState();
-}
+void PracticeWindow::DealDaily() { NewHand(practice::act::DealDaily{}); }
 
-void PracticeWindow::PressCard(int slot) {
-  PlayAction([this, slot](double now) { session_->PressCard(slot, now); });
-}
+void PracticeWindow::StartChallenge() { NewHand(practice::act::StartChallenge{}); }
 
-void PracticeWindow::PressOperator(char op) {
-  PlayAction([this, op](double now) { session_->PressOperator(op, now); });
-}
+void PracticeWindow::PressCard(int slot) { PlayAction(practice::act::PressCard{slot}); }
 
-void PracticeWindow::Undo() {
-  PlayAction([this](double now) { session_->Undo(now); });
-}
+void PracticeWindow::PressOperator(char op) { PlayAction(practice::act::PressOperator{op}); }
 
-void PracticeWindow::Restart() {
-  PlayAction([this](double now) { session_->Restart(now); });
-}
+void PracticeWindow::Undo() { PlayAction(practice::act::Undo{}); }
 
-void PracticeWindow::Submit() {
-  const QByteArray answer = AnswerEdit->text().toUtf8();
-  session_->SubmitAnswer(answer.toStdString(), Now());
-  ShowState();
-}
+void PracticeWindow::Restart() { PlayAction(practice::act::Restart{}); }
 
-void PracticeWindow::Hint() {
-  session_->Hint(Now());
-  ShowState();
-}
+void PracticeWindow::Submit() { Act(practice::act::Submit{AnswerEdit->text().toUtf8().toStdString()}); }
 
-void PracticeWindow::ShowAnswer() {
-  session_->ShowAnswer(Now());
-  ShowState();
-}
+void PracticeWindow::Hint() { Act(practice::act::Hint{}); }
+
+void PracticeWindow::ShowAnswer() { Act(practice::act::ShowAnswer{}); }
 
 void PracticeWindow::CopyDailyResult() {
-  Now();
-  if (const std::optional<std::string> line = session_->DailyResult()) {
-    QGuiApplication::clipboard()->setText(FromStd(*line));
+  if (const practice::Outcome outcome = Act(practice::act::CopyResult{}); outcome.copied) {
+    QGuiApplication::clipboard()->setText(FromStd(*outcome.copied));
   }
-  ShowState();
 }
 
 void PracticeWindow::ShowHelp() {
@@ -681,7 +658,7 @@ void PracticeWindow::ShowVerdict(const practice::SessionView& view) {
 }
 
 void PracticeWindow::ShowStore() {
-  const QString said = store_.Said();
+  const QString said = store_.LastProblem() || startNotice_.isEmpty() ? store_.Said() : startNotice_;
   if (StoreLabel->text() != said) {
     ShowText(StoreLabel, said);
     StoreLabel->setVisible(!said.isEmpty());
@@ -698,11 +675,10 @@ void PracticeWindow::PauseOrResume() {
   const bool away = !isVisible() || isMinimized();
   if (away == session_->Paused()) return;
   if (away) {
-    session_->Pause(Now());
+    Act(practice::act::Pause{});
   } else {
-    session_->Resume(Now());
+    Act(practice::act::Resume{});
   }
-  ShowState();
 }
 
 void PracticeWindow::hideEvent(QHideEvent* event) {
@@ -721,23 +697,21 @@ void PracticeWindow::changeEvent(QEvent* event) {
 }
 
 void PracticeWindow::keyPressEvent(QKeyEvent* event) {
-  // Keys that reach the window: no box or list took them.
-  const QString text = event->text();
-  if (event->key() == Qt::Key_Backspace) {
-    Undo();
-    return;
-  }
-  if (text.size() == 1) {
-    const QChar c = text.front();
-    if (c >= QLatin1Char('1') && c <= QLatin1Char('4')) {
-      PressCard(c.unicode() - '1');
+  // Keys that reach the window: no box or list took them. The game's
+  // table names them as a browser does: Backspace by name, the others by
+  // the character they type.
+  const QByteArray name = event->key() == Qt::Key_Backspace ? QByteArray("Backspace") : event->text().toUtf8();
+  if (const practice::KeyBinding* key = practice::FindKey(std::string_view(name.data(), static_cast<std::size_t>(name.size())))) {
+    if (key->kind == practice::ActionKind::PressCard) {
+      PressCard(key->slot);
       return;
     }
-    const QString operatorKeys = QStringLiteral("+-*/×÷−");
-    const qsizetype index = operatorKeys.indexOf(c);
-    if (index >= 0) {
-      const char ops[] = {'+', '-', '*', '/', '*', '/', '-'};
-      PressOperator(ops[index]);
+    if (key->kind == practice::ActionKind::PressOperator) {
+      PressOperator(key->op);
+      return;
+    }
+    if (key->kind == practice::ActionKind::Undo) {
+      Undo();
       return;
     }
   }
@@ -745,12 +719,11 @@ void PracticeWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void PracticeWindow::closeEvent(QCloseEvent* event) {
-  // Closing the window leaves the hand in play like any other route, and
-  // ends a challenge without a score.
+  // A hand in play is kept for the next start, the streak untouched; a
+  // challenge ends without a score.
   PassChoices();
   store_.BeginClose();
-  session_->Leave(Now());
-  ShowState();
+  Act(practice::act::Close{});
   // What could not be written waits beside the file for the next start;
   // the user hears where, or that it could not be kept.
   switch (store_.Close()) {

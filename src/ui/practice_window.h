@@ -97,7 +97,7 @@ class PracticeWindow : public QWidget {
   // The hand on the table, if any.
   const practice::Hand* CurrentHand() const { return session_->CurrentHand(); }
   const practice::CardPlay* Play() const { return session_->Play(); }
-  const practice::Statistics& Statistics() const { return session_->CurrentStatistics(); }
+  practice::Statistics Statistics() const { return session_->CurrentStatistics(); }
   const PracticeStore& Store() const { return store_.File(); }
   const practice::Session& Session() const { return *session_; }
   // The local date the day's hand is dealt for; tests set it.
@@ -117,8 +117,12 @@ class PracticeWindow : public QWidget {
  private:
   // Seconds on the window's steady clock, for the session; sets the date.
   double Now();
+  // Runs an action and shows what it left.
+  practice::Outcome Act(const practice::Action& action);
   // Runs a card-play action and keeps the keys on the cards.
-  void PlayAction(const std::function<void(double)>& action);
+  void PlayAction(const practice::Action& action);
+  // A deal, the day's hand or a challenge: the focus goes to the cards.
+  void NewHand(const practice::Action& action);
   // The choices of the boxes, for the session.
   void PassChoices();
   void ShowState();
@@ -136,6 +140,7 @@ class PracticeWindow : public QWidget {
   qint64 shiftMs_ = 0;
   QTimer* ticker_;
   QDialog* help_ = nullptr;
+  QString startNotice_;  // what the start found in the file (journals taken in)
   std::uint64_t verdictSerial_ = 0;
   int cardHeight_ = 0;
   std::vector<std::pair<QPushButton*, int>> buttonHeights_;  // and the least height of each

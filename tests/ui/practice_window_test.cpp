@@ -35,7 +35,7 @@ namespace practice = tavimo::practice;
 
 namespace {
 
-// How the verdict of a solve opens: "正确！用时 ".
+// How the verdict of a solve opens: "正确！".
 QString SolvedOpening() {
   return Text(texts::kPracticeSolvedIn.substr(0, texts::kPracticeSolvedIn.find("{1}")));
 }
@@ -399,7 +399,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     // The time shows the verdict's figure.
     const QString verdict = window_->VerdictLabel->text();
     const QString seconds = window_->TimeLabel->text().section(QLatin1Char(' '), 1, 1);
-    QVERIFY2(verdict.contains(SolvedOpening() + seconds + QLatin1Char(' ')),
+    QVERIFY2(verdict.contains(QStringLiteral("用时 ") + seconds + QLatin1Char(' ')),
              qPrintable(verdict + QStringLiteral(" / ") + window_->TimeLabel->text()));
     // Keys typed into the answer box stay there.
     Answer(QStringLiteral("1"));
@@ -486,27 +486,35 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QCOMPARE(window_->DailyLabel->text(), QStringLiteral("今日一题连续解出 0 天"));
   }
 
-  void closingLeavesTheHandInPlay() {
+  // Closing keeps the hand in play for the next start: its cards, and the
+  // streak untouched.
+  void closingKeepsTheHandInPlay() {
     tavimo::ui::ShowMainWindow();
     Open();
     Key(Qt::Key_F2);
     Answer(RightAnswer(*window_));
     Key(Qt::Key_F2);
+    const std::array<std::string, 4> cards = window_->CurrentHand()->cards;
     window_->close();
     Reopen();
     QCOMPARE(window_->Statistics().solved, 1);
-    QCOMPARE(window_->Statistics().currentStreak, 0);
-    QCOMPARE(window_->Statistics().skipped, 1);
-    QCOMPARE(window_->Statistics().SuccessPercent(), 50);
+    QCOMPARE(window_->Statistics().currentStreak, 1);
+    QCOMPARE(window_->Statistics().skipped, 0);
+    QVERIFY(window_->CurrentHand());
+    QVERIFY(window_->CurrentHand()->cards == cards);
+    QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeResumed));
+    Answer(RightAnswer(*window_));
+    QCOMPARE(window_->Statistics().solved, 2);
+    QCOMPARE(window_->Statistics().currentStreak, 2);
     // A hand solved after a hint: with help, outside the streak and the mean.
     Key(Qt::Key_F2);
     Key(Qt::Key_F3);
     Answer(RightAnswer(*window_));
     QCOMPARE(window_->Statistics().solvedWithHelp, 1);
-    QCOMPARE(window_->Statistics().solved, 1);
+    QCOMPARE(window_->Statistics().solved, 2);
     int meanCount = 0;
     for (const auto& level : window_->Statistics().levels) meanCount += static_cast<int>(level.solved);
-    QCOMPARE(meanCount, 1);
+    QCOMPARE(meanCount, 2);
   }
 
   // Two windows on one file, as two copies of the program would have: the
@@ -601,7 +609,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
       window.AnswerEdit->setText(RightAnswer(window));
       window.Submit();
       QVERIFY(window.StoreLabel->text().startsWith(Text(texts::kPracticeSettingsLocked)));
-      window.DealNext();  // left in play when the window closes
+      window.DealNext();  // kept for the next start when the window closes
       window.close();
       QCOMPARE(recorders_.messages.size(), 1);
       QVERIFY2(recorders_.messages[0].startsWith(Text(texts::kPracticeCloseJournaled)),
@@ -610,7 +618,8 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     }
     Reopen();
     QCOMPARE(window_->Statistics().solved, 2);
-    QCOMPARE(window_->Statistics().skipped, 1);
+    QCOMPARE(window_->Statistics().skipped, 0);
+    QVERIFY(window_->CurrentHand());  // the kept hand came through the journal
     QCOMPARE(window_->StoreLabel->text(), Text(texts::kPracticeJournalApplied));
     Reopen();
     QCOMPARE(window_->Statistics().solved, 2);
@@ -770,7 +779,8 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QVERIFY(window_->isVisible() && window_->CurrentHand());
     window_->close();
     QCOMPARE(recorders_.quits, 1);
-    QCOMPARE(window_->Statistics().skipped, 1);
+    QCOMPARE(window_->Statistics().skipped, 0);
+    QVERIFY(!window_->Store().Entries().at("hand/cards").empty());
   }
 
   // The keys keep playing the cards after 重来, the last 撤销 and a merge,
