@@ -39,21 +39,6 @@ constexpr char kOperators[] = {'+', '-', '*', '/'};
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  return label;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, std::string_view caption) {
-  // Its caption grows a little with a larger window, less than a card's.
-  auto* button = new PlayButton(parent, 0.36, true);
-  button->setObjectName(name);
-  button->setText(Text(caption));
-  button->setAccessibleName(Text(caption));
-  return button;
-}
-
 // A label whose text changes: its name stays, the text is also its
 // description, which a screen reader reads with the name.
 void ShowText(QLabel* label, const QString& text) {
@@ -91,259 +76,10 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   setAutoFillBackground(true);
   setAccessibleName(Text(texts::kPracticeCaption));
 
-  // Laid out by Qt's layouts, so that every box and button grows with its
-  // font: the screen's resolution and a user's style sheet both change it.
-  const LayoutScale s(*this);
-  setFont(SansFont(s(13)));
-  cardHeight_ = s(60);
-  auto* page = new QVBoxLayout(this);
-  // The window's minimum size is kept by FitMinimumSize: Qt's own
-  // constraint leaves out the height wrapped lines need.
-  page->setSizeConstraint(QLayout::SetNoConstraint);
-  page->setContentsMargins(s(16), s(8), s(16), s(12));
-  page->setSpacing(s(5));
-
-  // The choice of hands, in one panel across the top.
-  auto* panel = new QFrame(this);
-  panel->setObjectName("ChoicePanel");
-  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  auto* choices = new QHBoxLayout(panel);
-  choices->setContentsMargins(s(12), s(6), s(12), s(6));
-  QLabel* const levelLabel = NewLabel(panel, "LevelLabel", Text(texts::kPracticeLevelCaption));
-  LevelBox = new QComboBox(panel);
-  LevelBox->setObjectName("LevelBox");
-  for (int level = 1; level <= kLevelCount; ++level) LevelBox->addItem(Text(LevelName(level)));
-  LevelBox->setCurrentIndex(1);
-  QLabel* const rangeLabel = NewLabel(panel, "RangeLabel", Text(texts::kPracticeRangeCaption));
-  RangeBox = new QComboBox(panel);
-  RangeBox->setObjectName("RangeBox");
-  for (std::string_view range : texts::kPracticeRanges) RangeBox->addItem(Text(range));
-  QLabel* const targetLabel = NewLabel(panel, "TargetLabel", Text(texts::kPracticeTargetCaption));
-  TargetEdit = new EditBox(panel);
-  TargetEdit->setObjectName("TargetEdit");
-  // A target is one line: a pasted line break or control character is dropped.
-  TargetEdit->setValidator(new SingleLineValidator(TargetEdit));
-  TargetEdit->setText(QStringLiteral("24"));
-  TargetEdit->setMaximumWidth(s(90));
-  QLabel* const challengeLabel = NewLabel(panel, "ChallengeLengthLabel", Text(texts::kPracticeChallengeCaption));
-  ChallengeBox = new QComboBox(panel);
-  ChallengeBox->setObjectName("ChallengeBox");
-  for (std::string_view length : texts::kPracticeChallengeLengths) ChallengeBox->addItem(Text(length));
-  for (QWidget* widget : {static_cast<QWidget*>(levelLabel), static_cast<QWidget*>(LevelBox),
-                          static_cast<QWidget*>(rangeLabel), static_cast<QWidget*>(RangeBox),
-                          static_cast<QWidget*>(targetLabel), static_cast<QWidget*>(TargetEdit),
-                          static_cast<QWidget*>(challengeLabel), static_cast<QWidget*>(ChallengeBox)}) {
-    choices->addWidget(widget);
-  }
-  choices->addStretch(1);
-  page->addWidget(panel);
-
-  auto* handRow = new QHBoxLayout;
-  HandLabel = NewLabel(this, "HandLabel", Text(texts::kPracticeNoHand));
-  TimeLabel = NewLabel(this, "TimeLabel", QString());
-  TimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  handRow->addWidget(HandLabel, 1);
-  handRow->addWidget(TimeLabel);
-  page->addLayout(handRow);
-
-  // The cards, then the operators and the steps back.
-  auto* cards = new QHBoxLayout;
-  cards->setSpacing(s(16));
-  const char* const cardNames[] = {"Card1", "Card2", "Card3", "Card4"};
+  BuildPracticeLayout(*this, *this);
   for (std::size_t n = 0; n < 4; ++n) {
-    auto* card = new PlayButton(this, 0.55, false);
-    card->setText(QStringLiteral("?"));
-    card->setObjectName(cardNames[n]);
-    card->setFocusPolicy(Qt::StrongFocus);
-    QFont big = SansFont(s(36));
-    big.setBold(true);
-    card->setFont(big);
-    card->setMinimumWidth(s(110));
-    // The window's room goes to the cards first.
-    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // An empty place keeps its room, so the other cards stay where they are.
-    QSizePolicy policy = card->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    card->setSizePolicy(policy);
-    card->setAccessibleName(FromStd(texts::Format(texts::kPracticeCardPlace, {std::to_string(n + 1)})));
-    connect(card, &QPushButton::clicked, this, [this, n] { PressCard(static_cast<int>(n)); });
-    CardButtons[n] = card;
-    cards->addWidget(card);
-  }
-  page->addLayout(cards, 3);
-
-  // The end of a challenge, in place of the play while it shows.
-  ChallengeEndPanel = new QFrame(this);
-  ChallengeEndPanel->setObjectName("ChallengeEndPanel");
-  ChallengeEndPanel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-  auto* endLayout = new QVBoxLayout(ChallengeEndPanel);
-  ChallengeEndLabel = NewLabel(ChallengeEndPanel, "ChallengeEndLabel", QString());
-  ChallengeEndLabel->setAlignment(Qt::AlignCenter);
-  ChallengeEndLabel->setWordWrap(true);
-  QFont endFont = SansFont(s(20));
-  endFont.setBold(true);
-  ChallengeEndLabel->setFont(endFont);
-  ChallengeEndLabel->setAccessibleName(Text(texts::kPracticeEndTitle));
-  endLayout->addWidget(ChallengeEndLabel);
-  ChallengeEndPanel->hide();
-  page->addWidget(ChallengeEndPanel);
-
-  auto* operators = new QHBoxLayout;
-  const char* const operatorNames[] = {"Add", "Subtract", "Multiply", "Divide"};
-  for (std::size_t n = 0; n < 4; ++n) {
-    auto* button = new PlayButton(this, 0.6, true);
-    button->setObjectName(operatorNames[n]);
-    button->setText(Text(texts::kPracticeOperatorCaptions[n]));
-    button->setAccessibleName(Text(texts::kPracticeOperatorNames[n]));
-    button->setAutoDefault(false);
-    QFont font = SansFont(s(20));
-    font.setBold(true);
-    button->setFont(font);
-    button->setMinimumWidth(s(56));
-    buttonHeights_.emplace_back(button, s(44));
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connect(button, &QPushButton::clicked, this, [this, n] { PressOperator(kOperators[n]); });
-    OperatorButtons[n] = button;
-    operators->addWidget(button);
-  }
-  operators->addSpacing(s(24));
-  UndoButton = NewButton(this, "UndoButton", texts::kPracticeUndo);
-  RestartButton = NewButton(this, "RestartButton", texts::kPracticeRestart);
-  operators->addWidget(UndoButton);
-  operators->addWidget(RestartButton);
-  page->addLayout(operators, 1);
-  ExpressionLabel = NewLabel(this, "ExpressionLabel", QString());
-  QFont built = SansFont(s(17));
-  built.setBold(true);
-  ExpressionLabel->setFont(built);
-  page->addWidget(ExpressionLabel);
-  QLabel* const playHelp = NewLabel(this, "PlayHelp", Text(texts::kPracticePlayHelp));
-  playHelp->setWordWrap(true);
-  page->addWidget(playHelp);
-
-  // The typed answer.
-  auto* answerRow = new QHBoxLayout;
-  QLabel* const answerLabel = NewLabel(this, "AnswerLabel", Text(texts::kPracticeAnswerCaption));
-  answerRow->addWidget(answerLabel);
-  AnswerEdit = new EditBox(this);
-  AnswerEdit->setObjectName("AnswerEdit");
-  AnswerEdit->setFont(SansFont(s(17)));
-  SubmitButton = NewButton(this, "SubmitButton", texts::kPracticeSubmit);
-  answerRow->addWidget(AnswerEdit, 1);
-  answerRow->addWidget(SubmitButton);
-  buttonHeights_.emplace_back(SubmitButton, s(40));
-  page->addLayout(answerRow);
-  QLabel* const answerHelp = NewLabel(this, "AnswerHelp", Text(texts::kPracticeAnswerHelp));
-  answerHelp->setWordWrap(true);
-  page->addWidget(answerHelp);
-  VerdictLabel = NewLabel(this, "VerdictLabel", QString());
-  VerdictLabel->setWordWrap(true);
-  QFont verdictFont = VerdictLabel->font();
-  verdictFont.setPixelSize(s(16));
-  verdictFont.setBold(true);
-  VerdictLabel->setFont(verdictFont);
-  QPalette maroon = VerdictLabel->palette();
-  maroon.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
-  // A line kept for the verdict, so the window does not jump when it comes.
-  VerdictLabel->setMinimumHeight(VerdictLabel->fontMetrics().lineSpacing());
-  page->addWidget(VerdictLabel);
-
-  auto* actions = new QHBoxLayout;
-  NextButton = NewButton(this, "NextButton", texts::kPracticeNext);
-  HintButton = NewButton(this, "HintButton", texts::kPracticeHint);
-  AnswerButton = NewButton(this, "AnswerButton", texts::kPracticeShowAnswer);
-  DailyButton = NewButton(this, "DailyButton", texts::kPracticeDaily);
-  CopyButton = NewButton(this, "CopyButton", texts::kPracticeCopy);
-  ChallengeButton = NewButton(this, "ChallengeButton", texts::kPracticeChallenge);
-  HelpButton = NewButton(this, "HelpButton", texts::kPracticeHelp);
-  for (QPushButton* button :
-       {NextButton, HintButton, AnswerButton, DailyButton, CopyButton, ChallengeButton, HelpButton}) {
-    // A comfortable click at any resolution.
-    buttonHeights_.emplace_back(button, s(40));
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    actions->addWidget(button);
-  }
-  // Each row's captions grow together.
-  const auto row = [](std::initializer_list<QPushButton*> buttons) {
-    std::vector<const PlayButton*> members;
-    for (QPushButton* button : buttons) members.push_back(static_cast<PlayButton*>(button));
-    for (QPushButton* button : buttons) static_cast<PlayButton*>(button)->SetRow(members);
-  };
-  row({NextButton, HintButton, AnswerButton, DailyButton, CopyButton, ChallengeButton, HelpButton});
-  row({UndoButton, RestartButton});
-  for (QPushButton* button : {UndoButton, RestartButton}) {
-    buttonHeights_.emplace_back(button, s(44));
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-  }
-  page->addLayout(actions, 1);
-  ChallengeLabel = NewLabel(this, "ChallengeLabel", QString());
-  QFont countdown = ChallengeLabel->font();
-  countdown.setBold(true);
-  ChallengeLabel->setFont(countdown);
-  page->addWidget(ChallengeLabel);
-
-  NotesMemo = new QPlainTextEdit(this);
-  NotesMemo->setObjectName("NotesMemo");
-  NotesMemo->setReadOnly(true);
-  // Room for a hint's three steps or the start of the answers' list.
-  NotesMemo->setMinimumHeight(NotesMemo->fontMetrics().lineSpacing() * 4 + s(12));
-  page->addWidget(NotesMemo, 2);
-  StatsLabel = NewLabel(this, "StatsLabel", QString());
-  StatsLabel->setWordWrap(true);
-  page->addWidget(StatsLabel);
-  auto* lastRow = new QHBoxLayout;
-  MeansLabel = NewLabel(this, "MeansLabel", QString());
-  DailyLabel = NewLabel(this, "DailyLabel", QString());
-  MeansLabel->setWordWrap(true);
-  lastRow->addWidget(MeansLabel, 1);
-  lastRow->addWidget(DailyLabel, 0, Qt::AlignRight | Qt::AlignTop);
-  page->addLayout(lastRow);
-  StoreLabel = NewLabel(this, "StoreLabel", QString());
-  StoreLabel->setPalette(maroon);
-  StoreLabel->setWordWrap(true);
-  StoreLabel->hide();  // until there is something to say
-  page->addWidget(StoreLabel);
-
-  // Names for assistive technology. The boxes, the list and the labels
-  // whose text changes get a fixed name; every other label is named by its
-  // caption without the mnemonic's marks.
-  LevelBox->setAccessibleName(Text(texts::kPracticeLevel));
-  RangeBox->setAccessibleName(Text(texts::kPracticeRange));
-  TargetEdit->setAccessibleName(Text(texts::kPracticeTarget));
-  AnswerEdit->setAccessibleName(Text(texts::kPracticeAnswerLabel));
-  AnswerEdit->setAccessibleDescription(Text(texts::kPracticeAnswerHelp));
-  NotesMemo->setAccessibleName(Text(texts::kPracticeNotes));
-  StatsLabel->setAccessibleName(Text(texts::kPracticeStatistics));
-  MeansLabel->setAccessibleName(Text(texts::kPracticeMeanTime));
-  TimeLabel->setAccessibleName(Text(texts::kPracticeTime));
-  ExpressionLabel->setAccessibleName(Text(texts::kPracticeBuilt));
-  VerdictLabel->setAccessibleName(Text(texts::kPracticeVerdict));
-  HandLabel->setAccessibleName(Text(texts::kPracticeCards));
-  DailyLabel->setAccessibleName(Text(texts::kPracticeDailyName));
-  StoreLabel->setAccessibleName(Text(texts::kPracticeStoreName));
-  ChallengeBox->setAccessibleName(Text(texts::kPracticeChallengeName));
-  challengeLabel->setAccessibleName(Text(texts::kPracticeChallengeName));
-  ChallengeLabel->setAccessibleName(Text(texts::kPracticeChallengeLineName));
-  challengeLabel->setBuddy(ChallengeBox);
-  levelLabel->setAccessibleName(Text(texts::kPracticeLevel));
-  rangeLabel->setAccessibleName(Text(texts::kPracticeRange));
-  targetLabel->setAccessibleName(Text(texts::kPracticeTarget));
-  answerLabel->setAccessibleName(Text(texts::kPracticeAnswerLabel));
-  playHelp->setAccessibleName(playHelp->text());
-  answerHelp->setAccessibleName(answerHelp->text());
-  levelLabel->setBuddy(LevelBox);
-  rangeLabel->setBuddy(RangeBox);
-  targetLabel->setBuddy(TargetEdit);
-  answerLabel->setBuddy(AnswerEdit);
-
-  QWidget* const tabOrder[] = {CardButtons[0], CardButtons[1], CardButtons[2], CardButtons[3],
-                               OperatorButtons[0], OperatorButtons[1], OperatorButtons[2],
-                               OperatorButtons[3], UndoButton, RestartButton, AnswerEdit,
-                               SubmitButton, NextButton, HintButton, AnswerButton, DailyButton,
-                               CopyButton, ChallengeButton, HelpButton, LevelBox, RangeBox, TargetEdit,
-                               ChallengeBox, NotesMemo};
-  for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) {
-    QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    connect(CardButtons[n], &QPushButton::clicked, this, [this, n] { PressCard(static_cast<int>(n)); });
+    connect(OperatorButtons[n], &QPushButton::clicked, this, [this, n] { PressOperator(kOperators[n]); });
   }
 
   ticker_ = new QTimer(this);
@@ -394,31 +130,12 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   AnswerEdit->setFocus();
   // As wide as the controls want, as tall as they need: the window fits
   // small screens (at 240 DPI a 1280x1024 screen is 640x512 to Qt).
-  const int width = std::max(sizeHint().width(), page->totalMinimumSize().width());
-  resize(width, page->totalMinimumHeightForWidth(width));
+  const int width = std::max(sizeHint().width(), layout()->totalMinimumSize().width());
+  resize(width, layout()->totalMinimumHeightForWidth(width));
   FitMinimumSize();
 }
 
-void PracticeWindow::FitMinimumSize() {
-  // Cards are tall enough to read from afar, and never shorter than their
-  // font (which a style sheet may change) needs.
-  for (QPushButton* card : CardButtons) {
-    const int height = std::max(cardHeight_, card->sizeHint().height());
-    if (card->minimumHeight() != height) card->setMinimumHeight(height);
-  }
-  // A line kept for what the presses built, in the font it ends up with.
-  const int line = ExpressionLabel->fontMetrics().lineSpacing();
-  if (ExpressionLabel->minimumHeight() != line) ExpressionLabel->setMinimumHeight(line);
-  // Every button a comfortable click, and never shorter than its caption.
-  for (const auto& [button, least] : buttonHeights_) {
-    const int height = std::max(least, button->sizeHint().height());
-    if (button->minimumHeight() != height) button->setMinimumHeight(height);
-  }
-  QLayout* const page = layout();
-  const int width = page->totalMinimumSize().width();
-  const QSize need(width, page->totalMinimumHeightForWidth(std::max(width, this->width())));
-  if (minimumSize() != need) setMinimumSize(need);
-}
+void PracticeWindow::FitMinimumSize() { FitPracticeMinimum(*this, *this); }
 
 bool PracticeWindow::event(QEvent* event) {
   const bool handled = QWidget::event(event);
@@ -543,7 +260,8 @@ void PracticeWindow::ShowHelp() {
     help_->setWindowTitle(Text(texts::kPracticeHelpTitle));
     help_->setAccessibleName(Text(texts::kPracticeHelpTitle));
     auto* layout = new QVBoxLayout(help_);
-    QLabel* const text = NewLabel(help_, "HowToPlay", Text(texts::kPracticeHowToPlay));
+    auto* const text = new QLabel(Text(texts::kPracticeHowToPlay), help_);
+    text->setObjectName("HowToPlay");
     text->setWordWrap(true);
     text->setAccessibleName(Text(texts::kPracticeHelpTitle));
     text->setAccessibleDescription(text->text());

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "play_button.h"
+#include "practice_layout.h"
 #include "practice_file_store.h"
 #include "practice_stats.h"
 #include "tavimo/practice/session.h"
@@ -36,38 +37,8 @@ namespace tavimo::ui {
 
 // The window shows a practice::Session and forwards the player's input to
 // it; the game's rules are the session's.
-class PracticeWindow : public QWidget {
+class PracticeWindow : public QWidget, public PracticeWidgets {
  public:
-  QComboBox* LevelBox;
-  QComboBox* RangeBox;
-  QLineEdit* TargetEdit;
-  QComboBox* ChallengeBox;  // its length: 1, 3 or 5 minutes
-  QLabel* HandLabel;
-  std::array<PlayButton*, 4> CardButtons;
-  std::array<PlayButton*, 4> OperatorButtons;  // + - * /
-  QPushButton* UndoButton;
-  QPushButton* RestartButton;
-  QLabel* ExpressionLabel;  // what the presses built so far
-  QLineEdit* AnswerEdit;
-  QPushButton* SubmitButton;
-  QLabel* VerdictLabel;
-  QLabel* TimeLabel;
-  QPushButton* NextButton;
-  QPushButton* HintButton;
-  QPushButton* AnswerButton;
-  QPushButton* DailyButton;
-  QPushButton* CopyButton;
-  QPushButton* ChallengeButton;
-  QPushButton* HelpButton;
-  QLabel* ChallengeLabel;  // the running challenge, or the best scores of the chosen one
-  QFrame* ChallengeEndPanel;
-  QLabel* ChallengeEndLabel;
-  QPlainTextEdit* NotesMemo;
-  QLabel* StatsLabel;
-  QLabel* MeansLabel;
-  QLabel* DailyLabel;
-  QLabel* StoreLabel;
-
   // Reads the statistics and the choices from `store`'s file.
   explicit PracticeWindow(PracticeStore store = PracticeStore());
   ~PracticeWindow() override;
@@ -142,8 +113,6 @@ class PracticeWindow : public QWidget {
   QDialog* help_ = nullptr;
   QString startNotice_;  // what the start found in the file (journals taken in)
   std::uint64_t verdictSerial_ = 0;
-  int cardHeight_ = 0;
-  std::vector<std::pair<QPushButton*, int>> buttonHeights_;  // and the least height of each
 };
 
 // The one practice window: created on the first call, then shown, raised
