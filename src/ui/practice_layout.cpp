@@ -57,23 +57,23 @@ void BuildPracticeLayout(QWidget& window, PracticeWidgets& w) {
   choices->setContentsMargins(s(12), s(6), s(12), s(6));
   QLabel* const levelLabel = NewLabel(panel, "LevelLabel", Text(texts::kPracticeLevelCaption));
   w.LevelBox = new QComboBox(panel);
-  w.LevelBox->setObjectName("w.LevelBox");
+  w.LevelBox->setObjectName("LevelBox");
   for (int level = 1; level <= kLevelCount; ++level) w.LevelBox->addItem(Text(LevelName(level)));
   w.LevelBox->setCurrentIndex(1);
   QLabel* const rangeLabel = NewLabel(panel, "RangeLabel", Text(texts::kPracticeRangeCaption));
   w.RangeBox = new QComboBox(panel);
-  w.RangeBox->setObjectName("w.RangeBox");
+  w.RangeBox->setObjectName("RangeBox");
   for (std::string_view range : texts::kPracticeRanges) w.RangeBox->addItem(Text(range));
   QLabel* const targetLabel = NewLabel(panel, "TargetLabel", Text(texts::kPracticeTargetCaption));
   w.TargetEdit = new EditBox(panel);
-  w.TargetEdit->setObjectName("w.TargetEdit");
+  w.TargetEdit->setObjectName("TargetEdit");
   // A target is one line: a pasted line break or control character is dropped.
   w.TargetEdit->setValidator(new SingleLineValidator(w.TargetEdit));
   w.TargetEdit->setText(QStringLiteral("24"));
   w.TargetEdit->setMaximumWidth(s(90));
   QLabel* const challengeLabel = NewLabel(panel, "ChallengeLengthLabel", Text(texts::kPracticeChallengeCaption));
   w.ChallengeBox = new QComboBox(panel);
-  w.ChallengeBox->setObjectName("w.ChallengeBox");
+  w.ChallengeBox->setObjectName("ChallengeBox");
   for (std::string_view length : texts::kPracticeChallengeLengths) w.ChallengeBox->addItem(Text(length));
   for (QWidget* widget : {static_cast<QWidget*>(levelLabel), static_cast<QWidget*>(w.LevelBox),
                           static_cast<QWidget*>(rangeLabel), static_cast<QWidget*>(w.RangeBox),
@@ -81,12 +81,18 @@ void BuildPracticeLayout(QWidget& window, PracticeWidgets& w) {
                           static_cast<QWidget*>(challengeLabel), static_cast<QWidget*>(w.ChallengeBox)}) {
     choices->addWidget(widget);
   }
+  // A box never narrower than its longest item with the style's (or a
+  // style sheet's) frame and arrow.
+  for (QComboBox* box : {w.LevelBox, w.RangeBox, w.ChallengeBox}) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+  }
   choices->addStretch(1);
   page->addWidget(panel);
 
   auto* handRow = new QHBoxLayout;
-  w.HandLabel = NewLabel(&window, "w.HandLabel", Text(texts::kPracticeNoHand));
-  w.TimeLabel = NewLabel(&window, "w.TimeLabel", QString());
+  w.HandLabel = NewLabel(&window, "HandLabel", Text(texts::kPracticeNoHand));
+  w.TimeLabel = NewLabel(&window, "TimeLabel", QString());
   w.TimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   handRow->addWidget(w.HandLabel, 1);
   handRow->addWidget(w.TimeLabel);
@@ -119,10 +125,10 @@ void BuildPracticeLayout(QWidget& window, PracticeWidgets& w) {
 
   // The end of a challenge, in place of the play while it shows.
   w.ChallengeEndPanel = new QFrame(&window);
-  w.ChallengeEndPanel->setObjectName("w.ChallengeEndPanel");
+  w.ChallengeEndPanel->setObjectName("ChallengeEndPanel");
   w.ChallengeEndPanel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
   auto* endLayout = new QVBoxLayout(w.ChallengeEndPanel);
-  w.ChallengeEndLabel = NewLabel(w.ChallengeEndPanel, "w.ChallengeEndLabel", QString());
+  w.ChallengeEndLabel = NewLabel(w.ChallengeEndPanel, "ChallengeEndLabel", QString());
   w.ChallengeEndLabel->setAlignment(Qt::AlignCenter);
   w.ChallengeEndLabel->setWordWrap(true);
   QFont endFont = SansFont(s(20));
@@ -151,12 +157,12 @@ void BuildPracticeLayout(QWidget& window, PracticeWidgets& w) {
     operators->addWidget(button);
   }
   operators->addSpacing(s(24));
-  w.UndoButton = NewButton(&window, "w.UndoButton", texts::kPracticeUndo);
-  w.RestartButton = NewButton(&window, "w.RestartButton", texts::kPracticeRestart);
+  w.UndoButton = NewButton(&window, "UndoButton", texts::kPracticeUndo);
+  w.RestartButton = NewButton(&window, "RestartButton", texts::kPracticeRestart);
   operators->addWidget(w.UndoButton);
   operators->addWidget(w.RestartButton);
   page->addLayout(operators, 1);
-  w.ExpressionLabel = NewLabel(&window, "w.ExpressionLabel", QString());
+  w.ExpressionLabel = NewLabel(&window, "ExpressionLabel", QString());
   QFont built = SansFont(s(17));
   built.setBold(true);
   w.ExpressionLabel->setFont(built);
@@ -170,9 +176,9 @@ void BuildPracticeLayout(QWidget& window, PracticeWidgets& w) {
   QLabel* const answerLabel = NewLabel(&window, "AnswerLabel", Text(texts::kPracticeAnswerCaption));
   answerRow->addWidget(answerLabel);
   w.AnswerEdit = new EditBox(&window);
-  w.AnswerEdit->setObjectName("w.AnswerEdit");
+  w.AnswerEdit->setObjectName("AnswerEdit");
   w.AnswerEdit->setFont(SansFont(s(17)));
-  w.SubmitButton = NewButton(&window, "w.SubmitButton", texts::kPracticeSubmit);
+  w.SubmitButton = NewButton(&window, "SubmitButton", texts::kPracticeSubmit);
   answerRow->addWidget(w.AnswerEdit, 1);
   answerRow->addWidget(w.SubmitButton);
   w.buttonHeights.emplace_back(w.SubmitButton, s(40));
@@ -180,7 +186,7 @@ void BuildPracticeLayout(QWidget& window, PracticeWidgets& w) {
   QLabel* const answerHelp = NewLabel(&window, "AnswerHelp", Text(texts::kPracticeAnswerHelp));
   answerHelp->setWordWrap(true);
   page->addWidget(answerHelp);
-  w.VerdictLabel = NewLabel(&window, "w.VerdictLabel", QString());
+  w.VerdictLabel = NewLabel(&window, "VerdictLabel", QString());
   w.VerdictLabel->setWordWrap(true);
   QFont verdictFont = w.VerdictLabel->font();
   verdictFont.setPixelSize(s(16));
@@ -193,13 +199,13 @@ void BuildPracticeLayout(QWidget& window, PracticeWidgets& w) {
   page->addWidget(w.VerdictLabel);
 
   auto* actions = new QHBoxLayout;
-  w.NextButton = NewButton(&window, "w.NextButton", texts::kPracticeNext);
-  w.HintButton = NewButton(&window, "w.HintButton", texts::kPracticeHint);
-  w.AnswerButton = NewButton(&window, "w.AnswerButton", texts::kPracticeShowAnswer);
-  w.DailyButton = NewButton(&window, "w.DailyButton", texts::kPracticeDaily);
-  w.CopyButton = NewButton(&window, "w.CopyButton", texts::kPracticeCopy);
-  w.ChallengeButton = NewButton(&window, "w.ChallengeButton", texts::kPracticeChallenge);
-  w.HelpButton = NewButton(&window, "w.HelpButton", texts::kPracticeHelp);
+  w.NextButton = NewButton(&window, "NextButton", texts::kPracticeNext);
+  w.HintButton = NewButton(&window, "HintButton", texts::kPracticeHint);
+  w.AnswerButton = NewButton(&window, "AnswerButton", texts::kPracticeShowAnswer);
+  w.DailyButton = NewButton(&window, "DailyButton", texts::kPracticeDaily);
+  w.CopyButton = NewButton(&window, "CopyButton", texts::kPracticeCopy);
+  w.ChallengeButton = NewButton(&window, "ChallengeButton", texts::kPracticeChallenge);
+  w.HelpButton = NewButton(&window, "HelpButton", texts::kPracticeHelp);
   for (QPushButton* button :
        {w.NextButton, w.HintButton, w.AnswerButton, w.DailyButton, w.CopyButton, w.ChallengeButton, w.HelpButton}) {
     // A comfortable click at any resolution.
@@ -217,32 +223,33 @@ void BuildPracticeLayout(QWidget& window, PracticeWidgets& w) {
   row({w.UndoButton, w.RestartButton});
   for (QPushButton* button : {w.UndoButton, w.RestartButton}) {
     w.buttonHeights.emplace_back(button, s(44));
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    // Never narrower than the caption and the style sheet's padding need.
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
   }
   page->addLayout(actions, 1);
-  w.ChallengeLabel = NewLabel(&window, "w.ChallengeLabel", QString());
+  w.ChallengeLabel = NewLabel(&window, "ChallengeLabel", QString());
   QFont countdown = w.ChallengeLabel->font();
   countdown.setBold(true);
   w.ChallengeLabel->setFont(countdown);
   page->addWidget(w.ChallengeLabel);
 
   w.NotesMemo = new QPlainTextEdit(&window);
-  w.NotesMemo->setObjectName("w.NotesMemo");
+  w.NotesMemo->setObjectName("NotesMemo");
   w.NotesMemo->setReadOnly(true);
   // Room for a hint's three steps or the start of the answers' list.
   w.NotesMemo->setMinimumHeight(w.NotesMemo->fontMetrics().lineSpacing() * 4 + s(12));
   page->addWidget(w.NotesMemo, 2);
-  w.StatsLabel = NewLabel(&window, "w.StatsLabel", QString());
+  w.StatsLabel = NewLabel(&window, "StatsLabel", QString());
   w.StatsLabel->setWordWrap(true);
   page->addWidget(w.StatsLabel);
   auto* lastRow = new QHBoxLayout;
-  w.MeansLabel = NewLabel(&window, "w.MeansLabel", QString());
-  w.DailyLabel = NewLabel(&window, "w.DailyLabel", QString());
+  w.MeansLabel = NewLabel(&window, "MeansLabel", QString());
+  w.DailyLabel = NewLabel(&window, "DailyLabel", QString());
   w.MeansLabel->setWordWrap(true);
   lastRow->addWidget(w.MeansLabel, 1);
   lastRow->addWidget(w.DailyLabel, 0, Qt::AlignRight | Qt::AlignTop);
   page->addLayout(lastRow);
-  w.StoreLabel = NewLabel(&window, "w.StoreLabel", QString());
+  w.StoreLabel = NewLabel(&window, "StoreLabel", QString());
   w.StoreLabel->setPalette(maroon);
   w.StoreLabel->setWordWrap(true);
   w.StoreLabel->hide();  // until there is something to say

@@ -23,7 +23,9 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
 
+#include "announcer.h"
 #include "dialogs.h"
 #include "play_button.h"
 #include "tavimo/texts.h"
@@ -44,7 +46,13 @@ QString FromStd(const std::string& text) { return QString::fromStdString(text); 
 void ShowText(QLabel* label, const QString& text) {
   if (label->text() == text) return;
   label->setText(text);
-  label->setAccessibleDescription(text);
+  if (label->accessibleDescription() != text) label->setAccessibleDescription(text);
+}
+
+// Names and descriptions set only when they change: each set is an event
+// that a screen reader may read out.
+void SetName(QWidget* widget, const QString& name) {
+  if (widget->accessibleName() != name) widget->setAccessibleName(name);
 }
 
 // Right in green, wrong in red, each dark on a light window and light on
@@ -77,6 +85,15 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   setAccessibleName(Text(texts::kPracticeCaption));
 
   BuildPracticeLayout(*this, *this);
+  announcer_ = new Announcer(this);
+  // The focus may rest on the window itself while no card can take it
+  // (a finished hand, the end of a challenge): the keys then reach no box.
+  setFocusPolicy(Qt::ClickFocus);
+  for (QWidget* grows : {static_cast<QWidget*>(NotesMemo), static_cast<QWidget*>(StatsLabel),
+                         static_cast<QWidget*>(MeansLabel), static_cast<QWidget*>(DailyLabel),
+                         static_cast<QWidget*>(ChallengeLabel)}) {
+    growing_.emplace_back(grows, QFontInfo(grows->font()).pixelSize());
+  }
   for (std::size_t n = 0; n < 4; ++n) {
     connect(CardButtons[n], &QPushButton::clicked, this, [this, n] { PressCard(static_cast<int>(n)); });
     connect(OperatorButtons[n], &QPushButton::clicked, this, [this, n] { PressOperator(kOperators[n]); });
@@ -126,13 +143,48 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   LoadChoices();
   // The first action takes back a hand kept at the last close.
   startNotice_ = store_.Said();
-  Act(practice::act::Tick{});
-  AnswerEdit->setFocus();
+  // A hand back from the last close is played at once; else the typed
+  // box has the focus, as it had before any hand.
+  if (session_->Act(practice::act::Tick{}, Now()).resumed) {
+    ShowState();
+    FocusPlay();
+  } else {
+    ShowState();
+    AnswerEdit->setFocus();
+  }
   // As wide as the controls want, as tall as they need: the window fits
   // small screens (at 240 DPI a 1280x1024 screen is 640x512 to Qt).
   const int width = std::max(sizeHint().width(), layout()->totalMinimumSize().width());
   resize(width, layout()->totalMinimumHeightForWidth(width));
   FitMinimumSize();
+  startSize_ = size();
+}
+
+void PracticeWindow::FocusPlay() {
+  for (QPushButton* card : CardButtons) {
+    if (card->isVisible() && card->isEnabled()) {
+      card->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+  setFocus(Qt::OtherFocusReason);
+}
+
+void PracticeWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The hints and the statistics grow with the window as the cards do, up
+  // to twice their size.
+  if (!startSize_.isValid()) return;
+  const double grow = std::clamp(std::min(static_cast<double>(width()) / startSize_.width(),
+                                          static_cast<double>(height()) / startSize_.height()),
+                                 1.0, 2.0);
+  for (const auto& [widget, pixels] : growing_) {
+    const int size = static_cast<int>(pixels * (1.0 + (grow - 1.0) * 0.6));
+    if (widget->font().pixelSize() == size) continue;
+    QFont font = widget->font();
+    font.setPixelSize(size);
+    widget->setFont(font);
+  }
 }
 
 void PracticeWindow::FitMinimumSize() { FitPracticeMinimum(*this, *this); }
@@ -144,6 +196,9 @@ bool PracticeWindow::event(QEvent* event) {
   if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize ||
       event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) {
     FitMinimumSize();
+    if (event->type() == QEvent::LayoutRequest && restoreSize_.isValid()) {
+      resize(std::exchange(restoreSize_, QSize()).expandedTo(minimumSize()));
+    }
   }
   return handled;
 }
@@ -189,6 +244,9 @@ practice::Outcome PracticeWindow::Act(const practice::Action& action) {
   // back the kept hand is none.
   if (!outcome.edits.empty() && !outcome.resumed) startNotice_.clear();
   ShowState();
+  // The end of a challenge disables the cards: the focus leaves the typed
+  // box all the same, so that the next keys are not typed there.
+  if (outcome.challengeEnded) FocusPlay();
   return outcome;
 }
 
@@ -208,12 +266,7 @@ void PracticeWindow::PlayAction(const practice::Action& action) {
   if (before && !onPlay(before)) return;
   QWidget* const focus = QApplication::focusWidget();
   if (focus && onPlay(focus) && focus != this && focus->isVisible() && focus->isEnabled()) return;
-  for (QPushButton* card : CardButtons) {
-    if (card->isVisible() && card->isEnabled()) {
-      card->setFocus(Qt::OtherFocusReason);
-      return;
-    }
-  }
+  FocusPlay();
 }
 
 void PracticeWindow::NewHand(const practice::Action& action) {
@@ -241,7 +294,12 @@ void PracticeWindow::Undo() { PlayAction(practice::act::Undo{}); }
 
 void PracticeWindow::Restart() { PlayAction(practice::act::Restart{}); }
 
-void PracticeWindow::Submit() { Act(practice::act::Submit{AnswerEdit->text().toUtf8().toStdString()}); }
+void PracticeWindow::Submit() {
+  Act(practice::act::Submit{AnswerEdit->text().toUtf8().toStdString()});
+  // A right answer hands the keys back to the cards; a wrong one stays in
+  // the box to be mended.
+  if (session_->View(Now()).verdictKind == practice::VerdictKind::Right) FocusPlay();
+}
 
 void PracticeWindow::Hint() { Act(practice::act::Hint{}); }
 
@@ -274,6 +332,7 @@ void PracticeWindow::ShowHelp() {
     close->setObjectName("HelpClose");
     close->setAccessibleName(Text(texts::kPracticeOk));
     connect(buttons, &QDialogButtonBox::accepted, help_, &QDialog::accept);
+    connect(help_, &QDialog::finished, this, [this] { FocusPlay(); });
     layout->addWidget(buttons);
   }
   help_->show();
@@ -322,7 +381,17 @@ void PracticeWindow::ShowState() {
     text += QLatin1Char('\n') + Text(texts::kPracticeEndAgain);
     ShowText(ChallengeEndLabel, text);
   }
-  ChallengeEndPanel->setVisible(ended);
+  if (ended != ChallengeEndPanel->isVisible()) {
+    // The panel takes room while it shows; the window goes back to the
+    // size it had before, so that it never stays larger for it.
+    if (ended) {
+      sizeBeforePanel_ = size();
+    } else if (sizeBeforePanel_.isValid()) {
+      // Once the layout has let the panel go (event()).
+      restoreSize_ = std::exchange(sizeBeforePanel_, QSize());
+    }
+    ChallengeEndPanel->setVisible(ended);
+  }
   ShowStore();
   if (view.challengeRunning || view.hasHand) {
     if (!ticker_->isActive()) ticker_->start();
@@ -338,13 +407,14 @@ void PracticeWindow::ShowCards(const practice::SessionView& view) {
     const std::string place = std::to_string(n + 1);
     // Covered while the clock stands: the cards are not studied for free.
     const QString text = view.covered ? QString() : FromStd(card.text);
-    button->setText(text);
+    if (button->text() != text) button->setText(text);
     // An empty place says no value, though a screen reader may still list it.
-    button->setAccessibleName(FromStd(view.hasHand && card.present && !view.covered
-                                          ? texts::Format(texts::kPracticeCardValue, {place, card.text})
-                                          : texts::Format(texts::kPracticeCardPlace, {place})));
+    SetName(button, FromStd(view.hasHand && card.present && !view.covered
+                                ? texts::Format(texts::kPracticeCardValue, {place, card.text})
+                                : texts::Format(texts::kPracticeCardPlace, {place})));
     button->SetChosen(card.chosen && !view.covered);
-    button->setEnabled(!view.closed && !view.covered);
+    // A finished hand looks finished: its cards take no more presses.
+    button->setEnabled(!view.ended && !view.covered);
     button->setVisible(card.present);
   }
   for (std::size_t n = 0; n < 4; ++n) {
@@ -353,6 +423,7 @@ void PracticeWindow::ShowCards(const practice::SessionView& view) {
   }
   UndoButton->setEnabled(view.canUndo && !view.covered);
   RestartButton->setEnabled(view.canRestart && !view.covered);
+  HintButton->setEnabled(!view.ended);
 }
 
 void PracticeWindow::ShowVerdict(const practice::SessionView& view) {
@@ -371,7 +442,13 @@ void PracticeWindow::ShowVerdict(const practice::SessionView& view) {
     if (!view.verdict.empty()) {
       QAccessibleEvent alert(VerdictLabel, QAccessible::Alert);
       QAccessible::updateAccessibility(&alert);
+      announcer_->Say(FromStd(view.verdict));
     }
+  }
+  // A new hint is said too: the newest line.
+  if (view.notesSerial != notesSerial_) {
+    notesSerial_ = view.notesSerial;
+    if (!view.notes.empty() && !view.notesAreAnswers) announcer_->Say(FromStd(view.notes.back()));
   }
 }
 
@@ -383,6 +460,7 @@ void PracticeWindow::ShowStore() {
     if (store_.LastProblem()) {
       QAccessibleEvent alert(StoreLabel, QAccessible::Alert);
       QAccessible::updateAccessibility(&alert);
+      announcer_->Say(said);
     }
   }
 }
@@ -396,6 +474,9 @@ void PracticeWindow::PauseOrResume() {
     Act(practice::act::Pause{});
   } else {
     Act(practice::act::Resume{});
+    // Back from the taskbar: the keys play the cards, whatever box had
+    // the focus when the window went.
+    FocusPlay();
   }
 }
 
@@ -470,6 +551,7 @@ PracticeWindow* OpenPracticeWindow() {
   gPractice->activateWindow();
   if (first && !gPractice->Store().Problem().isEmpty()) {
     ShowMessage(gPractice->Store().Problem(), Text(texts::kPracticeOk));
+    gPractice->FocusPlay();
   }
   return gPractice;
 }

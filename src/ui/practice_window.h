@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "announcer.h"
 #include "play_button.h"
 #include "practice_layout.h"
 #include "practice_file_store.h"
@@ -59,6 +60,9 @@ class PracticeWindow : public QWidget, public PracticeWidgets {
   // F1: how to play.
   void ShowHelp();
   QDialog* HelpDialog() const { return help_; }
+  // The keys to the cards: the first that takes a press, else the window
+  // itself; after a deal, a restore, a dialog or a right answer.
+  void FocusPlay();
   const practice::Challenge* CurrentChallenge() const { return session_->CurrentChallenge(); }
   // Moves the challenge's clock on, for tests that do not wait minutes.
   void AdvanceChallengeClock(qint64 ms);
@@ -84,6 +88,7 @@ class PracticeWindow : public QWidget, public PracticeWidgets {
   void hideEvent(QHideEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Seconds on the window's steady clock, for the session; sets the date.
@@ -111,6 +116,12 @@ class PracticeWindow : public QWidget, public PracticeWidgets {
   qint64 shiftMs_ = 0;
   QTimer* ticker_;
   QDialog* help_ = nullptr;
+  Announcer* announcer_ = nullptr;
+  std::uint64_t notesSerial_ = 0;
+  QSize startSize_;        // the fonts that grow are their own size at this size
+  QSize sizeBeforePanel_;  // the size before the challenge's end panel showed
+  QSize restoreSize_;      // to go back to once the panel has gone
+  std::vector<std::pair<QWidget*, int>> growing_;  // and its pixel size at the start
   QString startNotice_;  // what the start found in the file (journals taken in)
   std::uint64_t verdictSerial_ = 0;
 };

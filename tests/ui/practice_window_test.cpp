@@ -690,6 +690,12 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QTest::addColumn<QString>("styleSheet");
     QTest::newRow("plain") << QString();
     QTest::newRow("20pt") << QStringLiteral("* { font-size: 20pt; }");
+    // A dark sheet that pads the boxes and the buttons.
+    QTest::newRow("dark padded") << QStringLiteral(
+        "QWidget { background-color: #19232D; color: #DFE1E2; }"
+        "QComboBox { border: 1px solid #455364; padding: 2px 18px 2px 18px; min-height: 1.5em; }"
+        "QComboBox::drop-down { width: 28px; }"
+        "QPushButton { background-color: #455364; border: 1px solid #455364; padding: 4px 22px; }");
   }
 
   void nothingIsCut() {
@@ -708,7 +714,8 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
       int height = need.height();
       if (const auto* label = qobject_cast<QLabel*>(child); label && label->wordWrap()) {
         height = label->heightForWidth(label->width());
-      } else if (qobject_cast<QPushButton*>(child) || qobject_cast<QLabel*>(child)) {
+      } else if (qobject_cast<QPushButton*>(child) || qobject_cast<QLabel*>(child) ||
+                 qobject_cast<QComboBox*>(child)) {
         QVERIFY2(child->width() >= child->sizeHint().width(), qPrintable(child->objectName()));
         height = child->sizeHint().height();
       }
@@ -1022,6 +1029,174 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     Open();
     window_->close();
     QCOMPARE(recorders_.quits, 1);
+  }
+
+  // A finished hand looks finished: nothing on the table takes a press,
+  // the verdict stays, F2 deals the next one.
+  void aFinishedHandLooksFinished_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("solved by presses") << QStringLiteral("presses");
+    QTest::newRow("answer shown") << QStringLiteral("F4");
+  }
+
+  void aFinishedHandLooksFinished() {
+    QFETCH(QString, ending);
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    if (ending == QLatin1String("F4")) {
+      Press("4-");
+      Key(Qt::Key_F4);
+    } else {
+      Press("4-31/23*2");
+    }
+    const QString verdict = window_->VerdictLabel->text();
+    QVERIFY(!verdict.isEmpty());
+    for (QPushButton* button : window_->CardButtons) QVERIFY(!button->isEnabled());
+    for (QPushButton* button : window_->OperatorButtons) QVERIFY(!button->isEnabled());
+    QVERIFY(!window_->UndoButton->isEnabled());
+    QVERIFY(!window_->RestartButton->isEnabled());
+    QVERIFY(!window_->HintButton->isEnabled());
+    const QString notes = window_->NotesMemo->toPlainText();
+    Press("<");
+    Key(Qt::Key_F3);
+    window_->Undo();
+    QCOMPARE(window_->VerdictLabel->text(), verdict);
+    QCOMPARE(window_->NotesMemo->toPlainText(), notes);
+    Key(Qt::Key_F2);
+    QVERIFY(window_->CardButtons[0]->isEnabled());
+    QVERIFY(window_->HintButton->isEnabled());
+  }
+
+  // After a restore, the help, the end of a challenge or a right typed
+  // answer, the next keys do not land in the typed box.
+  void theFocusComesBackToTheCards_data() {
+    QTest::addColumn<QString>("after");
+    QTest::newRow("restore") << QStringLiteral("restore");
+    QTest::newRow("help") << QStringLiteral("help");
+    QTest::newRow("challenge end") << QStringLiteral("challenge");
+    QTest::newRow("typed answer") << QStringLiteral("typed");
+  }
+
+  void theFocusComesBackToTheCards() {
+    QFETCH(QString, after);
+    OpenOnDay();
+    if (after == QLatin1String("challenge")) {
+      Key(Qt::Key_F6);
+    } else {
+      Key(Qt::Key_F5);
+    }
+    window_->AnswerEdit->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window_->AnswerEdit));
+    if (after == QLatin1String("restore")) {
+      window_->showMinimized();
+      QTRY_VERIFY(window_->Session().Paused());
+      window_->showNormal();
+      QTRY_VERIFY(!window_->Session().Paused());
+    } else if (after == QLatin1String("help")) {
+      window_->ShowHelp();
+      window_->HelpDialog()->accept();
+      QVERIFY(QTest::qWaitForWindowActive(window_));
+    } else if (after == QLatin1String("challenge")) {
+      window_->AdvanceChallengeClock(61'000);
+      window_->Submit();
+      QVERIFY(window_->ChallengeEndPanel->isVisible());
+    } else {
+      QTest::keyClicks(window_->AnswerEdit, QStringLiteral("(9-1)*(12/4)"));
+      QTest::keyClick(window_->AnswerEdit, Qt::Key_Return);
+      QVERIFY(window_->VerdictLabel->text().startsWith(SolvedOpening()));
+    }
+    QTRY_VERIFY(QApplication::focusWidget() != window_->AnswerEdit);
+    if (after == QLatin1String("restore") || after == QLatin1String("help")) {
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window_->CardButtons[0]));
+    }
+  }
+
+  // What the presses built stays in sight between steps, and 撤销 brings
+  // back the previous step's.
+  void theBuiltExpressionStaysInSight() {
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    Press("4-3");
+    QCOMPARE(window_->ExpressionLabel->text(), QStringLiteral("(9-1)"));
+    Press("1/2");
+    QCOMPARE(window_->ExpressionLabel->text(), QStringLiteral("(12÷4)"));
+    Press("<");
+    QCOMPARE(window_->ExpressionLabel->text(), QStringLiteral("(9-1)"));
+  }
+
+  // The end panel of a challenge takes room while it shows, then gives it
+  // back.
+  void theEndPanelLeavesTheWindowAsItWas() {
+    OpenOnDay();
+    const QSize before = window_->size();
+    Key(Qt::Key_F6);
+    window_->AdvanceChallengeClock(61'000);
+    window_->Submit();
+    QVERIFY(window_->ChallengeEndPanel->isVisible());
+    QTest::qWait(0);
+    Key(Qt::Key_F2);
+    QVERIFY(!window_->ChallengeEndPanel->isVisible());
+    QTest::qWait(0);
+    QTRY_COMPARE(window_->size(), before.expandedTo(window_->minimumSize()));
+    QVERIFY2(window_->height() < before.height() + 8, qPrintable(QStringLiteral("%1 %2 %3").arg(before.height()).arg(window_->height()).arg(window_->minimumHeight())));
+  }
+
+  // The hints and the statistics grow with the window, as the cards do.
+  void theNotesGrowWithTheWindow() {
+    OpenOnDay();
+    const int notes = QFontInfo(window_->NotesMemo->font()).pixelSize();
+    const int stats = QFontInfo(window_->StatsLabel->font()).pixelSize();
+    window_->resize(window_->size() * 2);
+    QTest::qWait(0);
+    QVERIFY2(QFontInfo(window_->NotesMemo->font()).pixelSize() > notes,
+             qPrintable(QString::number(QFontInfo(window_->NotesMemo->font()).pixelSize())));
+    QVERIFY(QFontInfo(window_->StatsLabel->font()).pixelSize() > stats);
+    window_->resize(window_->minimumSize());
+    QTest::qWait(0);
+    QCOMPARE(QFontInfo(window_->NotesMemo->font()).pixelSize(), notes);
+  }
+
+  // A screen reader: the chosen card is checked; a verdict and a hint are
+  // said by the window's alert; nothing changes name or description while
+  // the clock alone runs.
+  void aScreenReaderHearsWhatChanges() {
+    static QList<QPair<QObject*, QAccessible::Event>>* recorded = nullptr;
+    QList<QPair<QObject*, QAccessible::Event>> events;
+    recorded = &events;
+    QAccessible::installUpdateHandler(
+        [](QAccessibleEvent* event) { recorded->append({event->object(), event->type()}); });
+    QAccessible::setActive(true);
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    Press("1");
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(window_->CardButtons[0]);
+    QVERIFY(card->state().checkable);
+    QVERIFY(card->state().checked);
+    QVERIFY(!QAccessible::queryAccessibleInterface(window_->CardButtons[1])->state().checked);
+    QCOMPARE(card->role(), QAccessible::Button);
+    QVERIFY(card->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    Press("+");
+    QVERIFY(QAccessible::queryAccessibleInterface(window_->OperatorButtons[0])->state().checked);
+    QWidget* const alert = window_->findChild<QWidget*>(QStringLiteral("Announcer"));
+    QVERIFY(alert);
+    QAccessibleInterface* said = QAccessible::queryAccessibleInterface(alert);
+    QCOMPARE(said->role(), QAccessible::AlertMessage);
+    Press("22+33+4");
+    QCOMPARE(said->text(QAccessible::Name), window_->VerdictLabel->text());
+    Key(Qt::Key_F3);
+    QVERIFY(said->text(QAccessible::Name).startsWith(QStringLiteral("第1步")));
+    // The clock alone: two seconds of ticks set no name or description.
+    events.clear();
+    QTest::qWait(1100);
+    int changes = 0;
+    for (const auto& [object, type] : events) {
+      if (type == QAccessible::NameChanged || type == QAccessible::DescriptionChanged) {
+        if (object != window_->TimeLabel) ++changes;
+      }
+    }
+    QCOMPARE(changes, 0);
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::setActive(false);
   }
 };
 
