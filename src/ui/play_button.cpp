@@ -131,7 +131,11 @@ void PlayButton::paintEvent(QPaintEvent* event) {
   QFont font = this->font();
   font.setPixelSize(CaptionPixelSize());
   painter.setFont(font);
-  painter.setPen(option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+  QColor pen = option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+  // A style sheet may leave the disabled text as bright as the enabled:
+  // a finished hand's buttons fade all the same.
+  if (!isEnabled() && style()->inherits("QStyleSheetStyle")) pen.setAlpha(110);
+  painter.setPen(pen);
   painter.drawText(rect(), Qt::AlignCenter, caption);
   if (chosen_) {
     // A frame and a bar in the selection's colour, three pixels or more,

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <vector>
 
 #include "play_button.h"
 #include "tavimo/rating.h"
@@ -18,6 +20,97 @@ namespace tavimo::ui {
 namespace {
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+// A row of buttons that wraps onto a second row (and more) when the window
+// is too narrow for one: each row shares its width among its buttons, and
+// the rows share the height given. So the window's least width is that of
+// its widest button, not of the whole row.
+class WrapRow final : public QLayout {
+ public:
+  explicit WrapRow(int spacing) { setSpacing(spacing); setContentsMargins(0, 0, 0, 0); }
+  ~WrapRow() override {
+    while (QLayoutItem* item = takeAt(0)) delete item;
+  }
+  void addItem(QLayoutItem* item) override { items_.push_back(item); }
+  int count() const override { return static_cast<int>(items_.size()); }
+  QLayoutItem* itemAt(int index) const override {
+    return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
+  }
+  QLayoutItem* takeAt(int index) override {
+    if (index < 0 || index >= count()) return nullptr;
+    QLayoutItem* item = items_[static_cast<std::size_t>(index)];
+    items_.erase(items_.begin() + index);
+    return item;
+  }
+  Qt::Orientations expandingDirections() const override { return Qt::Vertical; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    int height = 0;
+    for (const std::vector<QLayoutItem*>& row : Rows(width)) height += RowHeight(row) + (height ? spacing() : 0);
+    return height;
+  }
+  QSize minimumSize() const override {
+    QSize least;
+    for (QLayoutItem* item : items_) least = least.expandedTo(item->minimumSize());
+    return least;
+  }
+  QSize sizeHint() const override {
+    int width = 0, height = 0;
+    for (QLayoutItem* item : items_) {
+      width += item->sizeHint().width() + (width ? spacing() : 0);
+      height = std::max(height, item->sizeHint().height());
+    }
+    return {width, height};
+  }
+  void setGeometry(const QRect& rect) override {
+    QLayout::setGeometry(rect);
+    const std::vector<std::vector<QLayoutItem*>> rows = Rows(rect.width());
+    const int least = heightForWidth(rect.width());
+    // The rows take the height given beyond their least alike.
+    const int extra = std::max(0, rect.height() - least) / std::max<int>(1, static_cast<int>(rows.size()));
+    int y = rect.y();
+    for (const std::vector<QLayoutItem*>& row : rows) {
+      int used = 0;
+      for (QLayoutItem* item : row) used += item->sizeHint().width();
+      const int gaps = spacing() * static_cast<int>(row.size() - 1);
+      const int share = std::max(0, rect.width() - used - gaps) / static_cast<int>(row.size());
+      const int height = RowHeight(row) + extra;
+      int x = rect.x();
+      for (std::size_t n = 0; n < row.size(); ++n) {
+        int width = row[n]->sizeHint().width() + share;
+        if (n + 1 == row.size()) width = rect.right() + 1 - x;  // the last one takes what rounding left
+        row[n]->setGeometry(QRect(x, y, width, height));
+        x += width + spacing();
+      }
+      y += height + spacing();
+    }
+  }
+
+ private:
+  std::vector<std::vector<QLayoutItem*>> Rows(int width) const {
+    std::vector<std::vector<QLayoutItem*>> rows;
+    int used = 0;
+    for (QLayoutItem* item : items_) {
+      if (item->isEmpty()) continue;
+      const int need = item->sizeHint().width();
+      if (rows.empty() || used + spacing() + need > width) {
+        rows.emplace_back();
+        used = need;
+      } else {
+        used += spacing() + need;
+      }
+      rows.back().push_back(item);
+    }
+    return rows;
+  }
+  static int RowHeight(const std::vector<QLayoutItem*>& row) {
+    int height = 0;
+    for (QLayoutItem* item : row) height = std::max({height, item->minimumSize().height(), item->sizeHint().height()});
+    return height;
+  }
+
+  std::vector<QLayoutItem*> items_;
+};
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
@@ -110,7 +203,7 @@ void BuildPracticeLayout(QWidget& window, PracticeWidgets& w) {
     QFont big = SansFont(s(36));
     big.setBold(true);
     card->setFont(big);
-    card->setMinimumWidth(s(110));
+    card->setMinimumWidth(s(84));
     // The window's room goes to the cards first.
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // An empty place keeps its room, so the other cards stay where they are.
@@ -198,7 +291,7 @@ void BuildPracticeLayout(QWidget& window, PracticeWidgets& w) {
   w.VerdictLabel->setMinimumHeight(w.VerdictLabel->fontMetrics().lineSpacing());
   page->addWidget(w.VerdictLabel);
 
-  auto* actions = new QHBoxLayout;
+  auto* actions = new WrapRow(s(6));
   w.NextButton = NewButton(&window, "NextButton", texts::kPracticeNext);
   w.HintButton = NewButton(&window, "HintButton", texts::kPracticeHint);
   w.AnswerButton = NewButton(&window, "AnswerButton", texts::kPracticeShowAnswer);
