@@ -491,6 +491,28 @@ TEST_F(SessionTest, NothingIsKeptOfAFinishedHandOrAChallenge) {
   EXPECT_FALSE(store.BestScoreOf(1, 2));
 }
 
+// A hand of the player's choosing: the one kept at a close.
+SettingsMap KeptHandOf(const char* cards) {
+  return {{"hand/cards", cards}, {"hand/target", "24"}, {"hand/day", ""},  {"hand/counted", "1"},
+          {"hand/presses", ""}, {"hand/seconds", "0"}, {"hand/hints", "0"}};
+}
+
+TEST(SessionKeptHand, ADivisionByZeroIsRefusedAndChangesNothing) {
+  MemoryStore store(KeptHandOf("5 0 3 8"));
+  Session session(store, 1);
+  ASSERT_TRUE(session.Act(act::Tick{}, 0).resumed);
+  session.Act(act::PressCard{0}, 1);
+  session.Act(act::PressOperator{'/'}, 1);
+  session.Act(act::PressCard{1}, 1);
+  const SessionView view = session.View(1);
+  EXPECT_EQ(view.verdict, texts::kPlayDivisionByZero);
+  EXPECT_EQ(view.verdictKind, VerdictKind::Wrong);
+  EXPECT_EQ(view.cards[0].text, "5");
+  EXPECT_EQ(view.cards[1].text, "0");
+  EXPECT_TRUE(view.cards[0].present);
+  EXPECT_FALSE(view.canRestart);
+}
+
 TEST(SessionKeptHand, ADamagedKeptHandIsIgnored) {
   for (const char* cards : {"1 2 3", "1 2 3 4 5", "x y z w", ""}) {
     MemoryStore store(SettingsMap{{"hand/cards", cards}, {"hand/target", "24"}, {"hand/day", ""},
