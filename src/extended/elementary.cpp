@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tavimo/elementary.h"
 
+#include <bit>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace tavimo {
 namespace {
@@ -16,7 +18,7 @@ struct Ops;
 
 template <>
 struct Ops<SoftExtended> {
-  static SoftExtended FromBits(ExtendedBits bits) { return SoftExtended::FromBits(bits); }
+  static constexpr SoftExtended FromBits(ExtendedBits bits) { return SoftExtended::FromBits(bits); }
   static ExtendedBits Bits(SoftExtended x) { return x.Bits(); }
   static SoftExtended Round(SoftExtended x) { return x.RoundToInteger(); }
 };
@@ -24,7 +26,16 @@ struct Ops<SoftExtended> {
 #if !TAVIMO_SOFT_EXTENDED
 template <>
 struct Ops<Extended> {
-  static Extended FromBits(ExtendedBits bits) { return tavimo::FromBits(bits); }
+  // The bits as they lie in memory, in a constant expression.
+  struct Raw {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    std::uint16_t padding[3];
+  };
+  static_assert(sizeof(Raw) == sizeof(Extended));
+  static constexpr Extended FromBits(ExtendedBits bits) {
+    return std::bit_cast<Extended>(Raw{bits.significand, bits.signExponent, {0, 0, 0}});
+  }
   static ExtendedBits Bits(Extended x) { return BitsOf(x); }
   static Extended Round(Extended x) { return RoundToInteger(x); }
 };
@@ -172,72 +183,74 @@ constexpr LogPair kLogOfF[kLastF - kFirstF + 1] = {
     {{0xB1641795CE3CA97B, 0x3FFD}, {0xFFEBCCD41FFCD5CE, 0x3FFD}},
 };
 
+// A constant that a double holds exactly or closely enough: a double in
+// the native build, where the x87 takes it straight from memory (a load of
+// the 80-bit format is slow), the same value already converted in the soft
+// one. Either way the operation sees the same value.
+template <typename X>
+using Short = std::conditional_t<std::is_same_v<X, SoftExtended>, SoftExtended, double>;
+
+// Each function's constants lie together, a cache line or two: the rating
+// calls them between long searches that leave little of them in the cache.
 template <typename X>
 struct Constants {
-  Constants() {
+  constexpr Constants() {
+    for (int j = 0; j < 64; ++j) twoToSixtyFourths[j] = Ops<X>::FromBits(kTwoToSixtyFourths[j]);
     for (int j = kFirstF; j <= kLastF; ++j) {
-      f[j - kFirstF] = X(j) / 128;
-      lnF[j - kFirstF] = Ops<X>::FromBits(kLogOfF[j - kFirstF].ln);
-      log2F[j - kFirstF] = Ops<X>::FromBits(kLogOfF[j - kFirstF].log2);
+      logOfF[j - kFirstF] = {Short<X>(j / 128.0), Ops<X>::FromBits(kLogOfF[j - kFirstF].ln),
+                             Ops<X>::FromBits(kLogOfF[j - kFirstF].log2)};
     }
   }
-  // ln 2, split so that e * ln2High is exact for |e| < 2^11, and log2(e).
-  X ln2High = Ops<X>::FromBits({0xB17217F7D1CF7000, 0x3FFE});
-  X ln2Low = Ops<X>::FromBits({0x9ABC9E3B39803F2F, 0x3FCA});
+  // exp: ln2/64 split so that t * stepHigh is exact for |t| < 2^17 (47
+  // bits), 64/ln2, 1.5 x 2^63, and 1/n! for n = 7 down to 2: a double's
+  // rounding of r^n/n! lies below 2^-78.
+  Short<X> stepHigh = Short<X>(0x1.62e42fefa3ap-7);
+  Short<X> stepLow = Short<X>(-0x1.0ca86c3898dp-55);
+  Short<X> stepsPerUnit = Short<X>(0x1.71547652b82fep+6);
+  Short<X> shifter = Short<X>(0x1.8p63);
+  Short<X> expTerms[6] = {Short<X>(1.0 / 5040), Short<X>(1.0 / 720), Short<X>(1.0 / 120),
+                          Short<X>(1.0 / 24),   Short<X>(1.0 / 6),   Short<X>(0.5)};
+  // The logarithms: ln 2 split so that e * ln2High is exact for |e| < 2^11,
+  // 1/7, 1/5 and 1/3 (a double's rounding lies below 2^-72 of the sum),
+  // and log2(e).
+  Short<X> ln2High = Short<X>(0x1.62e42fefa39eep-1);
+  Short<X> ln2Low = Short<X>(0x1.35793c7673008p-53);
+  Short<X> atanhTerms[3] = {Short<X>(1.0 / 7), Short<X>(1.0 / 5), Short<X>(1.0 / 3)};
   X log2E = Ops<X>::FromBits({0xB8AA3B295C17F0BC, 0x3FFF});
-  // ln2/64 split so that t * stepHigh is exact for |t| < 2^17, and 64/ln2.
-  X stepHigh = Ops<X>::FromBits({0xB17217F7D1D00000, 0x3FF8});
-  X stepLow = Ops<X>::FromBits({0x8654361C4C67FC0D, 0xBFC8});
-  X stepsPerUnit = Ops<X>::FromBits({0xB8AA3B295C17F0BC, 0x4005});
-  // 1/n! for n = 7 down to 3.
-  X expTerms[5] = {Ops<X>::FromBits({0xD00D00D00D00D00D, 0x3FF2}), Ops<X>::FromBits({0xB60B60B60B60B60B, 0x3FF5}),
-                   Ops<X>::FromBits({0x8888888888888889, 0x3FF8}), Ops<X>::FromBits({0xAAAAAAAAAAAAAAAB, 0x3FFA}),
-                   Ops<X>::FromBits({0xAAAAAAAAAAAAAAAB, 0x3FFC})};
-  // 1/7, 1/5, 1/3.
-  X atanhTerms[3] = {Ops<X>::FromBits({0x9249249249249249, 0x3FFC}), Ops<X>::FromBits({0xCCCCCCCCCCCCCCCD, 0x3FFC}),
-                     Ops<X>::FromBits({0xAAAAAAAAAAAAAAAB, 0x3FFD})};
-  X f[kLastF - kFirstF + 1];
-  X lnF[kLastF - kFirstF + 1];
-  X log2F[kLastF - kFirstF + 1];
+  // F = j/128, ln F and log2 F.
+  struct LogOfF {
+    Short<X> f;
+    X ln;
+    X log2;
+  };
+  LogOfF logOfF[kLastF - kFirstF + 1];
+  X twoToSixtyFourths[64];
 };
 
 template <typename X>
-const Constants<X>& Constant() {
-  static const Constants<X> constants;
-  return constants;
-}
+constexpr Constants<X> kConstants{};
 
 constexpr std::uint64_t kSqrt2Significand = 0xB504F333F9DE6484;  // sqrt(2) x 2^63
 
-// x = 2^exponent * f with f in [sqrt(1/2), sqrt(2)); x finite and positive.
-// `index`: of the table's F nearest to f.
-template <typename X>
-X Reduce(X x, int& exponent, int& index) {
-  const ExtendedBits bits = Ops<X>::Bits(x);
-  int field = bits.signExponent & 0x7FFF;
-  std::uint64_t m = bits.significand;
-  if (field == 0) {  // subnormal: normalise
-    const int shift = __builtin_clzll(m);
-    m <<= shift;
-    field = 1 - shift;
-  }
+// x = 2^exponent * f with f in [sqrt(1/2), sqrt(2)), for x's biased
+// exponent `field` and significand m (its top bit set); `index`: of the
+// table's F nearest to f. Gives f's biased exponent: f's significand is m.
+inline int Reduce(int field, std::uint64_t m, int& exponent, int& index) {
   exponent = field - 16383;
-  std::uint16_t fField = 16383;
-  int j = static_cast<int>(((m >> 55) + 1) >> 1);  // f x 128 rounded, f in [1, sqrt(2)]
   if (m > kSqrt2Significand) {
     ++exponent;
-    fField = 16382;
-    j = static_cast<int>(((m >> 56) + 1) >> 1);  // f in (sqrt(1/2), 1)
+    index = static_cast<int>(((m >> 56) + 1) >> 1) - kFirstF;  // f x 128 rounded, f in (sqrt(1/2), 1)
+    return 16382;
   }
-  index = j - kFirstF;
-  return Ops<X>::FromBits({m, fField});
+  index = static_cast<int>(((m >> 55) + 1) >> 1) - kFirstF;  // f in [1, sqrt(2)]
+  return 16383;
 }
 
 // 2 atanh(s) = ln((1 + s) / (1 - s)) for |s| <= 0.0028, where the terms
 // after s^7/7 lie below 2^-71 of the sum.
 template <typename X>
 X TwiceAtanh(X s) {
-  const Constants<X>& c = Constant<X>();
+  const Constants<X>& c = kConstants<X>;
   const X s2 = s * s;
   X sum = c.atanhTerms[0];
   for (int i = 1; i < 3; ++i) sum = sum * s2 + c.atanhTerms[i];
@@ -248,29 +261,38 @@ X TwiceAtanh(X s) {
 // ln(f / F) for the f and index of Reduce.
 template <typename X>
 X LnOverF(X f, int index) {
-  const X F = Constant<X>().f[index];
+  const X F = kConstants<X>.logOfF[index].f;
   return TwiceAtanh((f - F) / (f + F));  // f - F exact: the two lie within a factor of two
 }
+
+// 2^k as a double, for -1022 <= k <= 1023.
+inline double PowerOfTwo(int k) { return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52); }
 
 template <typename X>
 double ExpIn(double x) {
   if (x != x) return x;
   if (x > 800) return std::numeric_limits<double>::infinity();
   if (x < -800) return 0;
-  const Constants<X>& c = Constant<X>();
+  const Constants<X>& c = kConstants<X>;
   const X value = x;
-  const X t = Ops<X>::Round(value * c.stepsPerUnit);  // |t| < 2^17
+  // x/(ln2/64) rounded to a whole t (|t| < 2^17): adding 1.5 x 2^63 leaves
+  // no bit below the units, and rounds as rint does.
+  const X t = (value * c.stepsPerUnit + c.shifter) - c.shifter;
   const X r = (value - t * c.stepHigh) - t * c.stepLow;  // the first step exact
   // exp(r) - 1, with |r| <= ln2/128 the terms after r^7/7! below 2^-75.
   X sum = c.expTerms[0];
-  for (int i = 1; i < 5; ++i) sum = sum * r + c.expTerms[i];
-  sum = sum * r + X(0.5);
+  for (int i = 1; i < 6; ++i) sum = sum * r + c.expTerms[i];
   const X expm1 = r + r * (r * sum);
-  // 2^(j/64) 2^k: the table's value with k added to its exponent.
-  const auto steps = static_cast<std::int64_t>(t);
-  const ExtendedBits power = kTwoToSixtyFourths[steps & 63];
-  const X scaled = Ops<X>::FromBits(
-      {power.significand, static_cast<std::uint16_t>(power.signExponent + static_cast<int>(steps >> 6))});
+  // 2^(j/64) 2^k, the scaling exact: 2^k a double, or two beyond a
+  // double's range.
+  const auto steps = static_cast<int>(static_cast<double>(t));
+  const int k = steps >> 6;  // t = 64 k + j, 0 <= j < 64
+  X scaled = c.twoToSixtyFourths[steps & 63];
+  if (k >= -1022 && k <= 1023) {
+    scaled *= X(PowerOfTwo(k));
+  } else {
+    scaled = scaled * X(PowerOfTwo(k / 2)) * X(PowerOfTwo(k - k / 2));
+  }
   return static_cast<double>(scaled + scaled * expm1);
 }
 
@@ -280,11 +302,23 @@ double LogIn(double x) {
   if (x < 0) return -std::numeric_limits<double>::quiet_NaN();
   if (x == 0) return -std::numeric_limits<double>::infinity();
   if (x == std::numeric_limits<double>::infinity()) return x;
-  const Constants<X>& c = Constant<X>();
+  const Constants<X>& c = kConstants<X>;
+  // The reduction on the double's own bits: f is a double too.
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  int field = static_cast<int>(bits >> 52);
+  std::uint64_t m = bits << 11;
+  if (field == 0) {  // subnormal: normalise
+    const int shift = std::countl_zero(m);
+    m <<= shift;
+    field = 1 - shift;
+  } else {
+    m |= std::uint64_t{1} << 63;
+  }
   int exponent = 0, index = 0;
-  const X f = Reduce(X(x), exponent, index);
+  const int fField = Reduce(field - 1023 + 16383, m, exponent, index);
+  const X f = std::bit_cast<double>((static_cast<std::uint64_t>(fField - 16383 + 1023) << 52) | ((m << 1) >> 12));
   const X e = exponent;
-  return static_cast<double>((e * c.ln2High + c.lnF[index]) + (LnOverF(f, index) + e * c.ln2Low));
+  return static_cast<double>((e * c.ln2High + c.logOfF[index].ln) + (LnOverF(f, index) + e * c.ln2Low));
 }
 
 template <typename X>
@@ -297,10 +331,18 @@ double Log2In(X x) {
   if (negative && !zero) return -std::numeric_limits<double>::quiet_NaN();
   if (zero) return -std::numeric_limits<double>::infinity();
   if (top) return std::numeric_limits<double>::infinity();
-  const Constants<X>& c = Constant<X>();
+  const Constants<X>& c = kConstants<X>;
+  int field = bits.signExponent & 0x7FFF;
+  std::uint64_t m = bits.significand;
+  if (field == 0) {  // subnormal: normalise
+    const int shift = std::countl_zero(m);
+    m <<= shift;
+    field = 1 - shift;
+  }
   int exponent = 0, index = 0;
-  const X f = Reduce(x, exponent, index);
-  return static_cast<double>((X(exponent) + c.log2F[index]) + LnOverF(f, index) * c.log2E);
+  const int fField = Reduce(field, m, exponent, index);
+  const X f = Ops<X>::FromBits({m, static_cast<std::uint16_t>(fField)});
+  return static_cast<double>((X(exponent) + c.logOfF[index].log2) + LnOverF(f, index) * c.log2E);
 }
 
 }  // namespace
