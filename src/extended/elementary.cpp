@@ -327,8 +327,9 @@ double Log2In(X x) {
   const bool negative = (bits.signExponent & 0x8000) != 0;
   const bool top = (bits.signExponent & 0x7FFF) == 0x7FFF;
   const bool zero = (bits.signExponent & 0x7FFF) == 0 && bits.significand == 0;
-  const bool refused = (bits.signExponent & 0x7FFF) != 0 && (bits.significand >> 63) == 0;  // an unnormal
-  if (refused || (top && (bits.significand << 1) != 0)) return static_cast<double>(x);      // NaN
+  // An exponent over a clear integer bit: an encoding the x87 refuses.
+  const bool refused = (bits.signExponent & 0x7FFF) != 0 && (bits.significand >> 63) == 0;
+  if (refused || (top && (bits.significand << 1) != 0)) return static_cast<double>(x);  // NaN
   if (negative && !zero) return -std::numeric_limits<double>::quiet_NaN();
   if (zero) return -std::numeric_limits<double>::infinity();
   if (top) return std::numeric_limits<double>::infinity();
