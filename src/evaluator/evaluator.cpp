@@ -29,7 +29,7 @@ class Parser {
     CurrentChar = NextChar();
   }
 
-  EvaluationOutcome Run() noexcept {
+  EvaluationOutcome Run() {
     EvaluationOutcome outcome;
     const Extended value = Expression();
     if (!failed_ && (ErrorFlag || !atEnd_)) SyntaxError();
@@ -93,7 +93,7 @@ class Parser {
   }
 
   // expression = term { ("+" | "-") term }
-  Extended Expression() noexcept {
+  Extended Expression() {
     Extended value = Term();
     while (CurrentChar == '+' || CurrentChar == '-') {
       const char op = CurrentChar;
@@ -106,7 +106,7 @@ class Parser {
   }
 
   // term = factor { ("*" | "/") factor }
-  Extended Term() noexcept {
+  Extended Term() {
     Extended value = Factor();
     while (CurrentChar == '*' || CurrentChar == '/') {
       const char op = CurrentChar;
@@ -119,7 +119,7 @@ class Parser {
   }
 
   // factor = "(" expression ")" | number
-  Extended Factor() noexcept {
+  Extended Factor() {
     if (CurrentChar == '(') {
       if (++depth_ > kMaxBracketDepth) {
         Fail(FailureKind::TooDeep);
@@ -139,7 +139,7 @@ class Parser {
   // number = digit { digit } [ point { digit } ] [ "%" ]
   // The point is "." or the regional decimal separator; a token whose point
   // is not the separator fails to convert ("3.5" under a comma locale).
-  Extended Number() noexcept {
+  Extended Number() {
     const char* const begin = next_ - 1;  // the digit in CurrentChar
     const std::string_view rest(begin, static_cast<std::size_t>(end_ - begin));
     const char separator = DecimalSeparator();
@@ -175,7 +175,7 @@ class Parser {
   // A token too long for the quick conversion, or one with a point while
   // the separator is another character. Kept out of line: it is rare, and
   // inlined it would cost every number a larger stack frame.
-  [[gnu::noinline]] Extended ConvertToken(std::string_view token) noexcept {
+  [[gnu::noinline]] Extended ConvertToken(std::string_view token) {
     const std::optional<Extended> converted = ConvertNumberText(token);
     if (!converted) {
       Fail(FailureKind::Conversion);
@@ -218,7 +218,7 @@ std::string FailureMessage(FailureKind kind, std::string_view token) {
   return std::string(texts::kSyntaxError);
 }
 
-EvaluationOutcome TryEvaluate(std::string_view text) noexcept { return Parser(text).Run(); }
+EvaluationOutcome TryEvaluate(std::string_view text) { return Parser(text).Run(); }
 
 Extended Evaluate(std::string_view text) {
   const EvaluationOutcome outcome = TryEvaluate(text);
