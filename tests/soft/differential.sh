@@ -74,5 +74,18 @@ while read -r expression; do
   compare "calc ${expression:0:40}" "$work/empty" calc -- "$expression"
 done <"$work/calc"
 
+# Agreeing is not enough where the x87 build once took glibc's strtold: the
+# two exact texts differ by the smallest subnormal, and each build says so.
+quarter=$(python3 "$here/puzzles.py" quarter)
+for program in "$reference" "$candidate"; do
+  checks=$((checks + 1))
+  # shellcheck disable=SC2086
+  answer=$($program calc -- "$quarter" 2>&1) || true
+  if [[ $answer != "3.64519953188247E-4951" ]]; then
+    failures=$((failures + 1))
+    echo "WRONG: calc of the three-quarter point by $program: $answer"
+  fi
+done
+
 echo "differential: $checks runs over $lines hands, $failures differing"
 ((failures == 0))
