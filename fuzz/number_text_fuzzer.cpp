@@ -7,7 +7,10 @@
 // the C library's exact decimal-to-binary conversion: the same texts are
 // accepted, and accepted texts get the very same Extended value, sign of
 // zero included. The conversion's own fast path for short numbers is thus
-// held against correct rounding.
+// held against correct rounding. Not for subnormal values of texts longer
+// than 100 significant digits: glibc 2.36's strtold reads some of those one
+// step low (exact texts of (j + 3/4) x 2^-16445, j even); the exact
+// conversion's own tests hold them to integer arithmetic.
 
 #include <locale.h>
 #include <stdlib.h>
@@ -69,6 +72,16 @@ std::optional<std::string> Normalise(std::string_view text, char separator) {
   return out;
 }
 
+// The significant digits of a normalised text's mantissa.
+std::size_t SignificantDigits(const std::string& normal) {
+  const std::string mantissa = normal.substr(0, normal.find('e'));
+  const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string::npos) return 0;
+  std::size_t count = 0;
+  for (std::size_t i = first; i <= mantissa.find_last_of("123456789"); ++i) count += IsDigit(mantissa[i]) ? 1 : 0;
+  return count;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -99,6 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(value.has_value());
   FUZZ_CHECK(tavimo::IsFinite(*value));
+  const bool subnormal = (bits.signExponent & 0x7FFF) == 0 || (tavimo::BitsOf(*value).signExponent & 0x7FFF) == 0;
+  if (subnormal && SignificantDigits(*normal) > 100) return 0;
   FUZZ_CHECK(*value == expected);
   FUZZ_CHECK(tavimo::SignBit(*value) == tavimo::SignBit(expected));
 #endif
