@@ -20,7 +20,9 @@ enum class FailureKind {
 
 // Brackets may nest this deep. Each level costs three nested calls
 // (Factor, Expression, Term); 256 levels stay far inside a 1 MiB thread
-// stack even in a sanitizer build, and no typed expression comes close.
+// stack even in a sanitizer build (the software format's too: its
+// operations are kept out of those frames), and no typed expression comes
+// close.
 inline constexpr int kMaxBracketDepth = 256;
 
 // The one failure an evaluation ends with: its kind and its message.
