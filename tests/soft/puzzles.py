@@ -7,6 +7,7 @@
   puzzles.py calc                 long decimal texts and sums of them
   puzzles.py quarter              the difference of two exact texts that is
                                   the smallest subnormal, 3.64519953188247E-4951
+  puzzles.py quarter-hands        hands with those two texts as cards
 """
 import itertools
 import random
@@ -89,6 +90,10 @@ def main():
         print(quarter())
     elif kind == "quarter":
         print(quarter())
+    elif kind == "quarter-hands":
+        above, smallest_normal = quarter().split("-")
+        for rest in ["1 2", "3 8", "1 1", "4 6"]:
+            print(above, smallest_normal, rest)
     else:
         sys.exit(f"unknown kind {kind}")
 
