@@ -75,9 +75,12 @@ fuzz_seconds=${TAVIMO_FUZZ_SECONDS:-30}
 fuzz_work=$(mktemp -d)
 trap 'rm -rf "$fuzz_work"' EXIT
 mkdir -p fuzz-out
-for target in evaluate number_text format_general search_run engine practice_file; do
+# The <name>_soft targets are the same over the software x87 format, on
+# the same seeds.
+for target in evaluate number_text format_general search_run engine practice_file exact_decimal \
+    evaluate_soft number_text_soft format_general_soft; do
   mkdir -p "$fuzz_work/$target"
-  cp fuzz/corpus/"$target"/* "$fuzz_work/$target/"
+  cp fuzz/corpus/"${target%_soft}"/* "$fuzz_work/$target/"
   echo "Fuzzing $target for ${fuzz_seconds}s"
   if ! build-fuzz/bin/"${target}"_fuzzer -max_total_time="$fuzz_seconds" -print_final_stats=1 \
       -artifact_prefix="$PWD/fuzz-out/${target}-" "$fuzz_work/$target" \
