@@ -82,4 +82,14 @@ RoomDeal DealRoomHands(std::uint64_t seed, int level, practice::CardRange range,
   return deal;
 }
 
+bool RangeHoldsUnsolvable(practice::CardRange range, std::string_view target) {
+  if (static_cast<int>(range) < 0 || static_cast<int>(range) >= practice::kCardRangeCount) return false;
+  try {
+    const std::vector<practice::RatedHand> rated = practice::RateRange(range, target);
+    return std::any_of(rated.begin(), rated.end(), [](const practice::RatedHand& hand) { return hand.level == 0; });
+  } catch (const InputFailure&) {
+    return false;
+  }
+}
+
 }  // namespace tavimo::web

@@ -37,4 +37,8 @@ inline constexpr int kRoomMostHands = 64;
 RoomDeal DealRoomHands(std::uint64_t seed, int level, practice::CardRange range, std::string_view target,
                        int count);
 
+// Whether DealRoomHands deals hands without a solution for these: the
+// range holds some and the target is valid.
+bool RangeHoldsUnsolvable(practice::CardRange range, std::string_view target);
+
 }  // namespace tavimo::web

@@ -167,6 +167,10 @@ HandAnswer AnswerOf(const Cards& cards, const std::string& target) {
   return answer;
 }
 
+bool HoldsUnsolvable(practice::CardRange range, const std::string& target) {
+  return RangeHoldsUnsolvable(range, target);
+}
+
 Solvability HasSolution(const Cards& cards, const std::string& target) {
   practice::Hand hand;
   if (!ReadHand(cards, target, hand)) return Solvability::BadHand;
@@ -243,4 +247,5 @@ EMSCRIPTEN_BINDINGS(tavimo_room) {
   function("checkAnswer", &CheckAnswer);
   function("hasSolution", &HasSolution);
   function("handAnswer", &AnswerOf);
+  function("rangeHoldsUnsolvable", &HoldsUnsolvable);
 }

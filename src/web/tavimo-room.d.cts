@@ -80,6 +80,8 @@ interface TavimoRoom {
   checkAnswer(text: string, cards: Cards, target: string): AnswerVerdict;
   hasSolution(cards: Cards, target: string): Solvability;
   handAnswer(cards: Cards, target: string): HandAnswer;
+  /** Whether dealHands deals hands without a solution for these (false for a bad target). */
+  rangeHoldsUnsolvable(range: CardRange, target: string): boolean;
 }
 
 declare function createTavimoRoom(options?: { wasmBinary?: ArrayBufferView | ArrayBuffer }): Promise<TavimoRoom>;
