@@ -6,6 +6,7 @@
 
 import { randomBytes } from 'node:crypto';
 import { Room, ServerError } from '@colyseus/core';
+import { ArraySchema } from '@colyseus/schema';
 
 import { newRoomCode } from './codes.mjs';
 import { checkAnswer, dealHands, handAnswer, hasSolution, rangeHoldsUnsolvable } from './core.mjs';
@@ -24,6 +25,7 @@ export const defaultRaceConfig = Object.freeze({
   reconnectSeconds: 30,  // a dropped player keeps the seat and score this long
   answersPerSecond: 4,  // more answers than this in a second are refused
   messagesPerSecond: 20,  // a client sending more than this in a second is dropped
+  newSeed: () => randomBytes(8).readBigUInt64BE(),  // each game's hands
 });
 
 /** Close codes a dropped player's client reads. */
@@ -82,6 +84,7 @@ export function raceRoom(overrides = {}) {
 
     onJoin(client, options, auth) {
       client.userData = { window: 0, count: 0, answers: 0, answerWindow: 0 };
+      this.watchSize(client);
       this.state.players.set(client.sessionId, new Player(auth.name));
       this.joinOrder.push(client.sessionId);
       if (!this.state.host) this.state.host = client.sessionId;
@@ -104,12 +107,25 @@ export function raceRoom(overrides = {}) {
       }
     }
 
+    onReconnect(client) {
+      this.watchSize(client);
+    }
+
+    // The transport closes a connection whose frame is over the size
+    // limit; its close looks like a network's drop, so the error before it
+    // marks the sender as one that sent garbage, with no seat kept.
+    watchSize(client) {
+      client.ref?.on?.('error', (error) => {
+        if (error?.code === 'WS_ERR_UNSUPPORTED_MESSAGE_LENGTH') client.userData.expelled = true;
+      });
+    }
+
     onLeave(client) {
       this.removePlayer(client.sessionId);
     }
 
     onDispose() {
-      this.timer?.clear();
+      clearTimeout(this.timer);
     }
 
     // Every message passes here: counted, checked against its type's shape,
@@ -125,10 +141,16 @@ export function raceRoom(overrides = {}) {
       }
       if (++counts.count > config.messagesPerSecond) return this.expel(client, CloseCodes.Garbage);
       if (!shape(message)) return this.expel(client, CloseCodes.Garbage);
+      this.guarded(type, () => this[`on_${type}`](client, message, now));
+    }
+
+    // A fault of the room's own is reported, and the room and the process
+    // go on.
+    guarded(what, action) {
       try {
-        this[`on_${type}`](client, message, now);
+        action();
       } catch (error) {
-        console.error(`race room ${this.roomId}: ${type}:`, error);
+        console.error(`race room ${this.roomId}: ${what}: ${error?.stack ?? error} (state ${JSON.stringify(this.state.toJSON())})`);
       }
     }
 
@@ -269,7 +291,7 @@ export function raceRoom(overrides = {}) {
         this.tell(client, kinds.Notice, format(texts.kRoomNeedPlayers, fewestPlayers));
         return;
       }
-      const seed = randomBytes(8).readBigUInt64BE();
+      const seed = config.newSeed();
       const deal = dealHands(seed, this.state.level, this.state.range, this.state.target, this.state.handCount);
       if (!deal.ok) {
         this.tell(client, kinds.Notice, deal.message);
@@ -284,7 +306,7 @@ export function raceRoom(overrides = {}) {
     nextHand() {
       const hand = this.hands[this.state.handNumber];
       this.state.handNumber += 1;
-      this.state.cards.splice(0, this.state.cards.length, ...hand.cards);
+      this.state.cards = new ArraySchema(...hand.cards);
       for (const player of this.state.players.values()) player.lockedUntil = 0;
       Object.assign(this.state, { winner: '', expression: '', announcement: '', answer: '' });
       this.state.deadline = Date.now() + config.roundMs;
@@ -292,16 +314,22 @@ export function raceRoom(overrides = {}) {
       // Everyone gets the hand in the same patch, now rather than at the
       // next patch tick.
       this.broadcastPatch();
-      this.timer?.clear();
-      this.timer = this.clock.setTimeout(() => this.timeUp(), config.roundMs);
+      this.after(config.roundMs, 'time up', () => this.timeUp());
     }
 
     timeUp() {
       this.endHand('', '');
     }
 
+    // The room's one timer, Node's own: the room clock's timers run again
+    // when a handler sends a patch at once (broadcastPatch ticks the clock).
+    after(ms, what, action) {
+      clearTimeout(this.timer);
+      this.timer = setTimeout(() => this.guarded(what, action), ms);
+    }
+
     endHand(winner, expression) {
-      this.timer?.clear();
+      clearTimeout(this.timer);
       const cards = [...this.state.cards];
       const answer = handAnswer(cards, this.state.target);
       const answerText = answer ? answer.expression : texts.kRoomNoSolution;
@@ -312,7 +340,7 @@ export function raceRoom(overrides = {}) {
       Object.assign(this.state, { phase: Phase.HandEnd, winner, expression, announcement, answer: answerText });
       this.updateRanking();
       this.broadcast('handEnd', { hand: this.state.handNumber, winner, expression, announcement, answer: answerText });
-      this.timer = this.clock.setTimeout(() => this.afterHand(), config.pauseMs);
+      this.after(config.pauseMs, 'next hand', () => this.afterHand());
     }
 
     afterHand() {
@@ -338,7 +366,7 @@ export function raceRoom(overrides = {}) {
 
     updateRanking() {
       const ranking = standings(this.state.players).map(({ id, name, score, rank }) => new Standing(id, name, score, rank));
-      this.state.ranking.splice(0, this.state.ranking.length, ...ranking);
+      this.state.ranking = new ArraySchema(...ranking);
     }
 
     updateNoSolutionMove() {

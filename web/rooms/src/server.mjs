@@ -12,9 +12,14 @@ import { fileURLToPath } from 'node:url';
 import { Server } from '@colyseus/core';
 import { WebSocketTransport } from '@colyseus/ws-transport';
 import express from 'express';
+import { WebSocket } from 'ws';
 
 import { loadCore } from './core.mjs';
 import { raceRoom } from './race-room.mjs';
+
+// Colyseus 0.17 reads WebSocket.OPEN from the global that Node has from 22
+// on, when a player reconnects; Node 20 has none.
+globalThis.WebSocket ??= WebSocket;
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const defaultSiteDir = path.resolve(here, '../../dist');
