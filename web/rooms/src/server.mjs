@@ -58,6 +58,11 @@ export async function startServer({ host = '127.0.0.1', port, siteDir = defaultS
         return;
       }
       app.use(express.static(siteDir));
+      // An address that is no file opens the page, as vite preview did.
+      app.use((request, response, next) => {
+        if (request.method !== 'GET' || !request.accepts('html')) return next();
+        response.sendFile(path.join(siteDir, 'index.html'));
+      });
     },
   });
   gameServer.define('race', raceRoom(race));

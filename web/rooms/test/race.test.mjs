@@ -5,6 +5,9 @@
 // forged, garbage or flooding client gets.
 
 import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import { ColyseusTestServer } from '@colyseus/testing';
@@ -19,16 +22,37 @@ const roundMs = 1500;
 const lockoutMs = 3000;
 let seed = 1n;  // each game's; a test sets it to get the hands it needs
 let server, port, colyseus;
+// A site of two files, served beside the rooms.
+const siteDir = mkdtempSync(path.join(tmpdir(), 'tavimo-site-'));
+writeFileSync(path.join(siteDir, 'index.html'), '<!doctype html><title>the page</title>');
+writeFileSync(path.join(siteDir, 'core.wasm'), new Uint8Array([0, 97, 115, 109]));
 
 before(async () => {
   await loadCore();
   port = await freePort();
-  server = await startServer({ port, race: { roundMs, lockoutMs, pauseMs: 150, newSeed: () => seed } });
+  server = await startServer({ port, siteDir, race: { roundMs, lockoutMs, pauseMs: 150, newSeed: () => seed } });
   colyseus = new ColyseusTestServer(server.gameServer);
 });
 after(async () => {
   await colyseus.cleanup();
   await server.stop();
+  rmSync(siteDir, { recursive: true });
+});
+
+describe('the site beside the rooms', () => {
+  const pages = [
+    ['/', 'text/html', '<!doctype html><title>the page</title>'],
+    ['/core.wasm', 'application/wasm', null],
+    ['/a/page/that/is/no/file', 'text/html', '<!doctype html><title>the page</title>'],
+  ];
+  for (const [address, type, body] of pages) {
+    it(`serves ${address}`, async () => {
+      const response = await fetch(`http://127.0.0.1:${port}${address}`, { headers: { accept: 'text/html,*/*' } });
+      assert.equal(response.status, 200);
+      assert.ok(response.headers.get('content-type').startsWith(type), response.headers.get('content-type'));
+      if (body !== null) assert.equal(await response.text(), body);
+    });
+  }
 });
 
 async function host(name = 'Ann') {
