@@ -2,6 +2,7 @@
 #include "room_dealing.h"
 
 #include <algorithm>
+#include <list>
 #include <optional>
 #include <utility>
 
@@ -35,6 +36,36 @@ RoomHand DrawUnsolvable(const std::vector<practice::RatedHand>& rated, std::uint
   return hand;
 }
 
+// A range rated for a target, with a dealer that holds the same rating:
+// rating a range takes tens of milliseconds, and a server deals many games
+// of a few choices. The dealer's hands depend on the random draws alone, so
+// sharing it between rooms changes no room's hands. The module runs on one
+// thread.
+struct RatedRange {
+  practice::CardRange range;
+  std::string target;
+  std::vector<practice::RatedHand> rated;
+  practice::Dealer dealer;
+};
+
+constexpr std::size_t kRatedRangesKept = 16;
+
+// The rated range, rated now when it is not among the last few used.
+// Throws InputFailure for a target that is not valid.
+RatedRange& RatedFor(practice::CardRange range, std::string_view target) {
+  static std::list<RatedRange> kept;
+  for (auto entry = kept.begin(); entry != kept.end(); ++entry) {
+    if (entry->range == range && entry->target == target) {
+      kept.splice(kept.begin(), kept, entry);
+      return kept.front();
+    }
+  }
+  std::vector<practice::RatedHand> rated = practice::RateRange(range, target);
+  if (kept.size() == kRatedRangesKept) kept.pop_back();
+  kept.push_front(RatedRange{range, std::string(target), std::move(rated), {}});
+  return kept.front();
+}
+
 }  // namespace
 
 RoomDeal DealRoomHands(std::uint64_t seed, int level, practice::CardRange range, std::string_view target,
@@ -45,14 +76,15 @@ RoomDeal DealRoomHands(std::uint64_t seed, int level, practice::CardRange range,
     deal.kind = RoomDealKind::BadRequest;
     return deal;
   }
-  std::vector<practice::RatedHand> rated;
+  RatedRange* entry = nullptr;
   try {
-    rated = practice::RateRange(range, target);
+    entry = &RatedFor(range, target);
   } catch (const InputFailure&) {
     deal.kind = RoomDealKind::TargetInvalid;
     deal.message = texts::kPracticeTargetInvalid;
     return deal;
   }
+  const std::vector<practice::RatedHand>& rated = entry->rated;
   if (!practice::LevelToDeal(rated, level)) {
     deal.kind = RoomDealKind::NoHandFound;
     deal.message = texts::kPracticeNoHandFound;
@@ -66,14 +98,13 @@ RoomDeal DealRoomHands(std::uint64_t seed, int level, practice::CardRange range,
   const std::uint64_t unsolvableShare = std::min(unsolvable, total / 4);
 
   practice::Random random(seed);
-  practice::Dealer dealer;
   for (int n = 0; n < count; ++n) {
     if (unsolvableShare > 0 && random.Below(total) < unsolvableShare) {
       deal.hands.push_back(DrawUnsolvable(rated, unsolvable, random));
       continue;
     }
     // LevelToDeal found a level above: the dealer always deals.
-    const std::optional<practice::DealtHand> dealt = dealer.Deal(level, range, target, random);
+    const std::optional<practice::DealtHand> dealt = entry->dealer.Deal(level, range, target, random);
     RoomHand hand;
     hand.cards = dealt->hand.cards;
     hand.level = dealt->rating.level;
@@ -85,7 +116,7 @@ RoomDeal DealRoomHands(std::uint64_t seed, int level, practice::CardRange range,
 bool RangeHoldsUnsolvable(practice::CardRange range, std::string_view target) {
   if (static_cast<int>(range) < 0 || static_cast<int>(range) >= practice::kCardRangeCount) return false;
   try {
-    const std::vector<practice::RatedHand> rated = practice::RateRange(range, target);
+    const std::vector<practice::RatedHand>& rated = RatedFor(range, target).rated;
     return std::any_of(rated.begin(), rated.end(), [](const practice::RatedHand& hand) { return hand.level == 0; });
   } catch (const InputFailure&) {
     return false;
