@@ -5,7 +5,7 @@
 // learns a hand's answer only once the hand has ended.
 
 import { randomBytes } from 'node:crypto';
-import { Room, ServerError } from '@colyseus/core';
+import { CloseCode, Room, ServerError } from '@colyseus/core';
 import { ArraySchema } from '@colyseus/schema';
 
 import { newRoomCode } from './codes.mjs';
@@ -29,7 +29,7 @@ export const defaultRaceConfig = Object.freeze({
 });
 
 /** Close codes a dropped player's client reads. */
-export const CloseCodes = Object.freeze({ Removed: 4100, Garbage: 4101 });
+export const CloseCodes = Object.freeze({ Removed: 4100, Garbage: 4101, Replaced: 4102 });
 
 const kinds = Object.freeze({ Right: 'right', Wrong: 'wrong', Notice: 'notice' });
 
@@ -84,7 +84,7 @@ export function raceRoom(overrides = {}) {
 
     onJoin(client, options, auth) {
       client.userData = { window: 0, count: 0, answers: 0, answerWindow: 0 };
-      this.watchSize(client);
+      this.watchConnection(client);
       this.state.players.set(client.sessionId, new Player(auth.name));
       this.joinOrder.push(client.sessionId);
       if (!this.state.host) this.state.host = client.sessionId;
@@ -95,11 +95,16 @@ export function raceRoom(overrides = {}) {
       const player = this.state.players.get(client.sessionId);
       if (!player || client.userData?.expelled) return;
       player.connected = false;
+      const socket = client.ref;
       try {
         const reconnection = this.allowReconnection(client, config.reconnectSeconds);
         this.pendingReconnections.set(client.sessionId, reconnection);
         await reconnection;
         player.connected = true;
+        // A reload whose old connection still looked open: the engine
+        // leaves that socket open and deaf, so each reload with the token
+        // would keep one more. It is closed here.
+        if (socket && socket !== client.ref) socket.close(CloseCodes.Replaced);
       } catch {
         // onLeave follows and frees the seat.
       } finally {
@@ -108,16 +113,27 @@ export function raceRoom(overrides = {}) {
     }
 
     onReconnect(client) {
-      this.watchSize(client);
+      this.watchConnection(client);
     }
 
-    // The transport closes a connection whose frame is over the size
-    // limit; its close looks like a network's drop, so the error before it
-    // marks the sender as one that sent garbage, with no seat kept.
-    watchSize(client) {
+    // Two drops come from the engine rather than from the room, and their
+    // close looks like a network's: the transport's, of a frame over the
+    // size limit (its error comes first), and the room's, of a message
+    // that does not decode (a leave with WITH_ERROR while the player is
+    // seated). Both mark the sender as one that sent garbage, with no seat
+    // kept. A stale connection closed by a reconnection is closed the same
+    // way, but only after its seat was kept for the reconnection.
+    watchConnection(client) {
       client.ref?.on?.('error', (error) => {
         if (error?.code === 'WS_ERR_UNSUPPORTED_MESSAGE_LENGTH') client.userData.expelled = true;
       });
+      const leave = client.leave.bind(client);
+      client.leave = (code, data) => {
+        if (code === CloseCode.WITH_ERROR && !this.pendingReconnections.has(client.sessionId)) {
+          client.userData.expelled = true;
+        }
+        leave(code, data);
+      };
     }
 
     onLeave(client) {

@@ -277,6 +277,33 @@ describe('a dropped player', () => {
   });
 });
 
+describe('a reload', () => {
+  it('while the old connection still looks open keeps the seat and the score, and closes the old one', async () => {
+    const { ann, bob } = await roomOfTwo();
+    const state = await start(ann);
+    bob.send('submit', { text: rightAnswer(state) });
+    await stateWhere(ann, (s) => s.players.get(bob.sessionId)?.score === 1, 'Bob scored');
+    bob.reconnection.enabled = false;
+    const oldGone = closed(bob);
+    // The page reloaded: a new client with the stored token, the old
+    // socket not yet closed.
+    const back = await sdkFor(port).reconnect(bob.reconnectionToken);
+    // The old connection is closed, not left open for good.
+    assert.equal(await oldGone, 4102);
+    assert.equal(back.sessionId, bob.sessionId);
+    await stateWhere(back, (s) => s.players?.get(bob.sessionId)?.connected === true, 'Bob back');
+    await sleep(200);
+    const seated = ann.state.players.get(bob.sessionId);
+    assert.equal(seated.score, 1);
+    assert.equal(seated.connected, true);
+    // And the new connection plays.
+    const next = await stateWhere(back, (s) => s.phase === 'playing' && s.handNumber === 2, 'hand 2');
+    back.send('submit', { text: rightAnswer(next) });
+    await stateWhere(ann, (s) => s.players.get(bob.sessionId)?.score === 2, 'Bob scored again');
+    await Promise.all([ann.leave(), back.leave()]);
+  });
+});
+
 describe('a client that is not a player', () => {
   it('forging a win changes nothing and is dropped; the room goes on', async () => {
     const { ann, bob, room } = await roomOfTwo();
@@ -299,6 +326,7 @@ describe('a client that is not a player', () => {
     ['settings out of range', (r) => r.send('settings', { level: 9, range: 0, target: '24', hands: 5 })],
     ['a kick without an id', (r) => r.send('kick', {})],
     ['bytes for a type that takes none', (r) => r.sendBytes('submit', new Uint8Array([1, 2, 3]))],
+    ['bytes that do not decode', (r) => r.connection.send(new Uint8Array([13, 0xa6, ...Buffer.from('submit'), 0x92]))],
     ['a message over 1 KB', (r) => r.send('submit', { text: 'x'.repeat(1100) })],
     ['an answer over 200 characters', (r) => r.send('submit', { text: '1'.repeat(201) })],
   ];
