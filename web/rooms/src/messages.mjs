@@ -40,9 +40,12 @@ export function readName(text) {
   if (typeof text !== 'string' || text.length > 256) return { ok: false, message: texts.kRoomNameEmpty };
   const name = text.trim();
   if (name === '') return { ok: false, message: texts.kRoomNameEmpty };
-  // Control characters and the line and paragraph separators would break
-  // or hide the lines that show the name.
-  if (/[\p{Cc}\u2028\u2029]/u.test(name)) return { ok: false, message: texts.kRoomNameControl };
+  // Control characters, the line and paragraph separators and the
+  // direction controls would break, hide or turn around the lines that
+  // show the name ("<name> 赢了这一手：…").
+  if (/[\p{Cc}\u2028\u2029\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/u.test(name)) {
+    return { ok: false, message: texts.kRoomNameControl };
+  }
   if ([...name].length > nameMostCharacters) {
     return { ok: false, message: format(texts.kRoomNameTooLong, nameMostCharacters) };
   }

@@ -20,6 +20,7 @@ import { closed, collect, freePort, sdkFor, sleep, stateWhere } from './support.
 
 const roundMs = 1500;
 const lockoutMs = 3000;
+const reconnectSeconds = 2;
 let seed = 1n;  // each game's; a test sets it to get the hands it needs
 let server, port, colyseus;
 // A site of two files, served beside the rooms.
@@ -30,7 +31,7 @@ writeFileSync(path.join(siteDir, 'core.wasm'), new Uint8Array([0, 97, 115, 109])
 before(async () => {
   await loadCore();
   port = await freePort();
-  server = await startServer({ port, siteDir, race: { roundMs, lockoutMs, pauseMs: 150, newSeed: () => seed } });
+  server = await startServer({ port, siteDir, race: { roundMs, lockoutMs, pauseMs: 150, reconnectSeconds, newSeed: () => seed } });
   colyseus = new ColyseusTestServer(server.gameServer);
 });
 after(async () => {
@@ -115,6 +116,8 @@ describe('joining', () => {
     ['张三李四王五赵六孙七周八吴九郑十冯', null, format(texts.kRoomNameTooLong, 16)],
     ['A\u0007B', null, texts.kRoomNameControl],
     ['A\nB', null, texts.kRoomNameControl],
+    ['A\u202eB', null, texts.kRoomNameControl],
+    ['A\u2028B', null, texts.kRoomNameControl],
     [42, null, texts.kRoomNameEmpty],
   ];
   for (const [given, seated, refusal] of names) {
@@ -275,6 +278,29 @@ describe('a dropped player', () => {
     assert.equal(seated.players.get(bob.sessionId).score, 1);
     await Promise.all([ann.leave(), back.leave()]);
   });
+
+  it('not back within the time loses the seat', async () => {
+    const { ann, bob } = await roomOfTwo();
+    const token = bob.reconnectionToken;
+    bob.reconnection.enabled = false;
+    await bob.leave(false);
+    await stateWhere(ann, (s) => s.players.get(bob.sessionId)?.connected === false, 'Bob away');
+    await stateWhere(ann, (s) => s.players.size === 1, 'the seat freed', reconnectSeconds * 1000 + 3000);
+    await assert.rejects(sdkFor(port).reconnect(token));
+    await ann.leave();
+  });
+
+  it('away can be removed by the host, and then cannot come back', async () => {
+    const { ann, bob } = await roomOfTwo();
+    const token = bob.reconnectionToken;
+    bob.reconnection.enabled = false;
+    await bob.leave(false);
+    await stateWhere(ann, (s) => s.players.get(bob.sessionId)?.connected === false, 'Bob away');
+    ann.send('kick', { id: bob.sessionId });
+    await stateWhere(ann, (s) => s.players.size === 1, 'Bob removed');
+    await assert.rejects(sdkFor(port).reconnect(token));
+    await ann.leave();
+  });
 });
 
 describe('a reload', () => {
@@ -397,6 +423,20 @@ describe('the host', () => {
     assert.equal(state.locked, false);
     assert.equal(state.players.size, 2);
     await Promise.all([ann.leave(), bob.leave()]);
+  });
+
+  it('who leaves hands the host to the next player', async () => {
+    const { ann, bob } = await roomOfTwo();
+    const carl = await join(ann.roomId, 'Carl');
+    await stateWhere(bob, (s) => s.players.size === 3, 'Carl seated');
+    await ann.leave();
+    const after = await stateWhere(bob, (s) => s.players.size === 2, 'Ann gone');
+    assert.equal(after.host, bob.sessionId);
+    const verdicts = collect(bob, 'verdict');
+    bob.send('start');
+    await stateWhere(carl, (s) => s.phase === 'playing', 'started by the new host');
+    assert.deepEqual(verdicts.received, []);
+    await Promise.all([bob.leave(), carl.leave()]);
   });
 
   it('cannot start alone', async () => {
