@@ -49,7 +49,9 @@ export function raceRoom(overrides = {}) {
   const config = { ...defaultRaceConfig, ...overrides };
 
   return class RaceRoom extends Room {
-    maxClients = mostPlayers;
+    // One seat over the limit: a ninth player gets as far as onAuth and is
+    // told the room is full, where the engine would say "locked".
+    maxClients = mostPlayers + 1;
     maxMessagesPerSecond = config.messagesPerSecond * 3;  // the engine's own backstop
 
     onCreate() {
@@ -83,6 +85,8 @@ export function raceRoom(overrides = {}) {
     }
 
     onJoin(client, options, auth) {
+      // Two players can pass onAuth together: the last seat goes to one.
+      if (this.state.players.size >= mostPlayers) throw new ServerError(403, format(texts.kRoomFull, mostPlayers));
       client.userData = { window: 0, count: 0, answers: 0, answerWindow: 0 };
       this.watchConnection(client);
       this.state.players.set(client.sessionId, new Player(auth.name));

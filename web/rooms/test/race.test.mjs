@@ -138,6 +138,19 @@ describe('joining', () => {
     });
   }
 
+  it('seats eight players; the last seat goes to one of two arriving together, and a ninth is told the room is full', async () => {
+    const ann = await host('P1');
+    const first = await Promise.all(['P2', 'P3', 'P4', 'P5', 'P6', 'P7'].map((name) => join(ann.roomId, name)));
+    const pair = await Promise.allSettled(['P8', 'P9'].map((name) => join(ann.roomId, name)));
+    const seated = pair.filter((result) => result.status === 'fulfilled').map((result) => result.value);
+    const refused = pair.filter((result) => result.status === 'rejected');
+    assert.equal(seated.length, 1);
+    assert.equal(refused[0].reason.message, format(texts.kRoomFull, 8));
+    await assert.rejects(join(ann.roomId, 'P10'), (error) => error.message === format(texts.kRoomFull, 8));
+    await stateWhere(ann, (s) => s.players.size === 8, 'eight seated');
+    await Promise.all([ann, ...first, ...seated].map((room) => room.leave()));
+  });
+
   it('a name already seated is refused', async () => {
     const ann = await host('Ann');
     await assert.rejects(join(ann.roomId, ' Ann'), (error) => error.message === texts.kRoomNameTaken);

@@ -653,7 +653,6 @@ inline constexpr std::string_view kRoomNameControl = "名字里不能有控制�
 inline constexpr std::string_view kRoomNameTaken = "房间里已经有人叫这个名字了。";
 inline constexpr std::string_view kRoomFull = "房间已满：最多 {1} 名玩家。";
 inline constexpr std::string_view kRoomLocked = "房间已锁定，不能加入。";
-inline constexpr std::string_view kRoomNotFound = "找不到这个房间号。";
 inline constexpr std::string_view kRoomRemoved = "你被房主移出了房间。";
 inline constexpr std::string_view kRoomOnlyHost = "只有房主能这样做。";
 inline constexpr std::string_view kRoomNeedPlayers = "至少要 {1} 名玩家才能开始对战。";
