@@ -58,6 +58,8 @@ export function raceRoom(overrides = {}) {
       // The room code is the room's id: 加入 looks it up by id, through
       // the shared driver when several processes serve the rooms.
       this.roomId = newRoomCode();
+      // Private: no "join any room" finds it, only its code does.
+      this.setPrivate(true);
       this.state = new RaceState();
       this.state.code = this.roomId;
       this.hands = [];

@@ -103,6 +103,15 @@ describe('joining', () => {
     await ann.leave();
   });
 
+  it('is found by its code only, never by joining any room', async () => {
+    const ann = await host();
+    await assert.rejects(sdkFor(port).join('race', { name: 'Eve' }), /no rooms found/);
+    const other = await sdkFor(port).joinOrCreate('race', { name: 'Eve' });
+    assert.notEqual(other.roomId, ann.roomId);
+    await stateWhere(ann, (s) => s.players?.size === 1, 'Ann alone');
+    await Promise.all([ann.leave(), other.leave()]);
+  });
+
   it('an unknown code joins nothing', async () => {
     await assert.rejects(join('ZZZZZZ', 'Bob'), /not found/);
   });
