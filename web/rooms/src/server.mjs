@@ -15,6 +15,7 @@ import express from 'express';
 import { WebSocket } from 'ws';
 
 import { loadCore } from './core.mjs';
+import { limitCodeLookups } from './lookup-limit.mjs';
 import { raceRoom } from './race-room.mjs';
 
 // Colyseus 0.17 reads WebSocket.OPEN from the global that Node has from 22
@@ -30,9 +31,11 @@ export const mostMessageBytes = 1024;
 /**
  * Starts the server and resolves once it listens.
  * @param {{ host?: string, port: number, siteDir?: string, redisUrl?: string,
- *           publicAddress?: string, race?: object }} options
+ *           publicAddress?: string, race?: object, codeMissesPerMinute?: number }} options
  */
-export async function startServer({ host = '127.0.0.1', port, siteDir = defaultSiteDir, redisUrl, publicAddress, race }) {
+export async function startServer({
+  host = '127.0.0.1', port, siteDir = defaultSiteDir, redisUrl, publicAddress, race, codeMissesPerMinute = 10,
+}) {
   await loadCore();
   const httpServer = createServer();
   const transport = new WebSocketTransport({ server: httpServer, maxPayload: mostMessageBytes });
@@ -67,6 +70,7 @@ export async function startServer({ host = '127.0.0.1', port, siteDir = defaultS
   });
   gameServer.define('race', raceRoom(race));
   await gameServer.listen(port, host);
+  limitCodeLookups(httpServer, { missesPerMinute: codeMissesPerMinute });
   const address = httpServer.address();
   return {
     port: address.port,
