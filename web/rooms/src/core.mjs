@@ -9,7 +9,7 @@ import { createRequire } from 'node:module';
 const generated = new URL('../generated/', import.meta.url);
 const require = createRequire(import.meta.url);
 
-/** @type {import('../generated/tavimo-room.d.cts').TavimoRoom | undefined} */
+/** @type {import('../generated/tavimo-room.cjs').TavimoRoom | undefined} */
 let core;
 
 export async function loadCore() {
