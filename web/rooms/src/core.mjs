@@ -5,6 +5,7 @@
 
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
 
 const generated = new URL('../generated/', import.meta.url);
 const require = createRequire(import.meta.url);
@@ -14,7 +15,7 @@ let core;
 
 export async function loadCore() {
   if (!core) {
-    const create = require(new URL('tavimo-room.cjs', generated).pathname);
+    const create = require(fileURLToPath(new URL('tavimo-room.cjs', generated)));
     core = await create({ wasmBinary: readFileSync(new URL('tavimo-room.wasm', generated)) });
   }
   return core;

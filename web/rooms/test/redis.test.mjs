@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { after, before, it } from 'node:test';
+import { fileURLToPath } from 'node:url';
 
 import { freePort, sdkFor, stateWhere } from './support.mjs';
 
@@ -43,7 +44,7 @@ before(async () => {
     {}, 'Ready to accept connections');
   ports = [await freePort(), await freePort()];
   for (const port of ports) {
-    await startChild(process.execPath, [new URL('../src/main.mjs', import.meta.url).pathname], {
+    await startChild(process.execPath, [fileURLToPath(new URL('../src/main.mjs', import.meta.url))], {
       TAVIMO_WEB_PORT: String(port),
       TAVIMO_REDIS_URL: `redis://127.0.0.1:${redisPort}`,
       TAVIMO_PUBLIC_ADDRESS: `127.0.0.1:${port}`,

@@ -5,12 +5,13 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { it } from 'node:test';
+import { fileURLToPath } from 'node:url';
 
 import { closed, freePort, sdkFor, stateWhere } from './support.mjs';
 
 it('tells every player when the server stops', async () => {
   const port = await freePort();
-  const child = spawn(process.execPath, [new URL('../src/main.mjs', import.meta.url).pathname], {
+  const child = spawn(process.execPath, [fileURLToPath(new URL('../src/main.mjs', import.meta.url))], {
     env: { ...process.env, TAVIMO_WEB_PORT: String(port) },
     stdio: ['ignore', 'pipe', 'inherit'],
   });
