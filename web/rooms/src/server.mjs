@@ -15,7 +15,7 @@ import express from 'express';
 import { WebSocket } from 'ws';
 
 import { loadCore } from './core.mjs';
-import { limitCodeLookups } from './lookup-limit.mjs';
+import { guardMatchmaking } from './matchmake-guard.mjs';
 import { raceRoom } from './race-room.mjs';
 
 // Colyseus 0.17 reads WebSocket.OPEN from the global that Node has from 22
@@ -70,7 +70,7 @@ export async function startServer({
   });
   gameServer.define('race', raceRoom(race));
   await gameServer.listen(port, host);
-  limitCodeLookups(httpServer, { missesPerMinute: codeMissesPerMinute });
+  guardMatchmaking(httpServer, { missesPerMinute: codeMissesPerMinute });
   const address = httpServer.address();
   return {
     port: address.port,

@@ -647,6 +647,7 @@ inline constexpr std::string_view kRoomNoSolutionNotHere = "这个牌面和目�
 inline constexpr std::string_view kRoomStillLocked = "答错后要等一会儿：{1} 秒后才能再答。";
 inline constexpr std::string_view kRoomHandNotOpen = "现在没有在答的牌，请等下一手。";
 inline constexpr std::string_view kRoomTooFast = "发得太快了，请稍后再试。";
+inline constexpr std::string_view kRoomRequestTooLarge = "请求太大，没有处理。";
 inline constexpr std::string_view kRoomNameEmpty = "请填写你的名字。";
 inline constexpr std::string_view kRoomNameTooLong = "名字最多 {1} 个字。";
 inline constexpr std::string_view kRoomNameControl = "名字里不能有控制字符。";

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Trying room codes: a few misses a minute from one address, then its
-// lookups are refused, a right code among them; other addresses go on.
+// The matchmaking routes: a body over 1 KB refused unread; trying room
+// codes, a few misses a minute from one address, then its lookups are
+// refused, a right code among them, while other addresses go on.
 
 import assert from 'node:assert/strict';
 import { after, before, it } from 'node:test';
 
 import { startServer } from '../src/server.mjs';
+import { request } from 'node:http';
+
+import { matchMaker } from '@colyseus/core';
+
 import { texts } from '../src/texts.mjs';
 import { freePort, sdkFor } from './support.mjs';
 
@@ -38,3 +43,27 @@ it('refuses an address its lookups after five misses in a minute, a right code t
   assert.equal((await lookup(ann.roomId, { 'x-forwarded-for': '198.51.100.2' })).status, 200);
   await ann.leave();
 });
+
+const bodies = [
+  ['a name padded past 1 KB', JSON.stringify({ name: 'Eve', pad: 'x'.repeat(2000) }), {}],
+  ['a body of no stated length', JSON.stringify({ name: 'Eve' }), { 'transfer-encoding': 'chunked' }],
+];
+for (const [what, body, headers] of bodies) {
+  it(`refuses ${what}, and makes no room`, async () => {
+    const rooms = (await matchMaker.query({ name: 'race' })).length;
+    const response = await new Promise((resolve, reject) => {
+      const sent = request(`http://127.0.0.1:${port}/matchmake/create/race`, {
+        method: 'POST',
+        headers: { 'content-type': 'application/json', ...headers },
+      }, resolve);
+      sent.once('error', reject);
+      if (!headers['transfer-encoding']) sent.setHeader('content-length', Buffer.byteLength(body));
+      sent.end(body);
+    });
+    let text = '';
+    for await (const chunk of response) text += chunk;
+    assert.equal(response.statusCode, 413);
+    assert.equal(JSON.parse(text).error, texts.kRoomRequestTooLarge);
+    assert.equal((await matchMaker.query({ name: 'race' })).length, rooms);
+  });
+}

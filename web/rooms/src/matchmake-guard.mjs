@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A room is reached by its code alone, so trying codes is the one way in
-// uninvited. Each address may miss a few times a minute; past that, its
-// lookups are refused until the minute is over. Behind a reverse proxy on
-// this machine every request comes from the loopback address, so there
-// the proxy's X-Forwarded-For names the player.
+// What stands in front of Colyseus's matchmaking routes (create, join by
+// code, reconnect), which read a request's body whole:
+// - a body over 1 KB, or one of no stated length, is refused before it is
+//   read: a player's options are a name;
+// - a room is reached by its code alone, so trying codes is the one way in
+//   uninvited. Each address may miss a few times a minute; past that, its
+//   lookups are refused until the minute is over. Behind a reverse proxy on
+//   this machine every request comes from the loopback address, so there
+//   the proxy's X-Forwarded-For names the player.
 
 import { texts } from './texts.mjs';
 
+const matchmakePath = /^\/matchmake\//;
 const lookupPath = /^\/matchmake\/joinById\//;
+export const mostBodyBytes = 1024;
 
 function addressOf(request) {
   const address = request.socket.remoteAddress ?? '';
@@ -17,11 +23,16 @@ function addressOf(request) {
   return address;
 }
 
+function refuse(response, status, text) {
+  response.writeHead(status, { 'content-type': 'application/json', connection: 'close' });
+  response.end(JSON.stringify({ code: status, error: text }));
+}
+
 /**
- * Puts the limit in front of the server's request listeners (Colyseus's
+ * Puts the guards in front of the server's request listeners (Colyseus's
  * router among them); call it once they are all attached.
  */
-export function limitCodeLookups(httpServer, { missesPerMinute }) {
+export function guardMatchmaking(httpServer, { missesPerMinute }) {
   const misses = new Map();  // address → { since, count }
   const listeners = httpServer.listeners('request');
   httpServer.removeAllListeners('request');
@@ -34,7 +45,16 @@ export function limitCodeLookups(httpServer, { missesPerMinute }) {
   httpServer.once('close', () => clearInterval(sweep));
 
   httpServer.on('request', (request, response) => {
-    if (request.method === 'POST' && lookupPath.test(request.url ?? '')) {
+    const url = request.url ?? '';
+    if (request.method === 'POST' && matchmakePath.test(url)) {
+      const length = Number(request.headers['content-length']);
+      if (request.headers['transfer-encoding'] || !Number.isInteger(length) || length > mostBodyBytes) {
+        refuse(response, 413, texts.kRoomRequestTooLarge);
+        request.resume();
+        return;
+      }
+    }
+    if (request.method === 'POST' && lookupPath.test(url)) {
       const address = addressOf(request);
       const now = Date.now();
       let entry = misses.get(address);
@@ -43,8 +63,7 @@ export function limitCodeLookups(httpServer, { missesPerMinute }) {
         misses.set(address, entry);
       }
       if (entry.count >= missesPerMinute) {
-        response.writeHead(429, { 'content-type': 'application/json' });
-        response.end(JSON.stringify({ code: 429, error: texts.kRoomTooFast }));
+        refuse(response, 429, texts.kRoomTooFast);
         return;
       }
       response.once('finish', () => {
