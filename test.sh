@@ -66,6 +66,11 @@ tests/soft/differential.sh build/bin/tavimo-cli "qemu-aarch64 -L /usr/aarch64-li
 # pages in Chromium at a phone's and a desktop's viewport (web/e2e).
 TAVIMO_JOBS=$jobs web/scripts/web.sh test build/bin/tavimo-cli
 
+# The race rooms: the server under web/rooms on the core's rooms module,
+# its players Colyseus's client; two server processes sharing rooms through
+# a redis-server that the test starts and stops.
+TAVIMO_JOBS=$jobs web/rooms/scripts/test.sh
+
 # The fuzz targets, built with clang, each run for a while on a copy of its
 # seed corpus so that the run does not grow the repository. A failing input
 # is kept in fuzz-out/ (ignored by git) for the corpus and a regression test.

@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The browser edition's commands:
 #   web.sh build          the site into web/dist
-#   web.sh serve          build, then serve it on http://127.0.0.1:8024/
-#                         (TAVIMO_WEB_PORT for another port) until stopped
+#   web.sh serve          build, then serve it with the race rooms on
+#                         http://127.0.0.1:8024/ (TAVIMO_WEB_PORT for
+#                         another port, TAVIMO_REDIS_URL for rooms shared
+#                         through Redis) until stopped
 #   web.sh test CLI       build, then its tests: the front end's own (vitest),
 #                         the module against the command line CLI byte for
 #                         byte, the module's WebAssembly features, and the
@@ -19,10 +21,8 @@ case ${1:-} in
     ;;
   serve)
     "$here"/build.sh
-    port=${TAVIMO_WEB_PORT:-8024}
-    echo "Tavimo in the browser: http://127.0.0.1:$port/ (Ctrl+C stops it)"
-    cd "$web"
-    exec npx --no-install vite preview --port "$port" --strictPort
+    "$web"/rooms/scripts/build.sh
+    exec node "$web"/rooms/src/main.mjs
     ;;
   test)
     cli=$(realpath "${2:?"web.sh test needs the tavimo-cli to compare with"}")

@@ -685,4 +685,31 @@ inline constexpr std::string_view kWebStorageMayClear =
     "浏览器可能会清除这里保存的统计（如 Safari 在七天没有访问之后）：请不时用“导出统计”留一份。";
 
 
+// ----------------------------------------------------------------------
+// The race rooms' server: what it tells the players.
+// ----------------------------------------------------------------------
+inline constexpr std::string_view kRoomHandWon = "{1} 赢了这一手：{2}";
+inline constexpr std::string_view kRoomNoSolution = "无解";
+inline constexpr std::string_view kRoomTimeUp = "时间到，没有人答对。答案：{1}";
+inline constexpr std::string_view kRoomTimeUpNoSolution = "时间到，没有人答对：这手牌无解。";
+inline constexpr std::string_view kRoomWrongLocked = "{1}{2} 秒后才能再答。";
+inline constexpr std::string_view kRoomNoSolutionPenalty = "这手牌有解：“无解”扣 1 分，{1} 秒后才能再答。";
+inline constexpr std::string_view kRoomNoSolutionNotHere = "这个牌面和目标下每手牌都有解，不能答“无解”。";
+inline constexpr std::string_view kRoomStillLocked = "答错后要等一会儿：{1} 秒后才能再答。";
+inline constexpr std::string_view kRoomHandNotOpen = "现在没有在答的牌，请等下一手。";
+inline constexpr std::string_view kRoomTooFast = "发得太快了，请稍后再试。";
+inline constexpr std::string_view kRoomRequestTooLarge = "请求太大，没有处理。";
+inline constexpr std::string_view kRoomNameEmpty = "请填写你的名字。";
+inline constexpr std::string_view kRoomNameTooLong = "名字最多 {1} 个字。";
+inline constexpr std::string_view kRoomNameControl = "名字里不能有控制字符。";
+inline constexpr std::string_view kRoomNameTaken = "房间里已经有人叫这个名字了。";
+inline constexpr std::string_view kRoomFull = "房间已满：最多 {1} 名玩家。";
+inline constexpr std::string_view kRoomLocked = "房间已锁定，不能加入。";
+inline constexpr std::string_view kRoomRemoved = "你被房主移出了房间。";
+inline constexpr std::string_view kRoomOnlyHost = "只有房主能这样做。";
+inline constexpr std::string_view kRoomNeedPlayers = "至少要 {1} 名玩家才能开始对战。";
+inline constexpr std::string_view kRoomNotNow = "对战进行中，现在不能这样做。";
+inline constexpr std::string_view kRoomGameOver = "对战结束：{1} 获胜。";
+
+
 }  // namespace tavimo::texts
