@@ -337,6 +337,11 @@ std::optional<StreamingBatch::ReadyRun> StreamingBatch::TakeReadyRun(
       Out().Flush();
       lock.lock();
       unflushedSince = kNothingUnflushed;
+      // The reader of the output may have gone while the input stays open.
+      if (Out().Failed()) {
+        StopAll({StopKind::WriteError});
+        return std::nullopt;
+      }
     }
   }
 }

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <utility>
 
+#include "end_at_once.h"
+
 namespace tavimo::cli {
 
 namespace {
@@ -57,12 +59,9 @@ extern "C" void OnStopSignal(int signal, siginfo_t* info, void*) {
   }
   if (signal != caughtSignal.load() || sender != firstSender.load() || code != firstCode.load() ||
       now - firstAtNs.load() > kSameRequestNs) {
-    // A second request ends the program at once: the default action, on
-    // return from this handler, when the signal is unblocked.
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigaction(signal, &fallback, nullptr);
-    raise(signal);
+    // A second request ends the program at once, between two writes of
+    // its output.
+    EndAtOnce(signal);
   }
   errno = savedErrno;
 }

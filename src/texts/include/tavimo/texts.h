@@ -91,6 +91,10 @@ inline constexpr std::string_view kCliTryBefore = "Try 'tavimo-cli ";
 inline constexpr std::string_view kCliTryAfter = "--help' for more information.";
 inline constexpr std::string_view kCliSigint = "SIGINT";
 inline constexpr std::string_view kCliSigterm = "SIGTERM";
+// A second stop request ends the program at once: "stopped at once by
+// SIGTERM; the output ends with its last whole line".
+inline constexpr std::string_view kCliStoppedAtOnce = "stopped at once by ";
+inline constexpr std::string_view kCliStoppedAtOnceEnd = "; the output ends with its last whole line";
 // One hand's search that did not finish.
 inline constexpr std::string_view kCliSearchOutOfMemory = "out of memory; the search did not finish";
 inline constexpr std::string_view kCliSearchFailed = "the search failed and did not finish";
@@ -279,7 +283,8 @@ Hands are solved while more are read, and each line is written as soon as
 it and all lines before it are done: on a terminal at once, otherwise
 within 0.1 s. Memory does not grow with the input. SIGINT or SIGTERM stops
 the reading; the hands being solved are finished and written, and the
-summary says that the batch was interrupted.
+summary says that the batch was interrupted. A second signal ends it at
+once, still with whole lines.
 
 Options:
   --target T  target of hands that give none (default 24)
