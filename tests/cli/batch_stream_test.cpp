@@ -20,6 +20,7 @@ namespace tavimo::cli_test {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 
 // Long enough for a loaded machine; the tests wait on events, not on time.
 constexpr auto kPatience = 20s;
@@ -98,6 +99,27 @@ const LineCase kLineCases[] = {
      "hands read: 1, with a solution: 0, invalid: 1\n"},
     {"HugeBlankLineSkipped", Bytes(100'000, " \t") + "\n", "",
      "hands read: 0, with a solution: 0, invalid: 0\n"},
+    // An invalid line is shown, never passed on: a terminal would act on
+    // its control characters (here: set the window's title, ring the bell).
+    {"EscapeSequenceShown", "\x1b]0;pwned\x07 1 2 3 4\n", "U+001B]0;pwnedU+0007 1 2 3 4\tinvalid\n",
+     "hands read: 1, with a solution: 0, invalid: 1\n"},
+    {"CarriageReturnDeleteAndNulShown", "1\r2 3\x7f 4 \0 5\n"s,
+     "1U+000D2 3U+007F 4 U+0000 5\tinvalid\n", "hands read: 1, with a solution: 0, invalid: 1\n"},
+    // C1 controls in UTF-8 (CSI, NEL, the last one), not the letters after them.
+    {"C1ControlsShown", "\xC2\x9B" "31m \xC2\x85 \xC2\x80\xC2\x9F 1 2\n",
+     "U+009B31m U+0085 U+0080U+009F 1 2\tinvalid\n", "hands read: 1, with a solution: 0, invalid: 1\n"},
+    // Bytes that are not UTF-8: a stray one, an overlong ESC, a surrogate,
+    // a sequence cut short, beyond U+10FFFF.
+    {"BytesThatAreNotUtf8Shown", "\xFF \xC0\x9B \xED\xA0\x80 \xE2\x82 \xF4\x90\x80\x80 \x80\n",
+     "\\xFF \\xC0\\x9B \\xED\\xA0\\x80 \\xE2\\x82 \\xF4\\x90\\x80\\x80 \\x80\tinvalid\n",
+     "hands read: 1, with a solution: 0, invalid: 1\n"},
+    // Other characters stay as they are: a no-break space, letters, CJK.
+    {"PrintableCharactersKept", "\xC2\xA0 \xC3\xA9 \xE4\xB8\x83 \xF0\x9F\x82\xA1\n",
+     "\xC2\xA0 \xC3\xA9 \xE4\xB8\x83 \xF0\x9F\x82\xA1\tinvalid\n",
+     "hands read: 1, with a solution: 0, invalid: 1\n"},
+    // A valid hand is written as read.
+    {"ValidHandUnchanged", "3   3\t8 8\r\n", "3 3 8 8\t8\t8/(3-8/3)=24\n",
+     "hands read: 1, with a solution: 1, invalid: 0\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchLines, testing::ValuesIn(kLineCases),

@@ -275,9 +275,10 @@ the start. For each hand, in input order, prints one line:
   TEXTS<tab>NUMBER OF SOLUTIONS<tab>FIRST SOLUTION
 
 or TEXTS<tab>invalid for a hand that is not valid (including a line with
-other than four or five texts). A line longer than 65536 bytes is not
-read: it prints "[line N longer than 65536 bytes]<tab>invalid". A summary
-goes to standard error.
+other than four or five texts); there a control character is shown by its
+code, U+001B, and a byte that is not UTF-8 as \xFF. A line longer than
+65536 bytes is not read: it prints "[line N longer than 65536
+bytes]<tab>invalid". A summary goes to standard error.
 
 Hands are solved while more are read, and each line is written as soon as
 it and all lines before it are done: on a terminal at once, otherwise
