@@ -419,6 +419,48 @@ const MemoryCase kMemoryCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, OutOfMemory, testing::ValuesIn(kMemoryCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A long number (more than 19 digits) is read with big integers, which
+// allocate. Memory that runs out anywhere in the last hand of a batch, the
+// one with such a number, or after it, ends the batch with the lines
+// before that hand written whole, and names the hand; only with every line
+// written may the message name none. The lines before it are more than a
+// stdio block, so a block flushed on the way out would show as a cut line.
+TEST(OutOfMemoryAtALongNumber, NamesTheHandAfterWholeLines) {
+  std::string plain;
+  for (int i = 0; i < 300; ++i) plain += "1 2 3 4\n";
+  const MemoryCase before{"", {"batch", "--jobs", "1"}, plain, "1"};
+  const MemoryCase c{"", before.args, plain + "1 2 3 4.00000000000000000000000001\n", "1"};
+  const CliResult normal = RunCli(c.args, c.input);
+  ASSERT_EQ(normal.status, 0) << normal.err;
+  ASSERT_GT(normal.out.size(), 4096u);
+  long long counts[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const CliResult counted = RunWithFailingMemory(i == 0 ? before : c, 0, true);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(counted.err, match, std::regex("allocations: (\\d+)\n$"))) << counted.err;
+    counts[i] = std::stoll(match[1]);
+  }
+  const std::regex handFailure("^tavimo-cli: out of memory at hand (\\d+) \\(line \\1\\); "
+                               "the batch stopped there\n$");
+  long long latestHand = 0;
+  // From the last plain hands on, every allocation fails in turn.
+  for (long long after = counts[0] - 30; after < counts[1]; ++after) {
+    SCOPED_TRACE("FAIL_AFTER=" + std::to_string(after));
+    const CliResult r = RunWithFailingMemory(c, after);
+    ASSERT_TRUE(r.exited) << "killed by signal " << r.status;
+    if (r.status == normal.status && r.out == normal.out && r.err == normal.err) continue;
+    ASSERT_EQ(r.status, 70) << r.err;
+    ASSERT_TRUE(IsLinePrefix(r.out, normal.out)) << r.out.size() << " bytes; " << r.err;
+    if (r.out == normal.out && r.err == "tavimo-cli: out of memory\n") continue;  // the summary's
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(r.err, match, handFailure)) << r.err;
+    const long long hand = std::stoll(match[1]);
+    EXPECT_EQ(static_cast<long long>(Lines(r.out).size()), hand - 1) << r.err;
+    latestHand = std::max(latestHand, hand);
+  }
+  EXPECT_EQ(latestHand, 301) << "no failure in the hand of the long number";
+}
+
 // No allocation succeeds, not even the runtime's reserve for exceptions at
 // start-up: every command still ends as out of memory, never by abort.
 struct NoMemoryCase {
