@@ -445,6 +445,8 @@ int StreamingBatch::Run(unsigned jobs) {
   workerCount_ = std::max(jobs, 1u);
   workers_.reserve(workerCount_);
   try {
+    // The stop signals are this thread's, the writer's, which notices them.
+    const OnlyThisThreadStops stops;
     reader_ = std::thread([this] { ReadLoop(); });
     for (unsigned i = 0; i < jobs; ++i) workers_.emplace_back([this] { WorkLoop(); });
   } catch (const std::system_error& error) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "line_writer.h"
 
+#include <limits.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -46,7 +48,41 @@ void LineWriter::Put(std::string_view head, std::initializer_list<std::string_vi
 }
 
 void LineWriter::Flush() noexcept {
-  if (!failed_ && used_ > 0) WriteOut({}, {}, false);
+  if (failed_ || used_ == 0) return;
+  if (pipe_ == Pipe::Unknown) {
+    struct stat info {};
+    pipe_ = fstat(fd_, &info) == 0 && S_ISFIFO(info.st_mode) ? Pipe::Yes : Pipe::No;
+  }
+  if (pipe_ == Pipe::No) {
+    WriteOut({}, {}, false);
+    return;
+  }
+  // A pipe takes a write of at most PIPE_BUF bytes whole or not at all. In
+  // such writes, each ending with a line, the lines stay whole however the
+  // program ends, even while a write waits for a reader that does not read:
+  // an end at once need not wait for them.
+  const char* const data = buffer_.data();
+  std::size_t from = 0;
+  while (from < used_ && !failed_) {
+    std::size_t end = used_;
+    if (end - from > PIPE_BUF) {
+      const void* newline = memrchr(data + from, '\n', PIPE_BUF);
+      end = newline != nullptr ? static_cast<std::size_t>(static_cast<const char*>(newline) - data) + 1 : 0;
+    }
+    if (end != 0) {
+      iovec part{const_cast<char*>(data + from), end - from};
+      WriteParts(&part, 1);
+    } else {
+      // A line longer than that goes out in one guarded write.
+      const void* newline = std::memchr(data + from, '\n', used_ - from);
+      end = newline != nullptr ? static_cast<std::size_t>(static_cast<const char*>(newline) - data) + 1 : used_;
+      iovec part{const_cast<char*>(data + from), end - from};
+      const OutputWrite underWay;
+      WriteParts(&part, 1);
+    }
+    from = end;
+  }
+  used_ = 0;
 }
 
 bool LineWriter::WriteParts(iovec* parts, std::size_t count) noexcept {

@@ -13,9 +13,11 @@ namespace tavimo::cli {
 // Writes lines to one file descriptor and remembers the first write
 // failure, so that a closed pipe or a full disk ends the command quietly
 // instead of killing it. Lines are held in a buffer of its own and go out
-// with write(2) only whole: a signal that ends the program between two
-// writes (EndAtOnce) leaves whole lines behind, which a stdio stream,
-// flushed in blocks of its size, does not. Nothing here allocates.
+// with write(2) only whole: the program ends at once (EndAtOnce) only
+// between two writes, or, into a pipe, during a write of at most PIPE_BUF
+// bytes of whole lines, which the pipe takes whole or not at all. So the
+// output ends with a whole line, which a stdio stream, flushed in blocks of
+// its size, does not. Nothing here allocates.
 class LineWriter {
  public:
   enum class Flushing {
@@ -54,6 +56,8 @@ class LineWriter {
 
   int fd_;
   Flushing flushing_;
+  // Whether the descriptor is a pipe, found out at the first flush.
+  enum class Pipe : unsigned char { Unknown, No, Yes } pipe_ = Pipe::Unknown;
   bool failed_ = false;
   int error_ = 0;
   std::size_t used_ = 0;

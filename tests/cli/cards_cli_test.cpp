@@ -166,6 +166,15 @@ struct SecondSignalCase {
   const char* name;
   Args args;
   std::string hands;  // repeated as the input, when not empty
+  // The reader of the output stops reading before the signals: the
+  // program waits in a write, and must still end at once.
+  bool readerStalls = false;
+  // Between the two signals. Sent back to back, they are handled at the
+  // same moment if two threads take them.
+  int gapMs = 1;
+  // Two threads that take the two signals at the same moment are rare: a
+  // fault there shows in about one trial of a hundred or two.
+  int trials = 30;
 };
 
 void PrintTo(const SecondSignalCase& c, std::ostream* os) { *os << c.name; }
@@ -185,14 +194,20 @@ TEST_P(SecondSignal, EndsAtOnceWithWholeLinesAndAWord) {
   }
   const std::string atOnce = "tavimo-cli: stopped at once by SIGTERM; the output ends with its last whole line\n";
   int endedAtOnce = 0;
-  for (int trial = 0; trial < 30; ++trial) {
+  for (int trial = 0; trial < c.trials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     CliProcess process(c.args);
     process.Write(input);
+    process.CloseInput();
     ASSERT_TRUE(process.PumpUntil([&] { return process.Out().size() > 20000; }, std::chrono::seconds(30)));
+    // Long enough for the pipe to fill.
+    if (c.readerStalls) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     process.Signal(SIGINT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (c.gapMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
     process.Signal(SIGTERM);
+    if (c.readerStalls) {
+      ASSERT_TRUE(process.EndsUnread(std::chrono::seconds(20))) << "the program waits for its reader";
+    }
     const CliResult r = process.Finish();
     ASSERT_TRUE(r.exited) << "killed by signal " << r.status << "; stderr: " << r.err;
     ASSERT_EQ('\n', r.out.back()) << "the output ends inside a line";
@@ -214,11 +229,14 @@ TEST_P(SecondSignal, EndsAtOnceWithWholeLinesAndAWord) {
   EXPECT_GT(endedAtOnce, 0);
 }
 
+const std::string kFiveCardHands = "1 2 3 4 5\n2 3 4 5 6 100\n1 1 1 1 1\n3 3 8 8 1\n13 12 11 10 9\n1 5 5 5 7\n";
+
 const SecondSignalCase kSecondSignalCases[] = {
     {"TraceOfSixCards", {"trace", "--target", "24", "1", "2", "3", "4", "5", "6"}, ""},
-    {"BatchOfFiveCards",
-     {"batch", "--cards", "5"},
-     "1 2 3 4 5\n2 3 4 5 6 100\n1 1 1 1 1\n3 3 8 8 1\n13 12 11 10 9\n1 5 5 5 7\n"},
+    {"BatchOfFiveCards", {"batch", "--cards", "5"}, kFiveCardHands},
+    {"TraceIntoAStalledPipe", {"trace", "--target", "24", "1", "2", "3", "4", "5", "6"}, "", true, 1, 5},
+    {"BatchIntoAStalledPipe", {"batch", "--cards", "5"}, kFiveCardHands, true, 1, 5},
+    {"BatchSignalsBackToBack", {"batch", "--cards", "5"}, kFiveCardHands, false, 0, 150},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, SecondSignal, testing::ValuesIn(kSecondSignalCases),
