@@ -3,6 +3,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -37,6 +38,9 @@ std::atomic<bool> ending{false};
       text.remove_prefix(static_cast<std::size_t>(n));
     }
   }
+  // What _exit does, made directly: a sanitizer's hook on _exit would call
+  // the threads left running (as they are when the end is at once) leaks.
+  syscall(SYS_exit_group, 128 + signal);
   _exit(128 + signal);
 }
 

@@ -183,6 +183,11 @@ class SecondSignal : public testing::TestWithParam<SecondSignalCase> {};
 
 TEST_P(SecondSignal, EndsAtOnceWithWholeLinesAndAWord) {
   const SecondSignalCase& c = GetParam();
+#if defined(TAVIMO_CLI_THREAD_SANITIZED)
+  // The sanitizer's own handler keeps the signal until the write returns,
+  // which it never does while the reader waits: the program cannot end.
+  if (c.readerStalls) GTEST_SKIP() << "ThreadSanitizer delivers no signal during a write that waits";
+#endif
   // The lines a batch writes, in the order of its hands.
   std::vector<std::string> expected;
   std::string input;
@@ -194,7 +199,13 @@ TEST_P(SecondSignal, EndsAtOnceWithWholeLinesAndAWord) {
   }
   const std::string atOnce = "tavimo-cli: stopped at once by SIGTERM; the output ends with its last whole line\n";
   int endedAtOnce = 0;
-  for (int trial = 0; trial < c.trials; ++trial) {
+#if defined(TAVIMO_CLI_THREAD_SANITIZED)
+  // Each trial takes the sanitizer's start and a slow first line.
+  const int trials = std::min(c.trials, 30);
+#else
+  const int trials = c.trials;
+#endif
+  for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     CliProcess process(c.args);
     process.Write(input);
