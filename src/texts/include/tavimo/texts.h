@@ -91,6 +91,10 @@ inline constexpr std::string_view kCliTryBefore = "Try 'tavimo-cli ";
 inline constexpr std::string_view kCliTryAfter = "--help' for more information.";
 inline constexpr std::string_view kCliSigint = "SIGINT";
 inline constexpr std::string_view kCliSigterm = "SIGTERM";
+// A second stop request ends the program at once: "stopped at once by
+// SIGTERM; the output ends with its last whole line".
+inline constexpr std::string_view kCliStoppedAtOnce = "stopped at once by ";
+inline constexpr std::string_view kCliStoppedAtOnceEnd = "; the output ends with its last whole line";
 // One hand's search that did not finish.
 inline constexpr std::string_view kCliSearchOutOfMemory = "out of memory; the search did not finish";
 inline constexpr std::string_view kCliSearchFailed = "the search failed and did not finish";
@@ -271,15 +275,17 @@ the start. For each hand, in input order, prints one line:
   TEXTS<tab>NUMBER OF SOLUTIONS<tab>FIRST SOLUTION
 
 or TEXTS<tab>invalid for a hand that is not valid (including a line with
-other than four or five texts). A line longer than 65536 bytes is not
-read: it prints "[line N longer than 65536 bytes]<tab>invalid". A summary
-goes to standard error.
+other than four or five texts); there a control character is shown by its
+code, U+001B, and a byte that is not UTF-8 as \xFF. A line longer than
+65536 bytes is not read: it prints "[line N longer than 65536
+bytes]<tab>invalid". A summary goes to standard error.
 
 Hands are solved while more are read, and each line is written as soon as
 it and all lines before it are done: on a terminal at once, otherwise
 within 0.1 s. Memory does not grow with the input. SIGINT or SIGTERM stops
 the reading; the hands being solved are finished and written, and the
-summary says that the batch was interrupted.
+summary says that the batch was interrupted. A second signal ends it at
+once, still with whole lines.
 
 Options:
   --target T  target of hands that give none (default 24)
