@@ -75,8 +75,9 @@ std::optional<std::string> Normalise(std::string_view text, char separator) {
   return out;
 }
 
-// The significant digits of a normalised text's mantissa.
-std::size_t SignificantDigits(const std::string& normal) {
+// The significant digits of a normalised text's mantissa (the x86-64
+// comparison with the C library below reads them).
+[[maybe_unused]] std::size_t SignificantDigits(const std::string& normal) {
   const std::string mantissa = normal.substr(0, normal.find('e'));
   const std::size_t first = mantissa.find_first_of("123456789");
   if (first == std::string::npos) return 0;
