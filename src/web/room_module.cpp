@@ -43,6 +43,7 @@ enum class RoomAnswerKind {
   CardMissing,
   MissingOperator,
   Malformed,
+  Unfinished,
   ArithmeticFailed,
   WrongValue,
   BadHand,
@@ -74,6 +75,7 @@ RoomAnswerKind RoomKind(practice::AnswerKind kind) {
     case practice::AnswerKind::CardMissing: return RoomAnswerKind::CardMissing;
     case practice::AnswerKind::MissingOperator: return RoomAnswerKind::MissingOperator;
     case practice::AnswerKind::Malformed: return RoomAnswerKind::Malformed;
+    case practice::AnswerKind::Unfinished: return RoomAnswerKind::Unfinished;
     case practice::AnswerKind::ArithmeticFailed: return RoomAnswerKind::ArithmeticFailed;
     case practice::AnswerKind::WrongValue: break;
   }
@@ -203,6 +205,7 @@ EMSCRIPTEN_BINDINGS(tavimo_room) {
       .value("CardMissing", RoomAnswerKind::CardMissing)
       .value("MissingOperator", RoomAnswerKind::MissingOperator)
       .value("Malformed", RoomAnswerKind::Malformed)
+      .value("Unfinished", RoomAnswerKind::Unfinished)
       .value("ArithmeticFailed", RoomAnswerKind::ArithmeticFailed)
       .value("WrongValue", RoomAnswerKind::WrongValue)
       .value("BadHand", RoomAnswerKind::BadHand);

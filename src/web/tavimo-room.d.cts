@@ -74,7 +74,7 @@ declare namespace createTavimoRoom {
     AnswerKind: {
       Right: AnswerKind; Empty: AnswerKind; Unreadable: AnswerKind; NotACard: AnswerKind;
       CardTwice: AnswerKind; CardMissing: AnswerKind; MissingOperator: AnswerKind; Malformed: AnswerKind;
-      ArithmeticFailed: AnswerKind; WrongValue: AnswerKind; BadHand: AnswerKind;
+      Unfinished: AnswerKind; ArithmeticFailed: AnswerKind; WrongValue: AnswerKind; BadHand: AnswerKind;
     };
     Solvability: { Solvable: Solvability; Unsolvable: Solvability; BadHand: Solvability };
     dealHands(request: DealRequest): RoomDeal;
