@@ -123,6 +123,9 @@ const std::vector<KeyBinding>& KeyBindings() {
       {"F4", ActionKind::ShowAnswer, 0, 0, true},
       {"F5", ActionKind::DealDaily, 0, 0, true},
       {"F6", ActionKind::StartChallenge, 0, 0, true},
+      // The archive: the front end lists the past days, and the day chosen
+      // makes the DealPastDay.
+      {"F7", ActionKind::DealPastDay, 0, 0, true},
   };
   return keys;
 }

@@ -553,7 +553,8 @@ TEST_P(Keys, NameTheirAction) {
   const KeyCase& expected = GetParam();
   const KeyBinding* key = FindKey(expected.key);
   if (!expected.action) {
-    EXPECT_TRUE(key == nullptr || key->kind == ActionKind::Help || key->kind == ActionKind::Submit);
+    EXPECT_TRUE(key == nullptr || key->kind == ActionKind::Help || key->kind == ActionKind::Submit ||
+                key->kind == ActionKind::DealPastDay);
     return;
   }
   ASSERT_NE(key, nullptr);
@@ -579,7 +580,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"÷", act::PressOperator{'/'}}, KeyCase{"Backspace", act::Undo{}},
                       KeyCase{"F2", act::Deal{}, true}, KeyCase{"F3", act::Hint{}, true},
                       KeyCase{"F4", act::ShowAnswer{}, true}, KeyCase{"F5", act::DealDaily{}, true},
-                      KeyCase{"F6", act::StartChallenge{}, true}, KeyCase{"F1", {}}, KeyCase{"Enter", {}}));
+                      KeyCase{"F6", act::StartChallenge{}, true}, KeyCase{"F1", {}}, KeyCase{"Enter", {}},
+                      KeyCase{"F7", {}}));
 
 // The same hands from the same seed, whatever front end drives it.
 TEST(SessionSeed, TheSameSeedDealsTheSameHands) {

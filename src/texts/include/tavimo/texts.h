@@ -549,12 +549,13 @@ inline constexpr std::string_view kPracticePastHandTitle = "往期 第 {1} 期 {
 inline constexpr std::string_view kPracticePastNotCounted = "往期的牌不计入连续天数和统计。";
 inline constexpr std::string_view kPracticePastOutOfRange = "只能玩今天以前、第 1 期以后的往期。";
 // The archive of past days: its button, its dialog and one line each.
-inline constexpr std::string_view kPracticePastCaption = "往期(&P)";
+inline constexpr std::string_view kPracticePastCaption = "往期 F7";
 inline constexpr std::string_view kPracticePastTitle = "往期";
 inline constexpr std::string_view kPracticePastPrompt = "选一期再玩一次（不计入统计）：";
 inline constexpr std::string_view kPracticePastLine = "第 {1} 期  {2}  {3}";
 inline constexpr std::string_view kPracticePastStates[] = {"未玩", "未解", "已解"};
 inline constexpr std::string_view kPracticePastPlay = "玩这一期";
+inline constexpr std::string_view kPracticePastCancel = "取消";
 inline constexpr std::string_view kPracticePastNone = "还没有往期。";
 // A same-hands challenge from a link: its hands' title, its refusal and its end.
 inline constexpr std::string_view kPracticeLinkHandTitle = "挑战 {1}/{2}    ";
@@ -628,10 +629,10 @@ inline constexpr std::string_view kPracticeHowToPlay =
     "· 输入：在“你的算式”框里写出算式（× ÷ 或 * / 都可以），按回车提交。\n"
     "\n"
     "按键：1–4 选牌，+ - * / 选运算，退格撤销；Alt+E 到算式框；"
-    "F2 发牌，F3 提示，F4 看答案，F5 今日一题，F6 限时挑战，F1 本帮助。\n"
+    "F2 发牌，F3 提示，F4 看答案，F5 今日一题，F6 限时挑战，F7 往期，F1 本帮助。\n"
     "\n"
     "统计：不看提示解出的手计入连对和平均用时；看过提示再解出的另计，并中断连对；"
-    "看答案或跳过也中断连对。今日一题每天只计第一次。限时挑战不计入统计，只记每种时长和级别的最佳得分。\n"
+    "看答案或跳过也中断连对。今日一题每天只计第一次，往期不计入连续天数和统计。限时挑战不计入统计，只记每种时长和级别的最佳得分。\n"
     "窗口最小化或隐藏时计时暂停，牌会盖上。";
 
 // Answer check: why an answer is not right.
