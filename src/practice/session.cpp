@@ -546,6 +546,10 @@ void Session::Run(const act::StartLinkChallenge& start, double now) {
 
 void Session::DealLinkHand(double now) {
   LinkRun& run = *link_;
+  if (run.next >= static_cast<int>(run.hands.size())) {
+    EndLink();
+    return;
+  }
   const int index = run.next++;
   run.handDone = false;
   StartHand(run.hands[static_cast<std::size_t>(index)],

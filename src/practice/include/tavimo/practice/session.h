@@ -184,6 +184,19 @@ const std::vector<KeyBinding>& KeyBindings();
 // The binding of a key name, if any.
 const KeyBinding* FindKey(std::string_view key);
 
+// A same-hands challenge in play, as the session keeps it (out of the
+// class: clang takes a nested struct's member initialisers as incomplete
+// inside the class, and std::optional could not make one).
+struct LinkRun {
+  ChallengeLink link;
+  std::vector<DealtHand> hands;
+  int next = 0;           // the next hand to deal
+  bool handDone = false;  // the hand in play is counted in the totals
+  int solved = 0;
+  double seconds = 0;
+  int hints = 0;
+};
+
 class Session {
  public:
   // The store must outlive the session. `seed` seeds the dealer. A hand
@@ -315,15 +328,6 @@ class Session {
   Stopwatch challengeClock_;
   double challengeShift_ = 0;
   std::optional<ChallengeEnd> challengeEnd_;
-  struct LinkRun {
-    ChallengeLink link;
-    std::vector<DealtHand> hands;
-    int next = 0;           // the next hand to deal
-    bool handDone = false;  // the hand in play is counted in the totals
-    int solved = 0;
-    double seconds = 0;
-    int hints = 0;
-  };
   std::optional<LinkRun> link_;
   std::optional<LinkChallengeEnd> linkEnd_;
   bool closed_ = false;
