@@ -37,6 +37,14 @@ Day DayBefore(const Day& day) {
           static_cast<unsigned>(before.day())};
 }
 
+int DayNumber(const Day& day) {
+  using namespace std::chrono;
+  const sys_days date{year{day.year} / month{day.month} / std::chrono::day{day.day}};
+  const sys_days first{year{kFirstNumberedDay.year} / month{kFirstNumberedDay.month} /
+                       std::chrono::day{kFirstNumberedDay.day}};
+  return static_cast<int>((date - first).count()) + 1;
+}
+
 std::optional<DailyRecord> DailyRecordIn(const SettingsMap& entries, const Day& day) {
   const std::optional<std::string> state = Entry(entries, Key(day, "state"));
   if (!state) return std::nullopt;
@@ -91,12 +99,35 @@ int DaysInARow(const SettingsMap& entries, const Day& today) {
 }
 
 std::string DailyResultLine(const Day& day, const DailyRecord& record) {
-  const std::string date = DayText(day);
+  const std::string date = std::to_string(DayNumber(day));
   const std::string hints = std::to_string(record.hints);
   if (record.solved) return texts::Format(texts::kPracticeShareSolvedLine, {date, SecondsText(record.seconds), hints});
   if (record.answerShown) return texts::Format(texts::kPracticeShareAnsweredLine, {date, hints});
   if (record.ended) return texts::Format(texts::kPracticeShareLeftLine, {date, hints});
   return texts::Format(texts::kPracticeSharePlayingLine, {date, hints});
+}
+
+}  // namespace tavimo::practice
+
+namespace tavimo::practice {
+
+std::vector<PastDay> PastDays(const Day& today, const std::function<std::optional<DailyRecord>(const Day&)>& recordOf,
+                              int count) {
+  std::vector<PastDay> days;
+  Day day = today;
+  for (int n = 0; n < count; ++n) {
+    day = DayBefore(day);
+    const int number = DayNumber(day);
+    if (number < 1) break;
+    PastDay past;
+    past.day = day;
+    past.number = number;
+    if (const std::optional<DailyRecord> record = recordOf(day)) {
+      past.state = record->solved ? PastDayState::Solved : PastDayState::Unsolved;
+    }
+    days.push_back(past);
+  }
+  return days;
 }
 
 }  // namespace tavimo::practice

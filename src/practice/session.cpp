@@ -2,6 +2,7 @@
 #include "tavimo/practice/session.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -89,6 +90,12 @@ std::optional<Action> MakeAction(ActionKind kind, int slot, std::string_view tex
     case ActionKind::Close: return act::Close{};
     case ActionKind::EditTarget: return act::EditTarget{std::string(text)};
     case ActionKind::CopyResult: return act::CopyResult{};
+    case ActionKind::StartLinkChallenge: {
+      LinkReading reading = ReadLink(text);
+      if (!reading.ok) return std::nullopt;
+      return act::StartLinkChallenge{std::move(reading.link)};
+    }
+    case ActionKind::DealPastDay:
     case ActionKind::Choose:
     case ActionKind::Help: break;
   }
@@ -116,6 +123,9 @@ const std::vector<KeyBinding>& KeyBindings() {
       {"F4", ActionKind::ShowAnswer, 0, 0, true},
       {"F5", ActionKind::DealDaily, 0, 0, true},
       {"F6", ActionKind::StartChallenge, 0, 0, true},
+      // The archive: the front end lists the past days, and the day chosen
+      // makes the DealPastDay.
+      {"F7", ActionKind::DealPastDay, 0, 0, true},
   };
   return keys;
 }
@@ -156,7 +166,8 @@ Outcome Session::Act(const Action& action, double now) {
     // next; the clock, the boxes and the window's own comings and goings
     // do not answer it.
     const bool asks = kind == ActionKind::Deal || kind == ActionKind::DealDaily ||
-                      kind == ActionKind::StartChallenge;
+                      kind == ActionKind::StartChallenge || kind == ActionKind::DealPastDay ||
+                      kind == ActionKind::StartLinkChallenge;
     const bool passive = kind == ActionKind::Tick || kind == ActionKind::Pause || kind == ActionKind::Resume ||
                          kind == ActionKind::EditTarget || kind == ActionKind::Choose;
     if (!asks && !passive) pendingLeave_.reset();
@@ -220,6 +231,18 @@ void Session::Run(const act::Deal&, double now) {
     if (skipped) SetVerdict(std::string(texts::kPracticeChallengeSkip), VerdictKind::Notice);
     return;
   }
+  if (link_) {
+    // The link's next hand; one left unsolved counts as not solved, and
+    // leaving the last one ends the challenge.
+    if (round_ && !round_->Ended()) {
+      const double seconds = clock_.Read(now);
+      round_->Leave();
+      clock_.Stop(now);
+      LinkHandEnded(false, seconds);
+    }
+    if (link_) DealLinkHand(now);
+    return;
+  }
   if (!MayLeave(ActionKind::Deal)) return;
   std::optional<DealtHand> dealt;
   try {
@@ -250,13 +273,13 @@ void Session::Run(const act::DealDaily&, double now) {
   // The day's hand ends a challenge without a score.
   challenge_.reset();
   challengeEnd_.reset();
+  link_.reset();
   LeaveHand(now);
   const Day day = today_;
   // The first deal of the date claims its counted attempt in the store, so
   // a second window or a restart plays it again without counting it.
   const bool claimed = store_.ClaimDay(day);
-  StartHand(DailyHand(day.year, day.month, day.day),
-            texts::Format(texts::kPracticeDailyHandTitle, {DayText(day)}), claimed, now);
+  StartHand(DailyHand(day.year, day.month, day.day), DayTitle(day, true), claimed, now);
   handDay_ = day;
   if (claimed) {
     daily_ = day;
@@ -280,6 +303,7 @@ void Session::StartHand(DealtHand dealt, std::string title, bool counted, double
   notesAreAnswers_ = false;
   closed_ = false;
   challengeEnd_.reset();
+  linkEnd_.reset();
   endedSeconds_.reset();
   SetVerdict(std::string(), VerdictKind::None);
   clock_.Start(now);
@@ -415,6 +439,7 @@ void Session::Solved(const std::string& equation, double now) {
   } else {
     SetVerdict(texts::Format(texts::kPracticeSolvedIn, {equation, time}), VerdictKind::Right);
   }
+  if (link_) LinkHandEnded(true, seconds);
 }
 
 void Session::Run(const act::Hint&, double now) {
@@ -448,6 +473,7 @@ void Session::Run(const act::ShowAnswer&, double now) {
     clock_.Stop(now);
     endedSeconds_ = seconds;
     SetVerdict(std::string(texts::kPracticeAnswerShown), VerdictKind::Notice);
+    if (link_) LinkHandEnded(false, seconds);
   }
   const std::vector<std::string> answers = help_->Answers();
   notes_.clear();
@@ -471,8 +497,100 @@ void Session::Run(const act::CopyResult&, double) {
   SetVerdict(texts::Format(texts::kPracticeCopiedLine, {*outcome_->copied}), VerdictKind::Notice);
 }
 
+std::vector<PastDay> Session::PastDays() const {
+  return practice::PastDays(today_, [this](const Day& day) { return store_.DayRecord(day); });
+}
+
+std::string Session::DayTitle(const Day& day, bool today) const {
+  return texts::Format(today ? texts::kPracticeDailyHandTitle : texts::kPracticePastHandTitle,
+                       {Number(DayNumber(day)), DayText(day)});
+}
+
+void Session::Run(const act::DealPastDay& deal, double now) {
+  const Day& day = deal.day;
+  // Only a real date from the first numbered day to yesterday: no hand of
+  // a day to come, and today's is the counted one.
+  const bool plausible = day.year >= kFirstNumberedDay.year && day.year <= 9999;
+  const std::chrono::year_month_day date{std::chrono::year{plausible ? day.year : 2000} /
+                                         std::chrono::month{day.month} / std::chrono::day{day.day}};
+  if (!plausible || !date.ok() || DayNumber(day) < 1 || DayNumber(day) >= DayNumber(today_)) {
+    SetVerdict(std::string(texts::kPracticePastOutOfRange), VerdictKind::Notice);
+    return;
+  }
+  if (!MayLeave(ActionKind::DealPastDay)) return;
+  challenge_.reset();
+  challengeEnd_.reset();
+  link_.reset();
+  LeaveHand(now);
+  // Not counted: no claim of the day, no record, no statistics.
+  StartHand(DailyHand(day.year, day.month, day.day), DayTitle(day, false), false, now);
+  handDay_ = day;
+  SetVerdict(std::string(texts::kPracticePastNotCounted), VerdictKind::Notice);
+}
+
+void Session::Run(const act::StartLinkChallenge& start, double now) {
+  if (!MayLeave(ActionKind::StartLinkChallenge)) return;
+  std::vector<DealtHand> hands = DealLinkHands(start.link);
+  if (hands.empty()) {
+    SetVerdict(std::string(texts::kPracticeLinkNoHands), VerdictKind::Notice);
+    return;
+  }
+  challenge_.reset();
+  challengeEnd_.reset();
+  LeaveHand(now);
+  link_.emplace();
+  link_->link = start.link;
+  link_->hands = std::move(hands);
+  DealLinkHand(now);
+}
+
+void Session::DealLinkHand(double now) {
+  LinkRun& run = *link_;
+  if (run.next >= static_cast<int>(run.hands.size())) {
+    EndLink();
+    return;
+  }
+  const int index = run.next++;
+  run.handDone = false;
+  StartHand(run.hands[static_cast<std::size_t>(index)],
+            texts::Format(texts::kPracticeLinkHandTitle, {Number(index + 1), Number(run.link.count)}), false, now);
+  handTarget_ = run.link.target;
+}
+
+void Session::LinkHandEnded(bool solved, double seconds) {
+  LinkRun& run = *link_;
+  if (run.handDone) return;
+  run.handDone = true;
+  if (solved) ++run.solved;
+  run.seconds += seconds;
+  run.hints += round_ ? round_->HintsShown() : 0;
+  if (run.next >= static_cast<int>(run.hands.size())) EndLink();
+}
+
+void Session::EndLink() {
+  LinkChallengeEnd end;
+  end.count = link_->link.count;
+  end.solved = link_->solved;
+  end.seconds = link_->seconds;
+  end.hints = link_->hints;
+  link_.reset();
+  const bool all = end.solved == end.count;
+  const std::string seconds = SecondsText(end.seconds);
+  const std::string count = Number(end.count);
+  const std::string hints = Number(end.hints);
+  const std::string solved = Number(end.solved);
+  end.text = texts::Format(all ? texts::kPracticeLinkEndAll : texts::kPracticeLinkEndSome, {count, seconds, hints, solved});
+  // "{1}" stays for the page's link.
+  end.shareLine =
+      texts::Format(all ? texts::kPracticeLinkShareAll : texts::kPracticeLinkShareSome, {"{1}", count, seconds, hints, solved});
+  SetVerdict(end.text, all ? VerdictKind::Right : VerdictKind::Notice);
+  linkEnd_ = std::move(end);
+  if (outcome_) outcome_->linkEnded = true;
+}
+
 void Session::Run(const act::StartChallenge&, double now) {
   if (!MayLeave(ActionKind::StartChallenge)) return;
+  link_.reset();
   LeaveHand(now);
   SaveChoices();
   challenge_.emplace(MinutesOf(choices_.challengeLength), choices_.level);
@@ -536,15 +654,18 @@ void Session::Run(const act::Resume&, double now) {
 void Session::Run(const act::Leave&, double now) {
   // A challenge ends without a score.
   challenge_.reset();
+  link_.reset();
   LeaveHand(now);
   SaveChoices();
 }
 
 void Session::Run(const act::Close&, double now) {
-  const bool inChallenge = challenge_.has_value();
+  const bool inChallenge = challenge_.has_value() || link_.has_value();
   challenge_.reset();
+  link_.reset();
   if (inChallenge) {
-    // A challenge's hand is not kept: the challenge ends without a score.
+    // A challenge's hand is not kept: the challenge ends without a score
+    // (a same-hands one is played again from its link).
     if (round_ && !round_->Ended()) round_->Leave();
     closed_ = true;
   } else {
@@ -588,7 +709,8 @@ void Session::TakeKeptHand(double now) {
   if (!rating) return;
   dealt.rating = *rating;
   std::string title;
-  if (kept->day) title = texts::Format(texts::kPracticeDailyHandTitle, {DayText(*kept->day)});
+  // A day's hand kept uncounted from an earlier day was a past one.
+  if (kept->day) title = DayTitle(*kept->day, kept->counted || *kept->day == today_);
   StartHand(std::move(dealt), std::move(title), kept->counted, now);
   handTarget_ = kept->target;
   handDay_ = kept->day;
@@ -622,6 +744,10 @@ SessionView Session::View(double now) const {
   view.playable = play_.has_value() && !HandOver();
   view.covered = paused_ && hand_.has_value();
   view.closed = closed_;
+  if (handDay_) {
+    view.dayNumber = DayNumber(*handDay_);
+    view.pastDay = !daily_ && !(*handDay_ == today_);
+  }
   if (hand_) {
     view.handLine = handTitle_ + texts::Format(texts::kPracticeHandLine,
                                                {LevelName(hand_->rating.level),
@@ -695,6 +821,12 @@ SessionView Session::View(double now) const {
                           : texts::Format(texts::kPracticeNoBestScore, {LengthName(minutes), LevelName(choices_.level)});
   }
   view.challengeEnd = challengeEnd_;
+  view.linkRunning = link_.has_value();
+  if (link_) {
+    view.linkHand = link_->next;
+    view.linkCount = link_->link.count;
+  }
+  view.linkEnd = linkEnd_;
   view.choices = choices_;
   return view;
 }

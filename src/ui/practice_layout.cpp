@@ -296,11 +296,13 @@ void BuildPracticeLayout(QWidget& window, PracticeWidgets& w) {
   w.HintButton = NewButton(&window, "HintButton", texts::kPracticeHint);
   w.AnswerButton = NewButton(&window, "AnswerButton", texts::kPracticeShowAnswer);
   w.DailyButton = NewButton(&window, "DailyButton", texts::kPracticeDaily);
+  w.PastButton = NewButton(&window, "PastButton", texts::kPracticePastCaption);
   w.CopyButton = NewButton(&window, "CopyButton", texts::kPracticeCopy);
   w.ChallengeButton = NewButton(&window, "ChallengeButton", texts::kPracticeChallenge);
   w.HelpButton = NewButton(&window, "HelpButton", texts::kPracticeHelp);
   for (QPushButton* button :
-       {w.NextButton, w.HintButton, w.AnswerButton, w.DailyButton, w.CopyButton, w.ChallengeButton, w.HelpButton}) {
+       {w.NextButton, w.HintButton, w.AnswerButton, w.DailyButton, w.PastButton, w.CopyButton, w.ChallengeButton,
+        w.HelpButton}) {
     // A comfortable click at any resolution.
     w.buttonHeights.emplace_back(button, s(40));
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -312,7 +314,8 @@ void BuildPracticeLayout(QWidget& window, PracticeWidgets& w) {
     for (QPushButton* button : buttons) members.push_back(static_cast<PlayButton*>(button));
     for (QPushButton* button : buttons) static_cast<PlayButton*>(button)->SetRow(members);
   };
-  row({w.NextButton, w.HintButton, w.AnswerButton, w.DailyButton, w.CopyButton, w.ChallengeButton, w.HelpButton});
+  row({w.NextButton, w.HintButton, w.AnswerButton, w.DailyButton, w.PastButton, w.CopyButton, w.ChallengeButton,
+        w.HelpButton});
   row({w.UndoButton, w.RestartButton});
   for (QPushButton* button : {w.UndoButton, w.RestartButton}) {
     w.buttonHeights.emplace_back(button, s(44));
@@ -384,7 +387,7 @@ void BuildPracticeLayout(QWidget& window, PracticeWidgets& w) {
                                w.OperatorButtons[0], w.OperatorButtons[1], w.OperatorButtons[2],
                                w.OperatorButtons[3], w.UndoButton, w.RestartButton, w.AnswerEdit,
                                w.SubmitButton, w.NextButton, w.HintButton, w.AnswerButton, w.DailyButton,
-                               w.CopyButton, w.ChallengeButton, w.HelpButton, w.LevelBox, w.RangeBox, w.TargetEdit,
+                               w.PastButton, w.CopyButton, w.ChallengeButton, w.HelpButton, w.LevelBox, w.RangeBox, w.TargetEdit,
                                w.ChallengeBox, w.NotesMemo};
   for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) {
     QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);

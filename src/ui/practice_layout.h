@@ -39,6 +39,7 @@ struct PracticeWidgets {
   QPushButton* HintButton;
   QPushButton* AnswerButton;
   QPushButton* DailyButton;
+  QPushButton* PastButton;  // 往期: the past days' hands
   QPushButton* CopyButton;
   QPushButton* ChallengeButton;
   QPushButton* HelpButton;

@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,6 +28,7 @@
 
 #include "announcer.h"
 #include "dialogs.h"
+#include "past_days_dialog.h"
 #include "play_button.h"
 #include "tavimo/texts.h"
 #include "widgets.h"
@@ -110,6 +112,7 @@ PracticeWindow::PracticeWindow(PracticeFile file)
   connect(AnswerButton, &QPushButton::clicked, this, &PracticeWindow::ShowAnswer);
   connect(DailyButton, &QPushButton::clicked, this, &PracticeWindow::DealDaily);
   connect(CopyButton, &QPushButton::clicked, this, &PracticeWindow::CopyDailyResult);
+  connect(PastButton, &QPushButton::clicked, this, &PracticeWindow::ShowPastDays);
   connect(ChallengeButton, &QPushButton::clicked, this, &PracticeWindow::StartChallenge);
   connect(HelpButton, &QPushButton::clicked, this, &PracticeWindow::ShowHelp);
   connect(UndoButton, &QPushButton::clicked, this, &PracticeWindow::Undo);
@@ -129,7 +132,8 @@ PracticeWindow::PracticeWindow(PracticeFile file)
   const std::pair<practice::ActionKind, QPushButton*> buttons[] = {
       {practice::ActionKind::Deal, NextButton},       {practice::ActionKind::Hint, HintButton},
       {practice::ActionKind::ShowAnswer, AnswerButton}, {practice::ActionKind::DealDaily, DailyButton},
-      {practice::ActionKind::StartChallenge, ChallengeButton}, {practice::ActionKind::Help, HelpButton}};
+      {practice::ActionKind::StartChallenge, ChallengeButton}, {practice::ActionKind::Help, HelpButton},
+      {practice::ActionKind::DealPastDay, PastButton}};
   for (const practice::KeyBinding& key : practice::KeyBindings()) {
     if (!key.global) continue;
     for (const auto& [kind, button] : buttons) {
@@ -309,6 +313,23 @@ void PracticeWindow::CopyDailyResult() {
   if (const practice::Outcome outcome = Act(practice::act::CopyResult{}); outcome.copied) {
     QGuiApplication::clipboard()->setText(FromStd(*outcome.copied));
   }
+}
+
+void PracticeWindow::ShowPastDays() {
+  if (!past_) {
+    past_ = new PastDaysDialog(this);
+    connect(past_, &QDialog::finished, this, [this](int result) {
+      const std::optional<practice::Day> day = past_->Chosen();
+      if (result == QDialog::Accepted && day) NewHand(practice::act::DealPastDay{*day});
+      // The keys come back to the game, where the dialog took them from.
+      activateWindow();
+      FocusPlay();
+    });
+  }
+  session_->SetToday(Today());
+  past_->SetDays(session_->PastDays());
+  past_->open();
+  past_->List()->setFocus();
 }
 
 void PracticeWindow::ShowHelp() {

@@ -7,7 +7,8 @@
 // restarts. Keyboard: 1-4 pick a card, + - * / an operator, Backspace
 // steps back (where no box takes the keys); Enter submits a typed
 // expression; F2 deals the next hand, F3 hints, F4 shows the answer, F5
-// deals the day's hand, F6 starts a timed challenge, F1 tells how to play.
+// deals the day's hand, F6 starts a timed challenge, F7 lists the past days
+// (往期) to play one again, F1 tells how to play.
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -35,6 +36,8 @@ class QTimer;
 
 namespace tavimo::ui {
 
+class PastDaysDialog;
+
 // The window shows a practice::Session and forwards the player's input to
 // it; the game's rules are the session's.
 class PracticeWindow : public QWidget, public PracticeWidgets {
@@ -53,6 +56,10 @@ class PracticeWindow : public QWidget, public PracticeWidgets {
   void Undo();
   void Restart();
   void CopyDailyResult();
+  // 往期: a list of the past days; the one chosen is dealt, outside the
+  // statistics, and the keys go back to the cards either way.
+  void ShowPastDays();
+  PastDaysDialog* PastDialog() const { return past_; }
   // The timed challenge at the chosen length and level; F2 skips a hand,
   // F5 or closing the window ends it without a score.
   void StartChallenge();
@@ -115,6 +122,7 @@ class PracticeWindow : public QWidget, public PracticeWidgets {
   qint64 shiftMs_ = 0;
   QTimer* ticker_;
   QDialog* help_ = nullptr;
+  PastDaysDialog* past_ = nullptr;
   Announcer* announcer_ = nullptr;
   std::uint64_t notesSerial_ = 0;
   QSize startSize_;        // the fonts that grow are their own size at this size

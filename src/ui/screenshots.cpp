@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QScreen>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 
 #include "application.h"
 #include "dialogs.h"
+#include "past_days_dialog.h"
 #include "practice_window.h"
 #include "ucalculator.h"
 #include "udocalc.h"
@@ -54,7 +56,8 @@ bool SaveScreen(const QRect& area, const QString& path) {
 // The practice window's states a player meets, each to its own file:
 // practice-miss.png (a miss named with its exact value), -hints.png (three
 // hints), -answers.png, -paused.png (minimised: the cards covered),
-// -challenge-end.png, -help.png, -wide.png (a window twice as large) and
+// -challenge-end.png, -help.png, -past-days.png (往期) and -past-hand.png,
+// -wide.png (a window twice as large) and
 // -small.png (as small as it goes).
 bool SavePracticeStates(tavimo::ui::PracticeWindow& practice, const QDir& out) {
   bool ok = true;
@@ -93,6 +96,12 @@ bool SavePracticeStates(tavimo::ui::PracticeWindow& practice, const QDir& out) {
   practice.ShowHelp();
   ok = Save(*practice.HelpDialog(), out.filePath("practice-help.png")) && ok;
   practice.HelpDialog()->hide();
+  // 往期: the list of past days, then the one chosen dealt.
+  practice.ShowPastDays();
+  practice.PastDialog()->List()->setCurrentRow(2);
+  ok = Save(*practice.PastDialog(), out.filePath("practice-past-days.png")) && ok;
+  practice.PastDialog()->accept();
+  ok = Save(practice, out.filePath("practice-past-hand.png")) && ok;
   const QSize size = practice.size();
   practice.resize(size * 2);
   practice.DealDaily();

@@ -63,7 +63,7 @@ TEST_F(SessionTest, SolvedAloneByPressingCountsItsTime) {
   EXPECT_EQ(session.CurrentStatistics().currentStreak, 1);
   EXPECT_EQ(store.StoredStatistics(), session.CurrentStatistics());
   EXPECT_EQ(view.days, "今日一题连续解出 1 天");
-  EXPECT_EQ(session.DailyResult(), "24点练习 今日一题 2026-12-15：已解，用时 12.3 秒，提示 0 次");
+  EXPECT_EQ(session.DailyResult(), "24点练习 第 349 期：已解，12.3 秒，提示 0 次");
 }
 
 TEST_F(SessionTest, AMissNamesWhatThePressesBuiltAndItsExactValue) {
@@ -102,7 +102,7 @@ TEST_F(SessionTest, ASolveAfterAHintSaysItIsOutsideTheStreak) {
   EXPECT_EQ(session.CurrentStatistics().solvedWithHelp, 1);
   EXPECT_EQ(session.CurrentStatistics().hintsUsed, 2);
   // The day's line keeps the time of a solve with help.
-  EXPECT_EQ(session.DailyResult(), "24点练习 今日一题 2026-12-15：已解，用时 30.0 秒，提示 2 次");
+  EXPECT_EQ(session.DailyResult(), "24点练习 第 349 期：已解，30.0 秒，提示 2 次");
 }
 
 TEST_F(SessionTest, TheAnswersListTheDistinctSolutions) {
@@ -457,7 +457,7 @@ TEST_F(SessionTest, AClosedHandComesBackWithItsPressesTimeAndHints) {
   EXPECT_EQ(view.expression, "(9-1)");
   EXPECT_EQ(view.time, "用时 9 秒");
   EXPECT_EQ(view.notes.size(), 1u);
-  EXPECT_EQ(view.handLine.rfind("今日一题 2026-12-15", 0), 0u);
+  EXPECT_EQ(view.handLine.rfind("今日一题 第 349 期 2026-12-15", 0), 0u);
   EXPECT_EQ(view.verdict, texts::kPracticeResumed);
   // It counts once, as the day's attempt, with its hint.
   next.Act(act::Submit{"(9-1)*(12/4)"}, 110);
@@ -553,7 +553,8 @@ TEST_P(Keys, NameTheirAction) {
   const KeyCase& expected = GetParam();
   const KeyBinding* key = FindKey(expected.key);
   if (!expected.action) {
-    EXPECT_TRUE(key == nullptr || key->kind == ActionKind::Help || key->kind == ActionKind::Submit);
+    EXPECT_TRUE(key == nullptr || key->kind == ActionKind::Help || key->kind == ActionKind::Submit ||
+                key->kind == ActionKind::DealPastDay);
     return;
   }
   ASSERT_NE(key, nullptr);
@@ -579,7 +580,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"÷", act::PressOperator{'/'}}, KeyCase{"Backspace", act::Undo{}},
                       KeyCase{"F2", act::Deal{}, true}, KeyCase{"F3", act::Hint{}, true},
                       KeyCase{"F4", act::ShowAnswer{}, true}, KeyCase{"F5", act::DealDaily{}, true},
-                      KeyCase{"F6", act::StartChallenge{}, true}, KeyCase{"F1", {}}, KeyCase{"Enter", {}}));
+                      KeyCase{"F6", act::StartChallenge{}, true}, KeyCase{"F1", {}}, KeyCase{"Enter", {}},
+                      KeyCase{"F7", {}}));
 
 // The same hands from the same seed, whatever front end drives it.
 TEST(SessionSeed, TheSameSeedDealsTheSameHands) {

@@ -17,12 +17,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "past_days_dialog.h"
 #include "practice_window.h"
 #include "tavimo/practice/dealing.h"
 #include "tavimo/texts.h"
@@ -413,6 +415,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeNoDailyYet));
     Key(Qt::Key_F5);
     QVERIFY(window_->HandLabel->text().contains(QStringLiteral("2026-12-15")));
+    QVERIFY(window_->HandLabel->text().startsWith(QStringLiteral("今日一题 第 349 期")));
     Press("4-31/23*2");
     QCOMPARE(window_->Statistics().solved, 1);
     QCOMPARE(window_->DailyLabel->text(), QStringLiteral("今日一题连续解出 1 天"));
@@ -434,7 +437,8 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     Key(Qt::Key_Tab);
     QTest::mouseClick(window_->CopyButton, Qt::LeftButton);
     const QString line = QGuiApplication::clipboard()->text();
-    QVERIFY2(line.startsWith(QStringLiteral("24点练习 今日一题 2026-12-15：已解，用时 ")), qPrintable(line));
+    QVERIFY2(line.startsWith(QStringLiteral("24点练习 第 349 期：已解，")), qPrintable(line));
+    QVERIFY2(!line.contains(QStringLiteral("http")) && !line.contains(QStringLiteral("#")), qPrintable(line));
     QVERIFY(line.endsWith(QStringLiteral("，提示 0 次")));
     QVERIFY(!line.contains(QLatin1Char('*')) && !line.contains(QLatin1Char('/')));
     QCOMPARE(window_->VerdictLabel->text(), QString::fromStdString(texts::Format(texts::kPracticeCopiedLine, {line.toStdString()})));
@@ -990,6 +994,70 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     Key(Qt::Key_F2);
     QVERIFY(!window_->ChallengeEndPanel->isVisible());
     QVERIFY(window_->CardButtons[0]->isEnabled());
+  }
+
+  // 往期 by the keyboard alone: F7 lists the last sixty days with what
+  // was played of each; Enter deals the chosen one outside the statistics,
+  // Escape goes back; the keys are on the cards after either.
+  void pastDaysFromTheArchive_data() {
+    QTest::addColumn<bool>("choose");
+    QTest::newRow("chosen") << true;
+    QTest::newRow("cancelled") << false;
+  }
+
+  void pastDaysFromTheArchive() {
+    QFETCH(bool, choose);
+    Open();
+    window_->SetToday({2026, 12, 14});
+    Key(Qt::Key_F5);
+    Answer(RightAnswer(*window_));
+    window_->SetToday(kDay);
+    Key(Qt::Key_F5);
+    Press("4-3");  // today's hand in play, a streak of 1 behind it
+    const practice::Statistics before = window_->Statistics();
+
+    Key(Qt::Key_F7);
+    tavimo::ui::PastDaysDialog* const dialog = window_->PastDialog();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QListWidget* const list = dialog->List();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+    QCOMPARE(list->count(), practice::kPastDaysShown);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("第 348 期  2026-12-14  已解"));
+    QCOMPARE(list->item(1)->text(), QStringLiteral("第 347 期  2026-12-13  未玩"));
+    QCOMPARE(list->item(59)->text(), QStringLiteral("第 289 期  2026-10-16  未玩"));
+    if (!choose) {
+      QTest::keyClick(list, Qt::Key_Escape);
+      QTRY_VERIFY(!dialog->isVisible());
+      QVERIFY(QTest::qWaitForWindowActive(window_));
+      QVERIFY(window_->HandLabel->text().startsWith(QStringLiteral("今日一题 第 349 期")));
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window_->CardButtons[0]));
+      return;
+    }
+    QTest::keyClick(list, Qt::Key_Down);
+    // The first Enter asks before the hand in play and its streak are left;
+    // the second leaves them.
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!dialog->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QCOMPARE(window_->VerdictLabel->text(), QStringLiteral("再按一次跳过，连对 1 将中断"));
+    Key(Qt::Key_F7);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!dialog->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QVERIFY2(window_->HandLabel->text().startsWith(QStringLiteral("往期 第 347 期 2026-12-13")),
+             qPrintable(window_->HandLabel->text()));
+    const practice::DealtHand past = practice::DailyHand(2026, 12, 13);
+    QCOMPARE(window_->CurrentHand()->cards, past.hand.cards);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window_->CardButtons[0]));
+    const practice::Statistics left = window_->Statistics();  // today's hand skipped, as the question said
+    QCOMPARE(left.skipped, before.skipped + 1);
+    Answer(RightAnswer(*window_));
+    QVERIFY(window_->VerdictLabel->text().startsWith(SolvedOpening()));
+    QCOMPARE(window_->Statistics(), left);
+    QCOMPARE(window_->Store().DayRecord({2026, 12, 13}), std::nullopt);
   }
 
   // F1 and the 帮助 button tell how to play.

@@ -548,7 +548,30 @@ inline constexpr std::string_view kPracticeCloseLost = "统计无法保存，这
 // The game's sentences, whole, with numbered places for texts.h's Format.
 // A hand is "手" (今日一题 is the day's hand's name); seconds are "12.3 秒".
 inline constexpr std::string_view kPracticeHandLine = "级别：{1}    目标 {2}";
-inline constexpr std::string_view kPracticeDailyHandTitle = "今日一题 {1}    ";
+// {1} is the day's number, {2} its date.
+inline constexpr std::string_view kPracticeDailyHandTitle = "今日一题 第 {1} 期 {2}    ";
+inline constexpr std::string_view kPracticePastHandTitle = "往期 第 {1} 期 {2}    ";
+// A past day's hand is played outside the days in a row and the statistics.
+inline constexpr std::string_view kPracticePastNotCounted = "往期的牌不计入连续天数和统计。";
+inline constexpr std::string_view kPracticePastOutOfRange = "只能玩今天以前、第 1 期以后的往期。";
+// The archive of past days: its button, its dialog and one line each.
+inline constexpr std::string_view kPracticePastCaption = "往期 F7";
+inline constexpr std::string_view kPracticePastTitle = "往期";
+inline constexpr std::string_view kPracticePastPrompt = "选一期再玩一次（不计入统计）：";
+inline constexpr std::string_view kPracticePastLine = "第 {1} 期  {2}  {3}";
+inline constexpr std::string_view kPracticePastStates[] = {"未玩", "未解", "已解"};
+inline constexpr std::string_view kPracticePastPlay = "玩这一期";
+inline constexpr std::string_view kPracticePastCancel = "取消";
+inline constexpr std::string_view kPracticePastNone = "还没有往期。";
+// A same-hands challenge from a link: its hands' title, its refusal and its end.
+inline constexpr std::string_view kPracticeLinkHandTitle = "挑战 {1}/{2}    ";
+inline constexpr std::string_view kPracticeLinkNoHands = "这个挑战链接发不出牌。";
+inline constexpr std::string_view kPracticeLinkEndAll = "挑战结束：{1} 手全部解出，用时 {2} 秒，提示 {3} 次。按 F2 发下一手。";
+inline constexpr std::string_view kPracticeLinkEndSome = "挑战结束：{1} 手解出 {4} 手，用时 {2} 秒，提示 {3} 次。按 F2 发下一手。";
+// A link that does not read, by what is wrong with it.
+inline constexpr std::string_view kPracticeLinkBadForm = "挑战链接不完整或格式不对。";
+inline constexpr std::string_view kPracticeLinkBadVersion = "这个挑战链接来自更新的版本。";
+inline constexpr std::string_view kPracticeLinkBadField = "挑战链接里的设置不对。";
 inline constexpr std::string_view kPracticeTimeShown = "用时 {1} 秒";
 inline constexpr std::string_view kPracticeDaysInARow = "今日一题连续解出 {1} 天";
 // {1} is the expression that solved the hand with its value: "(9+3)×(8-6) = 24".
@@ -591,10 +614,15 @@ inline constexpr std::string_view kPracticeMeans = "平均用时 {1}";
 inline constexpr std::string_view kPracticeLevelMean = "{1} {2} 秒";
 inline constexpr std::string_view kPracticeLevelNoMean = "{1} —";
 // The day's hand as a player shares it, without the answer.
-inline constexpr std::string_view kPracticeShareSolvedLine = "24点练习 今日一题 {1}：已解，用时 {2} 秒，提示 {3} 次";
-inline constexpr std::string_view kPracticeShareAnsweredLine = "24点练习 今日一题 {1}：未解（看了答案），提示 {2} 次";
-inline constexpr std::string_view kPracticeShareLeftLine = "24点练习 今日一题 {1}：未解，提示 {2} 次";
-inline constexpr std::string_view kPracticeSharePlayingLine = "24点练习 今日一题 {1}：进行中，提示 {2} 次";
+// {1} is the day's number.
+inline constexpr std::string_view kPracticeShareSolvedLine = "24点练习 第 {1} 期：已解，{2} 秒，提示 {3} 次";
+inline constexpr std::string_view kPracticeShareAnsweredLine = "24点练习 第 {1} 期：未解（看了答案），提示 {2} 次";
+inline constexpr std::string_view kPracticeShareLeftLine = "24点练习 第 {1} 期：未解，提示 {2} 次";
+inline constexpr std::string_view kPracticeSharePlayingLine = "24点练习 第 {1} 期：进行中，提示 {2} 次";
+// A same-hands challenge's end as a player shares it: {1} is where the page
+// puts the challenge's link, and stays as written in the core's line.
+inline constexpr std::string_view kPracticeLinkShareAll = "24点练习 挑战：{2} 手全部解出，用时 {3} 秒，提示 {4} 次 {1}";
+inline constexpr std::string_view kPracticeLinkShareSome = "24点练习 挑战：{2} 手解出 {5} 手，用时 {3} 秒，提示 {4} 次 {1}";
 // How to play, for F1 and the 帮助 button.
 inline constexpr std::string_view kPracticeHelp = "帮助 F1";
 inline constexpr std::string_view kPracticeHelpTitle = "怎么玩 24点练习";
@@ -607,10 +635,10 @@ inline constexpr std::string_view kPracticeHowToPlay =
     "· 输入：在“你的算式”框里写出算式（× ÷ 或 * / 都可以），按回车提交。\n"
     "\n"
     "按键：1–4 选牌，+ - * / 选运算，退格撤销；Alt+E 到算式框；"
-    "F2 发牌，F3 提示，F4 看答案，F5 今日一题，F6 限时挑战，F1 本帮助。\n"
+    "F2 发牌，F3 提示，F4 看答案，F5 今日一题，F6 限时挑战，F7 往期，F1 本帮助。\n"
     "\n"
     "统计：不看提示解出的手计入连对和平均用时；看过提示再解出的另计，并中断连对；"
-    "看答案或跳过也中断连对。今日一题每天只计第一次。限时挑战不计入统计，只记每种时长和级别的最佳得分。\n"
+    "看答案或跳过也中断连对。今日一题每天只计第一次，往期不计入连续天数和统计。限时挑战不计入统计，只记每种时长和级别的最佳得分。\n"
     "窗口最小化或隐藏时计时暂停，牌会盖上。";
 
 // Answer check: why an answer is not right.

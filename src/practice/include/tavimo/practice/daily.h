@@ -6,8 +6,10 @@
 // player shares.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tavimo/practice/statistics.h"
 
@@ -23,6 +25,13 @@ struct Day {
 // "2026-12-15".
 std::string DayText(const Day& day);
 Day DayBefore(const Day& day);
+
+// The day's hands are numbered from a fixed first day, as players cite
+// them ("第 12 期"): 2026-01-01 is number 1, and the first day never moves,
+// or every shared number would name another hand.
+inline constexpr Day kFirstNumberedDay{2026, 1, 1};
+// The number of a day's hand; 0 or less before the first day.
+int DayNumber(const Day& day);
 
 // The counted attempt of a date. It is written when the hand is dealt
 // (not yet ended), so a second window, a crash or a restart replays the
@@ -45,8 +54,21 @@ void SetDailyRecord(SettingsMap& entries, const Day& day, const DailyRecord& rec
 // not yet solved (nor ended unsolved), the run up to yesterday still stands.
 int DaysInARow(const SettingsMap& entries, const Day& today);
 
-// "24点练习 今日一题 2026-12-15：已解，用时 12.3 秒，提示 0 次": what a player
-// shares, without the answer.
+// "24点练习 第 349 期：已解，8.2 秒，提示 0 次": what a player shares,
+// without the answer; a page adds its own link.
 std::string DailyResultLine(const Day& day, const DailyRecord& record);
+
+// The past days a player may play again, the newest first.
+enum class PastDayState { NotPlayed, Unsolved, Solved };
+struct PastDay {
+  Day day;
+  int number = 0;
+  PastDayState state = PastDayState::NotPlayed;
+};
+inline constexpr int kPastDaysShown = 60;
+// Up to `count` days before `today`, none before the first numbered day;
+// each as `recordOf` gives its record.
+std::vector<PastDay> PastDays(const Day& today, const std::function<std::optional<DailyRecord>(const Day&)>& recordOf,
+                              int count = kPastDaysShown);
 
 }  // namespace tavimo::practice

@@ -20,6 +20,7 @@
 
 #include "tavimo/practice/card_play.h"
 #include "tavimo/practice/challenge.h"
+#include "tavimo/practice/challenge_link.h"
 #include "tavimo/practice/daily.h"
 #include "tavimo/practice/dealing.h"
 #include "tavimo/practice/hints.h"
@@ -48,6 +49,18 @@ struct ChallengeEnd {
   std::string text;         // "时间到！得分 2，新纪录。"
 };
 
+// The end of a same-hands challenge, shown until the next hand.
+struct LinkChallengeEnd {
+  int count = 0;        // the link's hands
+  int solved = 0;
+  double seconds = 0;   // all its hands' time
+  int hints = 0;
+  std::string text;     // "挑战结束：5 手全部解出，用时 42.3 秒，提示 1 次。…"
+  // "24点练习 挑战：5 手全部解出，用时 42.3 秒，提示 1 次 {1}": the page
+  // puts the link where {1} stands.
+  std::string shareLine;
+};
+
 struct SessionView {
   bool hasHand = false;
   bool playable = false;   // the hand can be played by pressing: it is on and not over
@@ -55,6 +68,8 @@ struct SessionView {
   bool covered = false;    // paused: the cards are hidden
   bool closed = false;     // the hand is over and takes no more presses (a challenge ended)
   std::string handLine;    // "级别：一般    目标 24", after the day's or challenge's title
+  int dayNumber = 0;       // the day's hand in play: its number (第 N 期); 0 for any other hand
+  bool pastDay = false;    // that day is a past one, played outside the statistics
   std::array<CardView, 4> cards;
   std::optional<char> chosenOperator;  // + - * /
   bool canUndo = false;
@@ -81,6 +96,10 @@ struct SessionView {
   std::string challenge;   // the running challenge's line; its best scores when none runs
   bool challengeRunning = false;
   std::optional<ChallengeEnd> challengeEnd;
+  bool linkRunning = false;     // a same-hands challenge is in play
+  int linkHand = 0;             // its hand in play, from 1
+  int linkCount = 0;            // its hands
+  std::optional<LinkChallengeEnd> linkEnd;
   Choices choices;         // what the next deal and challenge use
 };
 
@@ -110,23 +129,30 @@ struct Close {};
 struct EditTarget { std::string target; };  // the target box as typed
 struct Choose { Choices choices; };         // the boxes' choices
 struct CopyResult {};     // the line to share for today's hand
+// A past day's hand (Session::PastDays lists them): played as the day's
+// hand but outside the days in a row, the statistics and the day's record.
+struct DealPastDay { Day day; };
+// A same-hands challenge: its hands one after another, each Deal the next;
+// outside the statistics.
+struct StartLinkChallenge { ChallengeLink link; };
 }  // namespace act
 
 using Action = std::variant<act::Deal, act::DealDaily, act::PressCard, act::PressOperator, act::Undo,
                             act::Restart, act::Submit, act::Hint, act::ShowAnswer, act::StartChallenge,
                             act::Tick, act::Pause, act::Resume, act::Leave, act::Close, act::EditTarget,
-                            act::Choose, act::CopyResult>;
+                            act::Choose, act::CopyResult, act::DealPastDay, act::StartLinkChallenge>;
 
 // The actions by kind, in the variant's order; Help is the front end's
 // own (the rules, shown by it) and makes no action.
 enum class ActionKind {
   Deal, DealDaily, PressCard, PressOperator, Undo, Restart, Submit, Hint, ShowAnswer, StartChallenge,
-  Tick, Pause, Resume, Leave, Close, EditTarget, Choose, CopyResult, Help
+  Tick, Pause, Resume, Leave, Close, EditTarget, Choose, CopyResult, DealPastDay, StartLinkChallenge, Help
 };
 ActionKind KindOf(const Action& action);
 // The action of a kind: `slot` for PressCard, `text` for PressOperator (its
-// first character), Submit and EditTarget. Nothing for Help and Choose,
-// and for a PressOperator without an operator.
+// first character), Submit and EditTarget, the link's text for
+// StartLinkChallenge. Nothing for Help, Choose and DealPastDay, for a
+// PressOperator without an operator, and for a link that does not read.
 std::optional<Action> MakeAction(ActionKind kind, int slot, std::string_view text);
 
 // What an action changed, for the front end to follow.
@@ -138,6 +164,7 @@ struct Outcome {
   bool hintAdded = false;         // a new hint to announce
   bool targetRejected = false;    // the target does not deal: its box wants the focus
   bool resumed = false;           // the hand kept at the last close is back
+  bool linkEnded = false;         // a same-hands challenge's last hand ended: its end shows
   std::optional<std::string> copied;  // the line to share
   std::vector<StoreEdit> edits;   // what the action wrote to the store, in order
 };
@@ -156,6 +183,19 @@ struct KeyBinding {
 const std::vector<KeyBinding>& KeyBindings();
 // The binding of a key name, if any.
 const KeyBinding* FindKey(std::string_view key);
+
+// A same-hands challenge in play, as the session keeps it (out of the
+// class: clang takes a nested struct's member initialisers as incomplete
+// inside the class, and std::optional could not make one).
+struct LinkRun {
+  ChallengeLink link;
+  std::vector<DealtHand> hands;
+  int next = 0;           // the next hand to deal
+  bool handDone = false;  // the hand in play is counted in the totals
+  int solved = 0;
+  double seconds = 0;
+  int hints = 0;
+};
 
 class Session {
  public:
@@ -184,6 +224,9 @@ class Session {
   bool Paused() const { return paused_; }
   // The line to share for today's hand; nothing before it was dealt.
   std::optional<std::string> DailyResult() const;
+  // The past days that DealPastDay plays, the newest first, with what the
+  // store holds of each.
+  std::vector<PastDay> PastDays() const;
 
   // For tests and a front end's own checks.
   const Hand* CurrentHand() const { return hand_ ? &hand_->hand : nullptr; }
@@ -231,6 +274,8 @@ class Session {
   void Run(const act::EditTarget& edit, double now);
   void Run(const act::Choose& choose, double now);
   void Run(const act::CopyResult&, double now);
+  void Run(const act::DealPastDay& deal, double now);
+  void Run(const act::StartLinkChallenge& start, double now);
 
   // Ends a challenge whose time ran out: true when it did.
   bool TickChallenge(double now);
@@ -240,6 +285,12 @@ class Session {
   void LeaveHand(double now);
   void StartHand(DealtHand dealt, std::string title, bool counted, double now);
   void DealChallengeHand(double now);
+  // The title of a day's hand: today's, or a past one's.
+  std::string DayTitle(const Day& day, bool today) const;
+  void DealLinkHand(double now);
+  // The link's hand in play ended (solved or not) or was skipped.
+  void LinkHandEnded(bool solved, double seconds);
+  void EndLink();
   void Solved(const std::string& praise, double now);
   void Record(const StatisticsChange& change, double now);
   void EndChallenge(double now);
@@ -277,6 +328,8 @@ class Session {
   Stopwatch challengeClock_;
   double challengeShift_ = 0;
   std::optional<ChallengeEnd> challengeEnd_;
+  std::optional<LinkRun> link_;
+  std::optional<LinkChallengeEnd> linkEnd_;
   bool closed_ = false;
   bool paused_ = false;
   bool keptChecked_ = false;  // the store's kept hand was looked for
