@@ -125,7 +125,7 @@ describe('inside the tap', () => {
       await page.waitForFunction(() => window.__calls.some((call) => call.what !== 'sound'));
       const [call] = await page.evaluate(() => window.__calls.filter((c) => c.what !== 'sound'));
       assert.equal(call.what, share ? 'share' : 'copy');
-      assert.match(call.text, /^24点练习 今日一题 \d{4}-\d{2}-\d{2}/);
+      assert.match(call.text, /^24点练习 第 \d+ 期：/);
       assert.equal(call.inTap, true, 'called after the tap had passed');
       await context.close();
     });

@@ -233,7 +233,7 @@ describe('on the desktop', () => {
         throw new Error(`the verdict reads "${await page.locator('#verdict').textContent()}": ${error.message}`);
       });
     const line = await page.evaluate(() => navigator.clipboard.readText());
-    assert.match(line, /^24点练习 今日一题 \d{4}-\d{2}-\d{2}：已解，用时 /);
+    assert.match(line, /^24点练习 第 \d+ 期：已解，\d+(\.\d)? 秒，/);
     await context.close();
   });
 
