@@ -83,6 +83,18 @@ describe('one tap to the next hand', () => {
     assert.equal(await page.locator('#next > span').textContent(), texts.kWebSkip);
     assert.equal(await next.getAttribute('class'), 'skip');
     await page.fill('#answer', '1+2');
+    const said = await page.locator('#dealt-said').textContent();
+    assert.ok(said.startsWith(texts.kWebDealt.replace('{1}', '')), said);
+    // A step is no new hand: the box and the said cards stand.
+    await page.locator('.card[data-slot="0"]').tap();
+    await page.locator('.operator[data-op="+"]').tap();
+    await page.locator('.card[data-slot="1"]').tap();
+    await page.waitForFunction(() => document.querySelector('.card[data-slot="0"]').hidden);
+    await page.waitForTimeout(600);
+    assert.equal(await page.locator('#answer').inputValue(), '1+2');
+    assert.equal(await page.locator('#dealt-said').textContent(), said);
+    await page.locator('#undo').tap();
+    await page.waitForFunction(() => !document.querySelector('.card[data-slot="0"]').hidden);
     await playHandByClicks(page);
     await page.waitForFunction((text) => document.querySelector('#next > span').textContent === text, texts.kWebNextHand);
     assert.equal(await next.getAttribute('class'), 'primary big');

@@ -13,6 +13,7 @@ export const kAutoDealMs = 1500;
 export interface FlowView {
   hasHand: boolean;
   playable: boolean;
+  canUndo: boolean;
   covered: boolean;
   handLine: string;
   cards: { text: string; present: boolean }[];
@@ -21,9 +22,14 @@ export interface FlowView {
   verdictSerial: number;
 }
 
-/** What tells one hand from the next in the views. */
-export function handKey(view: FlowView): string {
+/**
+ * What tells one hand from the next in the views: its line and cards as
+ * dealt, or null once a step is played (the cards then are the steps').
+ * A step taken back, or 重来, gives the hand's own key again.
+ */
+export function handKey(view: FlowView): string | null {
   if (!view.hasHand) return '';
+  if (view.canUndo) return null;
   return `${view.handLine}\n${view.cards.map((card) => (card.present ? card.text : '')).join('\n')}`;
 }
 
@@ -66,6 +72,7 @@ export function handFlow(options: { next: HTMLButtonElement; answer: HTMLInputEl
   const said = element('p', { id: 'dealt-said', class: 'visually-hidden', role: 'status' });
 
   let shownHand: string | null = null;
+  let dealt = 0;
   let serial: number | null = null;
   let waiting: ReturnType<typeof setTimeout> | null = null;
   let over = false;
@@ -79,19 +86,22 @@ export function handFlow(options: { next: HTMLButtonElement; answer: HTMLInputEl
       next.classList.toggle('big', over);
       next.classList.toggle('skip', view.playable);
       const hand = handKey(view);
-      if (shownHand !== null && hand !== shownHand && hand !== '') {
-        options.answer.value = '';
-        if (!view.covered) said.textContent = format(texts.kWebDealt, cardsSaid(view));
+      if (hand !== null) {
+        if (shownHand !== null && hand !== shownHand && hand !== '') {
+          ++dealt;
+          options.answer.value = '';
+          if (!view.covered) said.textContent = format(texts.kWebDealt, cardsSaid(view));
+        }
+        shownHand = hand;
       }
-      shownHand = hand;
       const solved = serial !== null && view.verdictSerial !== serial && view.verdictKind === 'right';
       serial = view.verdictSerial;
       if (solved && over && box.checked && waiting === null) {
-        const solvedHand = hand;
+        const solvedAt = dealt;
         waiting = setTimeout(() => {
           waiting = null;
           // Still the hand that was solved: the player did not deal meanwhile.
-          if (solvedHand === shownHand && over) next.click();
+          if (solvedAt === dealt && over) next.click();
         }, kAutoDealMs);
       }
     },
