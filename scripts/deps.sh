@@ -17,6 +17,7 @@ packages=(
   locales parallel
   g++-aarch64-linux-gnu qemu-user
   emscripten nodejs chromium
+  firefox-esr
 )
 
 missing=()

@@ -238,3 +238,17 @@ describe('a challenge', () => {
     await context.close();
   });
 });
+
+describe('the calculator', () => {
+  it('says its result in a status region, not by a box that changes', async () => {
+    const context = await browser.newContext({ ...desktop, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await page.goto(`${server.url}#calc`);
+    await page.fill('#expression', '1+2');
+    await page.click('#compute');
+    await page.waitForFunction(() => document.querySelector('#result').value === '3');
+    assert.equal(await page.locator('#result').getAttribute('aria-live'), null);
+    assert.equal(await page.getByRole('status').filter({ hasText: /^3$/ }).count(), 1);
+    await context.close();
+  });
+});
