@@ -23,6 +23,9 @@ after(async () => {
 });
 
 const screens = [['a phone upright', phone], ['a phone on its side', landscape], ['a desktop', desktop]];
+// The session's first view: a deal pressed before it would send the
+// selects' first options as the player's choices.
+const viewed = (page) => page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
 const playable = (page) => page.waitForFunction(() => !document.querySelector('.card').disabled);
 const focused = (page) => page.evaluate(() => document.activeElement?.dataset.slot ?? document.activeElement?.dataset.op ?? document.activeElement?.id);
 
@@ -33,6 +36,7 @@ describe('the game first', () => {
       const page = await context.newPage();
       await page.goto(server.url);
       assert.equal(await page.locator('#tab-practice').getAttribute('aria-current'), 'page');
+      await viewed(page);
       await page.locator('#next').click();
       await playable(page);
       const height = options.viewport.height;
@@ -62,6 +66,7 @@ describe('the game first', () => {
     const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
     const page = await context.newPage();
     await page.goto(`${server.url}#practice`);
+    await viewed(page);
     await page.locator('#settings-line').tap();
     assert.ok(await page.locator('#practice-level').isVisible());
     await page.selectOption('#practice-level', '4');
@@ -76,6 +81,7 @@ describe('one tap to the next hand', () => {
     const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
     const page = await context.newPage();
     await page.goto(`${server.url}#practice`);
+    await viewed(page);
     assert.equal(await page.locator('#next > span').textContent(), texts.kWebFirstHand);
     await page.locator('#next').tap();
     await playable(page);
@@ -111,6 +117,7 @@ describe('one tap to the next hand', () => {
     const context = await browser.newContext({ ...desktop, serviceWorkers: 'block' });
     const page = await context.newPage();
     await page.goto(`${server.url}#practice`);
+    await viewed(page);
     assert.equal(await page.locator('#auto-deal').isChecked(), false);
     await page.click('#next');
     await playHandByClicks(page);
@@ -132,6 +139,7 @@ describe('key names', () => {
       const context = await browser.newContext({ ...options, serviceWorkers: 'block' });
       const page = await context.newPage();
       await page.goto(`${server.url}#practice`);
+      await viewed(page);
       const keys = page.locator('#view-practice kbd');
       assert.ok(await keys.count() >= 5);
       for (const key of await keys.all()) assert.equal(await key.isVisible(), shown, await key.textContent());
@@ -145,6 +153,7 @@ describe('the keyboard', () => {
     const context = await browser.newContext({ ...desktop, serviceWorkers: 'block' });
     const page = await context.newPage();
     await page.goto(`${server.url}#practice`);
+    await viewed(page);
     await page.click('#next');
     await playable(page);
     assert.equal(await page.locator('.card[tabindex="0"]').count(), 1);
@@ -176,6 +185,7 @@ describe('the keyboard', () => {
     const context = await browser.newContext({ ...desktop, serviceWorkers: 'block' });
     const page = await context.newPage();
     await page.goto(`${server.url}#practice`);
+    await viewed(page);
     await page.click('#next');
     await playable(page);
     await page.fill('#answer', '');
@@ -206,6 +216,7 @@ describe('a challenge', () => {
     const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
     const page = await context.newPage();
     await page.goto(`${server.url}#practice`);
+    await viewed(page);
     await page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
     // The session's clock is the worker's: moved on from here instead of waiting a minute.
     const worker = page.workers().find((w) => w.url().includes('practice-worker'));
