@@ -19,6 +19,7 @@ packages=(
   g++-aarch64-linux-gnu qemu-user
   emscripten nodejs chromium
   redis-server
+  firefox-esr
 )
 
 missing=()

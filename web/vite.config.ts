@@ -37,7 +37,8 @@ export default defineConfig({
         // The app's identity: the site's address when it is served at the
         // root of its host, as browsers took it before an id was given.
         id: './',
-        start_url: './',
+        // The installed app opens the game.
+        start_url: './#practice',
         scope: './',
         display: 'standalone',
         background_color: '#ffffff',

@@ -4,7 +4,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { desktop, launch, serveSite } from './support.mjs';
+import { desktop, launch, serveSite, openSettings } from './support.mjs';
 
 const texts = JSON.parse(readFileSync(new URL('../src/generated/texts.json', import.meta.url), 'utf8'));
 
@@ -23,7 +23,7 @@ describe('under de-DE', () => {
   it('例子, the calculator and 24点练习 follow the comma', async () => {
     const context = await browser.newContext({ ...desktop, locale: 'de-DE' });
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(`${server.url}#solve`);
     await page.click('#example');
     await page.waitForFunction(() => !document.querySelector('#start').disabled &&
       document.querySelector('#status').textContent.startsWith('找解结束'));
@@ -38,6 +38,7 @@ describe('under de-DE', () => {
 
     await page.goto(`${server.url}#practice`);
     await page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
+    await openSettings(page);
     await page.fill('#practice-target', '2,5');
     await page.click('#next');
     await page.waitForFunction(() => !document.querySelector('.card').disabled);

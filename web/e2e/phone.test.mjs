@@ -54,7 +54,7 @@ describe('the ± keys', () => {
   it('turn the sign of the solver\'s boxes and the practice\'s target, the keypad kept open', async () => {
     const context = await browser.newContext(phone);
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(`${server.url}#solve`);
     const first = page.getByRole('textbox', { name: texts.kNameNumber1, exact: true });
     await first.tap();
     await page.getByRole('button', { name: `${texts.kNameNumber1}：改变正负号` }).tap();
@@ -64,6 +64,7 @@ describe('the ± keys', () => {
     assert.equal(await page.locator('#target').inputValue(), '-24');
 
     await page.goto(`${server.url}#practice`);
+    await page.locator('#settings-line').tap();
     await page.getByRole('button', { name: `${texts.kPracticeTarget}：改变正负号` }).tap();
     assert.equal(await page.locator('#practice-target').inputValue(), '-24');
     // The session took it: the next showing of its choices keeps it.
@@ -184,7 +185,7 @@ describe('解题 on a phone', () => {
   it('says its result once, keeps the empty trace small and brings the results into view', async () => {
     const context = await browser.newContext(phone);
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(`${server.url}#solve`);
     assert.equal(await page.locator('.lead').textContent(), texts.kWebSolveLead);
     await page.getByRole('button', { name: '开始', exact: true }).tap();
     await page.waitForFunction(() => document.querySelector('#solutions').value.includes('=24'));

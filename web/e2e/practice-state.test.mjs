@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { desktop, launch, serveSite } from './support.mjs';
+import { desktop, launch, serveSite, openSettings } from './support.mjs';
 import { playHandByClicks, solveByTaps } from './play.mjs';
 
 const texts = JSON.parse(readFileSync(new URL('../src/generated/texts.json', import.meta.url), 'utf8'));
@@ -38,6 +38,7 @@ describe('24点练习 in the browser', () => {
     const context = await browser.newContext(desktop);
     const page = await practicePage(context);
     // A refused target, then a good one: the refusal goes with the deal.
+    await openSettings(page);
     await page.fill('#practice-target', 'abc');
     await page.click('#next');
     await page.waitForFunction((text) => document.querySelector('#verdict').textContent === text,

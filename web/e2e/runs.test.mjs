@@ -32,7 +32,7 @@ describe('a long run', () => {
   it('clears the last answer, moves its bar while it builds, and says what a stop found', async () => {
     const context = await browser.newContext(desktop);
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(`${server.url}#solve`);
     await page.click('#start');
     await page.waitForFunction(() => document.querySelector('#solutions').value.includes('=24'));
     const closing = await page.locator('#status').textContent();
@@ -60,7 +60,7 @@ describe('a long run', () => {
   it('leaves the calculator free, and a stop loses no calculation', async () => {
     const context = await browser.newContext(desktop);
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(`${server.url}#solve`);
     await longPuzzle(page);
     // During a run: the value comes while the run still goes.
     await page.click('#start');

@@ -32,7 +32,7 @@ after(async () => {
   await server?.close();
 });
 
-async function open(options, view = '') {
+async function open(options, view = '#solve') {
   const context = await browser.newContext(options);
   const page = await context.newPage();
   const errors = [];

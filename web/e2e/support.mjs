@@ -53,3 +53,11 @@ export const phone = {
   locale: 'zh-CN',
 };
 export const desktop = { viewport: { width: 1280, height: 800 }, locale: 'zh-CN' };
+export const landscape = { ...phone, viewport: { width: 844, height: 390 } };
+
+/** Opens 24点练习's folded settings, for a test that changes them. */
+export async function openSettings(page) {
+  await page.evaluate(() => {
+    document.querySelector('#settings').open = true;
+  });
+}

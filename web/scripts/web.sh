@@ -36,7 +36,10 @@ case ${1:-} in
       exit 1
     fi
     node --no-experimental-fetch "$root"/tests/web/module_differential.mjs "$root"/build-wasm/bin "$cli"
-    node --test e2e/
+    # The Firefox tests speak WebDriver BiDi over Node's WebSocket, a flag before Node 22.
+    websocket=()
+    if node -e 'process.exit(typeof WebSocket === "undefined" ? 0 : 1)'; then websocket=(--experimental-websocket); fi
+    node "${websocket[@]}" --test e2e/
     ;;
   *)
     echo "usage: web.sh build | serve | test TAVIMO_CLI" >&2

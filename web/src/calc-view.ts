@@ -18,12 +18,15 @@ export function calcView(engine: Engine): HTMLElement {
     id: 'result',
     readonly: true,
     placeholder: texts.kCalculatorResultPrompt,
-    'aria-live': 'polite',
   });
+  // Heard through a status region of its own: a box's value changing is
+  // not announced by most screen readers.
+  const said = element('p', { id: 'result-said', class: 'visually-hidden', role: 'status' });
   const run = async () => {
     const reply = await engine.calc(expression.value);
     result.value = 'value' in reply ? reply.value : reply.failure;
     result.classList.toggle('failed', !('value' in reply));
+    said.textContent = result.value;
   };
   compute.addEventListener('click', run);
   expression.addEventListener('keydown', (event) => {
@@ -38,5 +41,6 @@ export function calcView(engine: Engine): HTMLElement {
     element('div', { class: 'field wide' }, element('label', { for: 'expression' }, texts.kNameExpression), expression),
     element('div', { class: 'row actions' }, compute),
     element('div', { class: 'field wide' }, element('label', { for: 'result' }, texts.kNameResult), result),
+    said,
   );
 }

@@ -39,9 +39,24 @@ for (const view of views) {
   nav.append(link);
 }
 
+// A plain visit opens the view last shown, the game the first time.
+const kViewKey = 'tavimo-view';
+const rememberedView = (): string => {
+  try {
+    return localStorage.getItem(kViewKey) ?? 'practice';
+  } catch {
+    return 'practice';
+  }
+};
+
 function show(): void {
   const wanted = location.hash.slice(1);
-  const view = views.find((v) => v.id === wanted) ?? views[0];
+  const view = views.find((v) => v.id === wanted) ?? views.find((v) => v.id === rememberedView()) ?? views.find((v) => v.id === 'practice')!;
+  try {
+    localStorage.setItem(kViewKey, view.id);
+  } catch {
+    // Storage refused: the next visit opens the game.
+  }
   for (const v of views) {
     const link = links.get(v.id)!;
     if (v === view) link.setAttribute('aria-current', 'page');

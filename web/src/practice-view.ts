@@ -10,10 +10,16 @@ import { Sound } from './sound';
 import { withSignKey } from './number-input';
 import { shareOrCopy } from './share';
 import { storageKept } from './persist';
+import { roving } from './roving';
+import { Haptics } from './haptics';
+import { countdownBar } from './clock';
+import { ChallengeTally, challengeEndPanel } from './challenge-end';
+import { settingsFold } from './settings-fold';
+import { handFlow } from './hand-flow';
 
-/** A button's text without the key that goes with it: "发牌 F2" → "发牌". */
+/** A button's text without the key that goes with it: "发牌 F2" → "发牌", "限时挑战 C" → "限时挑战". */
 export function withoutKey(text: string): { name: string; key: string } {
-  const match = /^(.*?)\s*(F\d+)$/.exec(text);
+  const match = /^(.*?)\s+(F\d+|[A-Z])$/.exec(text);
   return match ? { name: compact(match[1]), key: match[2] } : { name: compact(text), key: '' };
 }
 
@@ -35,7 +41,9 @@ export function keyAction(event: { key: string; altKey: boolean; ctrlKey: boolea
     case 'F3': return { action: 'hint' };
     case 'F4': return { action: 'answer' };
     case 'F5': return { action: 'daily' };
-    case 'F6': return { action: 'challenge' };
+    // F6 is left to the browser (its address bar).
+    case 'c':
+    case 'C': return { action: 'challenge' };
   }
   return null;
 }
@@ -86,7 +94,7 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
   );
   const undo = element('button', { type: 'button', id: 'undo' }, texts.kPracticeUndo);
   const restart = element('button', { type: 'button', id: 'restart' }, texts.kPracticeRestart);
-  const built = element('p', { class: 'built', id: 'built', 'aria-live': 'polite' });
+  const built = element('output', { class: 'built', id: 'built', 'aria-label': texts.kPracticeBuilt });
   const answer = element('input', { id: 'answer', autocomplete: 'off', spellcheck: 'false', enterkeyhint: 'done' });
   const submit = element('button', { type: 'button', id: 'submit' }, compact(texts.kPracticeSubmit));
   const verdict = element('p', { id: 'verdict', role: 'status', class: 'verdict' });
@@ -105,12 +113,16 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
   const hint = action(texts.kPracticeHint, 'hint');
   const showAnswer = action(texts.kPracticeShowAnswer, 'show-answer');
   const daily = action(texts.kPracticeDaily, 'daily');
-  const challenge = action(texts.kPracticeChallenge, 'challenge');
+  const challenge = action(texts.kWebChallenge, 'challenge');
   const help = action(texts.kPracticeHelp, 'help');
   const share = element('button', { type: 'button', id: 'share' }, texts.kWebShare);
   const soundBox = element('input', { type: 'checkbox', id: 'sound' });
   soundBox.checked = sound.enabled;
   soundBox.addEventListener('change', () => sound.setEnabled(soundBox.checked));
+  const haptics = new Haptics();
+  const hapticsBox = element('input', { type: 'checkbox', id: 'haptics' });
+  hapticsBox.checked = haptics.enabled;
+  hapticsBox.addEventListener('change', () => haptics.setEnabled(hapticsBox.checked));
 
   const summary = element('p', { id: 'summary' });
   const means = element('p', { id: 'means' });
@@ -132,6 +144,7 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     { id: 'help-dialog', 'aria-label': texts.kPracticeHelpTitle },
     element('h2', {}, texts.kPracticeHelpTitle),
     element('p', { class: 'help-text' }, texts.kPracticeHowToPlay),
+    element('p', { class: 'help-text' }, texts.kWebChallengeKeyHelp),
     element('form', { method: 'dialog' }, element('button', { class: 'primary' }, texts.kPracticeOk)),
   );
 
@@ -187,7 +200,10 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
       if (fresh && view.verdict !== '') {
         void verdict.offsetWidth;
         verdict.classList.add('fresh');
-        if (view.verdictKind === 'right' || view.verdictKind === 'wrong') sound.play(view.verdictKind);
+        if (view.verdictKind === 'right' || view.verdictKind === 'wrong') {
+          sound.play(view.verdictKind);
+          haptics.tick(view.verdictKind);
+        }
       }
     }
     time.textContent = view.time;
@@ -205,6 +221,14 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
       saidTrouble = true;
       trouble.textContent = reply.trouble === 'full' ? texts.kWebStorageFull : texts.kWebStorageRefused;
     }
+    fold.update();
+    flow.update(view);
+    countdown.update(view);
+    const ended = tally.see(view);
+    if (ended) endPanel.show(ended);
+    else if (view.challengeRunning) endPanel.hide();
+    cardStops.refresh();
+    operatorStops.refresh();
     if (view.challengeRunning && !ticking) {
       ticking = setInterval(() => void act('tick'), 250);
     } else if (!view.challengeRunning && ticking) {
@@ -324,31 +348,52 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     location.reload();
   });
 
-  const root = element(
-    'section',
-    { id: 'view-practice', class: 'view', 'aria-label': texts.kPracticeCaption },
+  const fold = settingsFold(
     element('div', { class: 'choices' },
       field(texts.kPracticeLevel, level),
       field(texts.kPracticeRange, range),
       element('div', { class: 'field' }, element('label', { for: target.id }, texts.kPracticeTarget),
         withSignKey(target, texts.kPracticeTarget)),
       field(texts.kPracticeChallengeName, length)),
-    element('div', { class: 'row actions' }, next, daily, challenge),
-    handLine,
+    level, range, target);
+  const flow = handFlow({ next, answer });
+  const countdown = countdownBar();
+  const tally = new ChallengeTally();
+  const endPanel = challengeEndPanel({
+    again: () => challenge.click(),
+    share: (line) => void shareOrCopy(line).then((result) => {
+      if (result !== 'shared') verdict.textContent = result === 'copied' ? line : texts.kWebCopyRefused;
+    }),
+  });
+  const cardStops = roving(cardButtons);
+  const operatorStops = roving(operatorButtons);
+
+  // The hand first: its line and clock, the cards, the operators and the
+  // way forward fill a phone's first screen; the settings fold above.
+  const root = element(
+    'section',
+    { id: 'view-practice', class: 'view', 'aria-label': texts.kPracticeCaption },
+    element('div', { class: 'hand-head' }, handLine, time),
     challengeLine,
-    element('div', { class: 'cards', role: 'group', 'aria-label': texts.kPracticeCards }, ...cardButtons),
-    element('div', { class: 'operators', role: 'group', 'aria-label': texts.kPracticeChosen }, ...operatorButtons),
-    element('div', { class: 'row' }, undo, restart),
-    built,
+    countdown.root,
+    endPanel.root,
+    element('div', { class: 'cards', role: 'group', 'aria-label': texts.kWebCardsGroup }, ...cardButtons),
+    element('div', { class: 'operators', role: 'group', 'aria-label': texts.kWebOperatorsGroup }, ...operatorButtons),
+    element('div', { class: 'row play-row' }, undo, restart, next),
+    element('p', { class: 'built-line' }, element('span', { class: 'built-label', 'aria-hidden': 'true' },
+      texts.kPracticeBuilt), built),
+    verdict,
+    flow.said,
     element('div', { class: 'field answer' }, element('label', { for: 'answer' }, texts.kPracticeAnswerLabel),
       element('div', { class: 'row nowrap' }, answer, submit)),
-    verdict,
-    time,
-    element('div', { class: 'row actions' }, hint, showAnswer, share),
+    element('div', { class: 'row actions' }, daily, challenge, hint, showAnswer, share),
+    fold.root,
     notes,
     statistics,
     element('div', { class: 'row' }, help,
-      element('label', { class: 'option', for: 'sound' }, soundBox, element('span', {}, texts.kWebSound))),
+      element('label', { class: 'option', for: 'sound' }, soundBox, element('span', {}, texts.kWebSound)),
+      element('label', { class: 'option', for: 'haptics' }, hapticsBox, element('span', {}, texts.kWebHaptics)),
+      flow.autoOption),
     trouble,
     helpDialog,
     importDialog,
@@ -373,7 +418,8 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     const inBox = event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement ||
       event.target instanceof HTMLTextAreaElement;
     const what = keyAction(event);
-    if (!what || (inBox && !/^F\d$/.test(event.key) && what.action !== 'answerBox')) return;
+    // In a box its keys are the box's: only Alt+E (to the answer box) is the page's.
+    if (!what || (inBox && what.action !== 'answerBox')) return;
     event.preventDefault();
     sound.prepare();
     switch (what.action) {

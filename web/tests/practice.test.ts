@@ -35,7 +35,10 @@ describe('the practice keys', () => {
     ['÷', { action: 'operator', op: '/' }],
     ['Backspace', { action: 'undo' }],
     ['F2', { action: 'deal' }],
-    ['F6', { action: 'challenge' }],
+    // F6 is the browser's (its address bar): the page's challenge key is C.
+    ['F6', null],
+    ['c', { action: 'challenge' }],
+    ['C', { action: 'challenge' }],
     ['5', null],
     ['a', null],
   ])('%s', (k, action) => {
@@ -44,12 +47,14 @@ describe('the practice keys', () => {
 
   it('leave the browser its shortcuts, and Alt+E goes to the box', () => {
     expect(key('1', { ctrlKey: true })).toBeNull();
+    expect(key('c', { ctrlKey: true })).toBeNull();
     expect(key('e', { altKey: true })).toEqual({ action: 'answerBox' });
   });
 
   it('are named without the key on the button', () => {
     expect(withoutKey('发牌 F2')).toEqual({ name: '发牌', key: 'F2' });
     expect(withoutKey('限时挑战 F6')).toEqual({ name: '限时挑战', key: 'F6' });
+    expect(withoutKey('限时挑战 C')).toEqual({ name: '限时挑战', key: 'C' });
     expect(withoutKey('提 交')).toEqual({ name: '提交', key: '' });
   });
 });

@@ -718,6 +718,27 @@ inline constexpr std::string_view kWebImportCancel = "取消";
 inline constexpr std::string_view kWebStorageMayClear =
     "浏览器可能会清除这里保存的统计（如 Safari 在七天没有访问之后）：请不时用“导出统计”留一份。";
 
+// 24点练习 on the page: the groups named for what they hold, the settings
+// folded into one line, the way to the next hand, the challenge's end.
+inline constexpr std::string_view kWebCardsGroup = "卡牌";
+inline constexpr std::string_view kWebOperatorsGroup = "运算";
+inline constexpr std::string_view kWebChoicesFold = "级别 {1} · 牌面 {2} · 目标 {3}";
+inline constexpr std::string_view kWebNextHand = "下一手";
+inline constexpr std::string_view kWebFirstHand = "发牌";
+inline constexpr std::string_view kWebSkip = "跳过这手";
+inline constexpr std::string_view kWebAutoDeal = "解出后自动发下一手";
+inline constexpr std::string_view kWebHaptics = "振动";
+inline constexpr std::string_view kWebDealt = "发了新牌：{1}";
+// F6 is the browser's own key (the address bar): the page's challenge key is C.
+inline constexpr std::string_view kWebChallenge = "限时挑战 C";
+inline constexpr std::string_view kWebChallengeKeyHelp = "在网页上，限时挑战用 C 键开始：F6 留给浏览器。";
+inline constexpr std::string_view kWebRemaining = "剩余 {1} 秒";
+inline constexpr std::string_view kWebFigureScore = "得分";
+inline constexpr std::string_view kWebFigureBest = "最佳";
+inline constexpr std::string_view kWebFigureSolved = "解出";
+inline constexpr std::string_view kWebFigureSkipped = "跳过";
+inline constexpr std::string_view kWebAgain = "再来";
+inline constexpr std::string_view kWebChallengeShareLine = "24点练习 限时挑战 {1} 分钟：得分 {2}，解出 {3} 手，跳过 {4} 手";
 
 // ----------------------------------------------------------------------
 // The race rooms' server: what it tells the players.
