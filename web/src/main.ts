@@ -27,6 +27,8 @@ const views = [
   // The rooms' SDK comes with these views, fetched when one is opened.
   { id: 'race', name: texts.kRaceView, make: () => lazyView('race', texts.kRaceView,
     (root) => import('./race-view').then((m) => m.raceView(root))) },
+  { id: 'duel', name: texts.kDuelView, make: () => lazyView('duel', texts.kDuelView,
+    (root) => import('./duel-view').then((m) => m.duelView(root))) },
   { id: 'projector', name: texts.kRaceProjector, tab: false, make: () => lazyView('projector', texts.kRaceProjector,
     (root) => import('./race-view').then((m) => m.projectorView(root))) },
 ];

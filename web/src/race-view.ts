@@ -69,7 +69,7 @@ export async function raceView(root: HTMLElement): Promise<void> {
     spellcheck: 'false' });
   const create = element('button', { type: 'button', id: 'race-create', class: 'primary' }, texts.kRaceCreate);
   const join = element('button', { type: 'button', id: 'race-join' }, texts.kRaceJoin);
-  const joinError = element('p', { id: 'race-error', class: 'verdict wrong', role: 'alert' });
+  const joinError = element('p', { id: 'race-error', class: 'race-error', role: 'alert' });
   const lobby = element('div', { id: 'race-lobby' },
     field(texts.kRaceName, name),
     element('div', { class: 'row actions' }, create),

@@ -745,5 +745,22 @@ inline constexpr std::string_view kRaceHideNames = "隐藏名字";
 inline constexpr std::string_view kRaceWinnerRank = "这一手的赢家现在排第 {1} 名。";
 inline constexpr std::string_view kRaceScanToJoin = "扫码加入，或打开链接：";
 
+// ----------------------------------------------------------------------
+// The page's 同屏对战: two players on one screen.
+// ----------------------------------------------------------------------
+inline constexpr std::string_view kDuelView = "同屏对战";
+inline constexpr std::string_view kDuelPlayerNames[] = {"玩家一", "玩家二"};
+inline constexpr std::string_view kDuelBuzzers[] = {"玩家一：我知道了", "玩家二：我知道了"};
+inline constexpr std::string_view kDuelKey = "{1} 键";
+inline constexpr std::string_view kDuelScore = "{1}　{2} 分";
+inline constexpr std::string_view kDuelStart = "开始";
+inline constexpr std::string_view kDuelLead = "两人对坐，手机平放在中间。谁先知道就按自己的“我知道了”，然后在 {1} 秒内在自己这边算出来。";
+inline constexpr std::string_view kDuelClock = "还剩 {1} 秒";
+inline constexpr std::string_view kDuelRight = "{1} 答对了，得 1 分。";
+inline constexpr std::string_view kDuelWrong = "{1} 答错了：{2}{3} 得 1 分。";
+inline constexpr std::string_view kDuelTimeUp = "{1} 没在 {2} 秒内答出，{3} 得 1 分。";
+inline constexpr std::string_view kDuelOver = "同屏对战结束：{1} 获胜。";
+inline constexpr std::string_view kDuelDraw = "同屏对战结束：平局。";
+
 
 }  // namespace tavimo::texts
