@@ -129,6 +129,8 @@ export async function raceView(root: HTMLElement): Promise<void> {
   let build: Build = newBuild([]);
   let dealtHand = 0;
   let builtHistory: Build[] = [];
+  let shownSeats = '';
+  let shownStandings = '';
 
   const state = () => room?.state;
   const isHost = () => room !== null && state()?.host === room.sessionId;
@@ -165,8 +167,13 @@ export async function raceView(root: HTMLElement): Promise<void> {
     rematch.hidden = s.phase !== 'over';
     lock.textContent = s.locked ? texts.kRaceUnlock : texts.kRaceLock;
     lock.setAttribute('aria-pressed', s.locked ? 'true' : 'false');
+    // The lists are made again only when they changed: a button made again
+    // under a finger loses its tap.
+    const seats: string[] = [];
+    s.players.forEach((player, id) => seats.push(`${id}:${player.name}`));
+    const seatsKey = `${s.host}|${host}|${seats.join(',')}`;
     const items: HTMLElement[] = [];
-    s.players.forEach((player, id) => {
+    if (seatsKey !== shownSeats) s.players.forEach((player, id) => {
       const item = element('li', {}, player.name + (id === s.host ? texts.kRaceHost : ''));
       if (host && id !== room!.sessionId) {
         const remove = element('button', { type: 'button', class: 'race-remove', 'aria-label': format(texts.kRaceRemoveName, player.name) },
@@ -176,7 +183,8 @@ export async function raceView(root: HTMLElement): Promise<void> {
       }
       items.push(item);
     });
-    players.replaceChildren(...items);
+    if (seatsKey !== shownSeats) players.replaceChildren(...items);
+    shownSeats = seatsKey;
 
     const playing = s.phase === 'playing';
     play.hidden = s.phase === 'lobby' || s.phase === 'over';
@@ -196,7 +204,9 @@ export async function raceView(root: HTMLElement): Promise<void> {
     showBuild();
     clock.textContent = playing ? format(texts.kRaceClock, secondsLeft(s.deadline)) : '';
     if (announcement.textContent !== s.announcement) announcement.textContent = s.announcement;
-    ranking.replaceChildren(...rankingItems(s, room.sessionId));
+    const standingsKey = [...s.ranking].map((r) => `${r.id}:${r.rank}:${r.score}`).join(',') + s.host;
+    if (standingsKey !== shownStandings) ranking.replaceChildren(...rankingItems(s, room.sessionId));
+    shownStandings = standingsKey;
   };
 
   const send = (text: string) => {
