@@ -81,7 +81,10 @@ export default defineConfig({
         // everything a visit needs, kept for the next one without network.
         globPatterns: ['**/*.{html,js,css,wasm,svg,png,webmanifest}'],
         // Only an install sheet fetches these, online: no visit downloads them.
-        globIgnores: ['screenshots/**', 'icons/tavimo-maskable-*'],
+        globIgnores: ['screenshots/**', 'icons/tavimo-maskable-*',
+          // 对战 needs its server, online: a visit that never opens it
+          // never downloads its code.
+          'assets/race-view-*'],
         maximumFileSizeToCacheInBytes: 8 * 1024 * 1024,
         navigateFallback: 'index.html',
       },

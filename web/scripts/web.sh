@@ -36,6 +36,8 @@ case ${1:-} in
       exit 1
     fi
     node --no-experimental-fetch "$root"/tests/web/module_differential.mjs "$root"/build-wasm/bin "$cli"
+    # 对战's pages run on the rooms' server, which needs its own build.
+    "$web"/rooms/scripts/build.sh
     # The Firefox tests speak WebDriver BiDi over Node's WebSocket, a flag before Node 22.
     websocket=()
     if node -e 'process.exit(typeof WebSocket === "undefined" ? 0 : 1)'; then websocket=(--experimental-websocket); fi

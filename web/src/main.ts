@@ -12,6 +12,7 @@ import { calcView } from './calc-view';
 import { practiceView } from './practice-view';
 import { moduleTroubleNote } from './module-trouble';
 import { sayForAWhile } from './notice';
+import { lazyView } from './lazy-view';
 
 // The installed app's shortcut to 今日一题: 24点练习 with the day's hand dealt,
 // once (the address then reads #practice, so that a reload does not deal).
@@ -23,7 +24,16 @@ const views = [
   { id: 'solve', name: texts.kWebSolveView, make: () => solveView(engine) },
   { id: 'calc', name: texts.kWebCalculatorView, make: () => calcView(engine) },
   { id: 'practice', name: texts.kPracticeCaption, make: () => practiceView({ daily }) },
+  // The rooms' SDK comes with these views, fetched when one is opened.
+  { id: 'race', name: texts.kRaceView, make: () => lazyView('race', texts.kRaceView,
+    (root) => import('./race-view').then((m) => m.raceView(root))) },
+  { id: 'duel', name: texts.kDuelView, make: () => lazyView('duel', texts.kDuelView,
+    (root) => import('./duel-view').then((m) => m.duelView(root))) },
+  { id: 'projector', name: texts.kRaceProjector, tab: false, make: () => lazyView('projector', texts.kRaceProjector,
+    (root) => import('./race-view').then((m) => m.projectorView(root))) },
 ];
+// A room's link (#room=CODE) opens 对战, a projector's its own view.
+const viewOfAddress: Record<string, string> = { room: 'race', projector: 'projector' };
 
 const nav = document.getElementById('views')!;
 const main = document.getElementById('main')!;
@@ -34,6 +44,7 @@ const notice = element('p', { class: 'notice', role: 'status' });
 const made = new Map<string, HTMLElement>();
 const links = new Map<string, HTMLAnchorElement>();
 for (const view of views) {
+  if ('tab' in view) continue;
   const link = element('a', { href: `#${view.id}`, id: `tab-${view.id}` }, view.name);
   links.set(view.id, link);
   nav.append(link);
@@ -50,17 +61,22 @@ const rememberedView = (): string => {
 };
 
 function show(): void {
-  const wanted = location.hash.slice(1);
-  const view = views.find((v) => v.id === wanted) ?? views.find((v) => v.id === rememberedView()) ?? views.find((v) => v.id === 'practice')!;
-  try {
-    localStorage.setItem(kViewKey, view.id);
-  } catch {
-    // Storage refused: the next visit opens the game.
+  const [fragment, argument] = location.hash.slice(1).split('=');
+  const wanted = argument === undefined ? fragment : viewOfAddress[fragment];
+  const view = views.find((v) => v.id === wanted) ?? views.find((v) => v.id === rememberedView()) ??
+    views.find((v) => v.id === 'practice')!;
+  // Only a view with a tab is opened again by a plain visit (not a projector).
+  if (links.has(view.id)) {
+    try {
+      localStorage.setItem(kViewKey, view.id);
+    } catch {
+      // Storage refused: the next visit opens the game.
+    }
   }
   for (const v of views) {
-    const link = links.get(v.id)!;
-    if (v === view) link.setAttribute('aria-current', 'page');
-    else link.removeAttribute('aria-current');
+    const link = links.get(v.id);
+    if (v === view) link?.setAttribute('aria-current', 'page');
+    else link?.removeAttribute('aria-current');
     made.get(v.id)?.toggleAttribute('hidden', v !== view);
   }
   if (!made.has(view.id)) {

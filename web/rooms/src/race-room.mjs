@@ -16,6 +16,8 @@ import { format, texts } from './texts.mjs';
 
 export const mostPlayers = 8;
 export const fewestPlayers = 2;
+/** Read-only seats (a classroom's projector): no name, no score, no answers. */
+export const mostSpectators = 4;
 
 /** The room's clock and limits; tests shorten the times. */
 export const defaultRaceConfig = Object.freeze({
@@ -51,7 +53,8 @@ export function raceRoom(overrides = {}) {
   return class RaceRoom extends Room {
     // One seat over the limit: a ninth player gets as far as onAuth and is
     // told the room is full, where the engine would say "locked".
-    maxClients = mostPlayers + 1;
+    // The spectators' seats come on top.
+    maxClients = mostPlayers + 1 + mostSpectators;
     maxMessagesPerSecond = config.messagesPerSecond * 3;  // the engine's own backstop
 
     onCreate() {
@@ -66,6 +69,7 @@ export function raceRoom(overrides = {}) {
       this.timer = undefined;
       this.joinOrder = [];
       this.pendingReconnections = new Map();
+      this.spectators = 0;
       this.updateNoSolutionMove();
 
       for (const [type, shape] of Object.entries(messageShapes)) {
@@ -76,6 +80,12 @@ export function raceRoom(overrides = {}) {
     }
 
     onAuth(client, options) {
+      // A projector watches a locked room too: it sees nothing a player
+      // does not, and the host opens it after locking as well as before.
+      if (options?.spectator === true) {
+        if (this.spectators >= mostSpectators) throw new ServerError(403, format(texts.kRoomFull, mostPlayers));
+        return { spectator: true };
+      }
       if (this.state.locked) throw new ServerError(403, texts.kRoomLocked);
       const name = readName(options?.name);
       if (!name.ok) throw new ServerError(400, name.message);
@@ -87,6 +97,11 @@ export function raceRoom(overrides = {}) {
     }
 
     onJoin(client, options, auth) {
+      if (auth.spectator) {
+        client.userData = { spectator: true, window: 0, count: 0 };
+        this.spectators += 1;
+        return;
+      }
       // Two players can pass onAuth together: the last seat goes to one.
       if (this.state.players.size >= mostPlayers) throw new ServerError(403, format(texts.kRoomFull, mostPlayers));
       client.userData = { window: 0, count: 0, answers: 0, answerWindow: 0 };
@@ -143,6 +158,10 @@ export function raceRoom(overrides = {}) {
     }
 
     onLeave(client) {
+      if (client.userData?.spectator) {
+        this.spectators -= 1;
+        return;
+      }
       this.removePlayer(client.sessionId);
     }
 
@@ -163,6 +182,8 @@ export function raceRoom(overrides = {}) {
       }
       if (++counts.count > config.messagesPerSecond) return this.expel(client, CloseCodes.Garbage);
       if (!shape(message)) return this.expel(client, CloseCodes.Garbage);
+      // A spectator only watches: its answers and choices count for nothing.
+      if (counts.spectator) return;
       this.guarded(type, () => this[`on_${type}`](client, message, now));
     }
 

@@ -469,3 +469,39 @@ describe('the host', () => {
     await ann.leave();
   });
 });
+
+describe('a spectator (the projector)', () => {
+  it('sees the hand and the ranking, counts as no player, and its answers and choices change nothing', async () => {
+    const ann = await host('Ann');
+    const projector = await sdkFor(port).joinById(ann.roomId, { spectator: true });
+    await stateWhere(projector, (s) => s.code === ann.roomId, 'the projector joined');
+    // Alone with a spectator, the host cannot start: it is no second player.
+    const annVerdicts = collect(ann, 'verdict');
+    ann.send('start');
+    assert.equal((await annVerdicts.next()).text, format(texts.kRoomNeedPlayers, 2));
+    const bob = await join(ann.roomId, 'Bob');
+    await stateWhere(ann, (s) => s.players.size === 2, 'Bob seated');
+    ann.send('lock', { locked: true });
+    await stateWhere(ann, (s) => s.locked, 'locked');
+    // A locked room still takes a projector, not a player.
+    const second = await sdkFor(port).joinById(ann.roomId, { spectator: true });
+    await assert.rejects(join(ann.roomId, 'Eve'), (error) => error.message === texts.kRoomLocked);
+
+    const state = await start(ann);
+    const seen = await stateWhere(projector, (s) => s.handNumber === 1 && s.cards.length === 4, 'the projector dealt');
+    assert.deepEqual([...seen.cards], [...state.cards]);
+    assert.equal(seen.players.size, 2);
+    assert.deepEqual([...seen.players.values()].map((p) => p.name).sort(), ['Ann', 'Bob']);
+    projector.send('submit', { text: rightAnswer(state) });
+    projector.send('noSolution');
+    projector.send('settings', { level: 2, range: 0, target: '24', hands: 5 });
+    await sleep(200);
+    assert.equal(ann.state.phase, 'playing');
+    assert.ok([...ann.state.players.values()].every((p) => p.score === 0));
+    assert.equal(ann.state.ranking.length, 2);
+    bob.send('submit', { text: rightAnswer(state) });
+    const ended = await stateWhere(projector, (s) => s.phase === 'handEnd', 'the hand ended, seen by the projector');
+    assert.deepEqual(ended.ranking.map((r) => [r.name, r.score, r.rank]), [['Bob', 1, 1], ['Ann', 0, 2]]);
+    await Promise.all([ann.leave(), bob.leave(), projector.leave(), second.leave()]);
+  });
+});

@@ -766,5 +766,56 @@ inline constexpr std::string_view kRoomNeedPlayers = "至少要 {1} 名玩家才
 inline constexpr std::string_view kRoomNotNow = "对战进行中，现在不能这样做。";
 inline constexpr std::string_view kRoomGameOver = "对战结束：{1} 获胜。";
 
+// ----------------------------------------------------------------------
+// The page's race view (对战) and its projector (投影).
+// ----------------------------------------------------------------------
+inline constexpr std::string_view kRaceView = "对战";
+inline constexpr std::string_view kRaceCreate = "建房间";
+inline constexpr std::string_view kRaceJoin = "加入";
+inline constexpr std::string_view kRaceCode = "房间号";
+inline constexpr std::string_view kRaceName = "你的名字";
+inline constexpr std::string_view kRaceHands = "手数";
+inline constexpr std::string_view kRaceStart = "开始对战";
+inline constexpr std::string_view kRaceRematch = "再来一局";
+inline constexpr std::string_view kRaceRanking = "名次";
+inline constexpr std::string_view kRaceDisconnected = "连接断开…";
+inline constexpr std::string_view kRaceReconnecting = "正在重新连接……";
+inline constexpr std::string_view kRaceRoomCode = "房间号：{1}";
+inline constexpr std::string_view kRaceLink = "邀请链接";
+inline constexpr std::string_view kRaceNotFound = "没有这个房间：请核对房间号。";
+inline constexpr std::string_view kRaceJoinFailed = "没有加入：{1}";
+inline constexpr std::string_view kRaceNoServer = "连不上对战的服务器。";
+inline constexpr std::string_view kRaceProjector = "投影";
+inline constexpr std::string_view kRaceLock = "锁定房间";
+inline constexpr std::string_view kRaceUnlock = "解除锁定";
+inline constexpr std::string_view kRaceRemove = "移出";
+inline constexpr std::string_view kRaceRemoveName = "移出 {1}";
+inline constexpr std::string_view kRacePlayerCount = "{1} 名玩家";
+inline constexpr std::string_view kRaceHandNumber = "第 {1} 手，共 {2} 手";
+inline constexpr std::string_view kRaceClock = "还剩 {1} 秒";
+inline constexpr std::string_view kRaceWaiting = "等房主开始对战。";
+inline constexpr std::string_view kRaceStanding = "第 {1} 名　{2}　{3} 分";
+inline constexpr std::string_view kRaceHost = "（房主）";
+inline constexpr std::string_view kRaceHideNames = "隐藏名字";
+inline constexpr std::string_view kRaceWinnerRank = "这一手的赢家现在排第 {1} 名。";
+inline constexpr std::string_view kRaceScanToJoin = "扫码加入，或打开链接：";
+
+// ----------------------------------------------------------------------
+// The page's 同屏对战: two players on one screen.
+// ----------------------------------------------------------------------
+inline constexpr std::string_view kDuelView = "同屏对战";
+inline constexpr std::string_view kDuelPlayerNames[] = {"玩家一", "玩家二"};
+inline constexpr std::string_view kDuelBuzzers[] = {"玩家一：我知道了", "玩家二：我知道了"};
+inline constexpr std::string_view kDuelKey = "{1} 键";
+inline constexpr std::string_view kDuelScore = "{1}　{2} 分";
+inline constexpr std::string_view kDuelStart = "开始";
+inline constexpr std::string_view kDuelLead = "两人对坐，手机平放在中间。谁先知道就按自己的“我知道了”，然后在 {1} 秒内在自己这边算出来。";
+inline constexpr std::string_view kDuelClock = "还剩 {1} 秒";
+inline constexpr std::string_view kDuelRight = "{1} 答对了，得 1 分。";
+inline constexpr std::string_view kDuelWrong = "{1} 答错了：{2}{3} 得 1 分。";
+inline constexpr std::string_view kDuelTimeUp = "{1} 没在 {2} 秒内答出，{3} 得 1 分。";
+inline constexpr std::string_view kDuelOver = "同屏对战结束：{1} 获胜。";
+inline constexpr std::string_view kDuelDraw = "同屏对战结束：平局。";
+
 
 }  // namespace tavimo::texts
