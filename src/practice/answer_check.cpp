@@ -227,6 +227,15 @@ AnswerCheck CheckAnswer(std::string_view answer, const Hand& hand) {
                 Quoted(texts::kCheckCharacter, std::string_view(&text[pos], 1)));
   }
 
+  // An operator at the end or a bracket left open is an expression not
+  // yet written out, whatever cards it has used so far.
+  std::ptrdiff_t open = 0;
+  for (const char c : rewritten) open += c == '(' ? 1 : c == ')' ? -1 : 0;
+  const std::size_t tail = rewritten.find_last_not_of(' ');
+  if (open > 0 || (tail != std::string::npos && std::string_view("+-*/(").find(rewritten[tail]) != std::string_view::npos)) {
+    return Fail(AnswerKind::Unfinished, std::string(texts::kCheckUnfinished));
+  }
+
   // Each number takes an unused card of its value; equal cards ("3" and
   // "3.0") are interchangeable.
   std::array<bool, 4> used{};

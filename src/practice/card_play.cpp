@@ -139,7 +139,7 @@ PlayOutcome CardPlay::PressCard(int slot) {
                                       : texts::kPlayTooLarge);
     return outcome;
   }
-  history_.push_back({cards_, steps_});
+  history_.push_back({cards_, steps_, lastMade_});
   std::string step = FractionText(first.value);
   step.push_back(*operator_);
   step.append(second.value.numerator < 0 ? "(" + FractionText(second.value) + ")"
@@ -148,6 +148,7 @@ PlayOutcome CardPlay::PressCard(int slot) {
   steps_.push_back(std::move(step));
   second = {true, result.value, "(" + first.expression + *operator_ + second.expression + ")"};
   first.present = false;
+  lastMade_ = slot;
   picked_.reset();
   operator_.reset();
   if (CardsLeft() > 1) {
@@ -182,6 +183,7 @@ bool CardPlay::Undo() {
   if (history_.empty()) return false;
   cards_ = history_.back().cards;
   steps_ = history_.back().steps;
+  lastMade_ = history_.back().lastMade;
   history_.pop_back();
   return true;
 }
@@ -190,6 +192,7 @@ void CardPlay::Restart() {
   cards_ = dealt_;
   steps_.clear();
   history_.clear();
+  lastMade_.reset();
   picked_.reset();
   operator_.reset();
 }

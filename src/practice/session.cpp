@@ -12,9 +12,6 @@
 namespace tavimo::practice {
 namespace {
 
-// The actions that leave a hand in play, for the question asked first.
-enum LeaveAction { kNoLeave = 0, kLeaveByDeal = 1, kLeaveByDaily = 2, kLeaveByChallenge = 3 };
-
 std::string Number(std::int64_t value) { return std::to_string(value); }
 
 // The operators as a player reads them: × and ÷ for * and /. Only for
@@ -68,39 +65,127 @@ void Session::Stopwatch::Go(double now) {
   running = true;
 }
 
+
+ActionKind KindOf(const Action& action) { return static_cast<ActionKind>(action.index()); }
+
+std::optional<Action> MakeAction(ActionKind kind, int slot, std::string_view text) {
+  switch (kind) {
+    case ActionKind::Deal: return act::Deal{};
+    case ActionKind::DealDaily: return act::DealDaily{};
+    case ActionKind::PressCard: return act::PressCard{slot};
+    case ActionKind::PressOperator:
+      if (text.empty()) return std::nullopt;
+      return act::PressOperator{text.front()};
+    case ActionKind::Undo: return act::Undo{};
+    case ActionKind::Restart: return act::Restart{};
+    case ActionKind::Submit: return act::Submit{std::string(text)};
+    case ActionKind::Hint: return act::Hint{};
+    case ActionKind::ShowAnswer: return act::ShowAnswer{};
+    case ActionKind::StartChallenge: return act::StartChallenge{};
+    case ActionKind::Tick: return act::Tick{};
+    case ActionKind::Pause: return act::Pause{};
+    case ActionKind::Resume: return act::Resume{};
+    case ActionKind::Leave: return act::Leave{};
+    case ActionKind::Close: return act::Close{};
+    case ActionKind::EditTarget: return act::EditTarget{std::string(text)};
+    case ActionKind::CopyResult: return act::CopyResult{};
+    case ActionKind::Choose:
+    case ActionKind::Help: break;
+  }
+  return std::nullopt;
+}
+
+const std::vector<KeyBinding>& KeyBindings() {
+  static const std::vector<KeyBinding> keys = {
+      {"1", ActionKind::PressCard, 0},
+      {"2", ActionKind::PressCard, 1},
+      {"3", ActionKind::PressCard, 2},
+      {"4", ActionKind::PressCard, 3},
+      {"+", ActionKind::PressOperator, 0, '+'},
+      {"-", ActionKind::PressOperator, 0, '-'},
+      {"−", ActionKind::PressOperator, 0, '-'},  // U+2212, as the button shows it
+      {"*", ActionKind::PressOperator, 0, '*'},
+      {"×", ActionKind::PressOperator, 0, '*'},
+      {"/", ActionKind::PressOperator, 0, '/'},
+      {"÷", ActionKind::PressOperator, 0, '/'},
+      {"Backspace", ActionKind::Undo},
+      {"Enter", ActionKind::Submit},
+      {"F1", ActionKind::Help, 0, 0, true},
+      {"F2", ActionKind::Deal, 0, 0, true},
+      {"F3", ActionKind::Hint, 0, 0, true},
+      {"F4", ActionKind::ShowAnswer, 0, 0, true},
+      {"F5", ActionKind::DealDaily, 0, 0, true},
+      {"F6", ActionKind::StartChallenge, 0, 0, true},
+  };
+  return keys;
+}
+
+const KeyBinding* FindKey(std::string_view key) {
+  for (const KeyBinding& binding : KeyBindings()) {
+    if (binding.key == key) return &binding;
+  }
+  return nullptr;
+}
+
 Session::Session(SessionStore& store, std::uint64_t seed)
-    : store_(store), random_(seed), choices_(store.StoredChoices()), statistics_(store.StoredStatistics()) {}
+    : store_(store), random_(seed), choices_(store.StoredChoices()) {}
 
 Session::~Session() = default;
-
-void Session::Choose(const Choices& choices) { choices_ = choices; }
-
-void Session::TargetEdited(const std::string& target) {
-  choices_.target = target;
-  if (hand_) SetVerdict(std::string(texts::kPracticeTargetNext), VerdictKind::Notice);
-}
 
 double Session::HandSeconds(double now) const { return clock_.Read(now); }
 
 double Session::ChallengeSeconds(double now) const { return challengeClock_.Read(now) + challengeShift_; }
 
+Outcome Session::Act(const Action& action, double now) {
+  Outcome outcome;
+  outcome_ = &outcome;
+  store_.RecordEdits(&outcome.edits);
+  const ActionKind kind = KindOf(action);
+  if (!keptChecked_) {
+    keptChecked_ = true;
+    TakeKeptHand(now);
+  }
+  // A challenge whose time ran out is scored first, and its end shown; a
+  // move of the game made after it is dropped.
+  const bool ended = TickChallenge(now);
+  const bool game = kind != ActionKind::Tick && kind != ActionKind::Pause && kind != ActionKind::Resume &&
+                    kind != ActionKind::Leave && kind != ActionKind::Close && kind != ActionKind::EditTarget &&
+                    kind != ActionKind::Choose && kind != ActionKind::CopyResult;
+  if (!(ended && game)) {
+    // The question about leaving a streak stands only for the same action
+    // next; the clock, the boxes and the window's own comings and goings
+    // do not answer it.
+    const bool asks = kind == ActionKind::Deal || kind == ActionKind::DealDaily ||
+                      kind == ActionKind::StartChallenge;
+    const bool passive = kind == ActionKind::Tick || kind == ActionKind::Pause || kind == ActionKind::Resume ||
+                         kind == ActionKind::EditTarget || kind == ActionKind::Choose;
+    if (!asks && !passive) pendingLeave_.reset();
+    std::visit([&](const auto& a) { Run(a, now); }, action);
+  }
+  store_.RecordEdits(nullptr);
+  outcome_ = nullptr;
+  return outcome;
+}
+
 void Session::SetVerdict(std::string text, VerdictKind kind) {
   verdictKind_ = text.empty() ? VerdictKind::None : kind;
   verdict_ = std::move(text);
-  if (!verdict_.empty()) ++verdictSerial_;
+  if (!verdict_.empty()) {
+    ++verdictSerial_;
+    if (outcome_) outcome_->verdictGiven = true;
+  }
 }
 
-bool Session::MayLeave(int action) {
-  const int pending = std::exchange(pendingLeave_, kNoLeave);
+bool Session::HandOver() const { return closed_ || (round_ && round_->Ended()); }
+
+bool Session::MayLeave(ActionKind action) {
+  const std::optional<ActionKind> pending = std::exchange(pendingLeave_, std::nullopt);
+  const int streak = store_.StoredStatistics().currentStreak;
   // Only a counted hand in play with a streak to lose needs the question.
-  if (!round_ || round_->Ended() || !round_->Counted() || challenge_ || closed_ ||
-      statistics_.currentStreak == 0) {
-    return true;
-  }
+  if (!round_ || round_->Ended() || !round_->Counted() || challenge_ || closed_ || streak == 0) return true;
   if (pending == action) return true;
   pendingLeave_ = action;
-  SetVerdict(texts::Format(texts::kPracticeLeaveStreak, {Number(statistics_.currentStreak)}),
-             VerdictKind::Notice);
+  SetVerdict(texts::Format(texts::kPracticeLeaveStreak, {Number(streak)}), VerdictKind::Notice);
   return false;
 }
 
@@ -116,30 +201,37 @@ bool Session::Refused() {
   return false;
 }
 
-bool Session::Deal(double now) {
-  if (Tick(now)) return false;
+void Session::SaveChoices() { store_.SaveChoices(choices_); }
+
+void Session::Run(const act::Choose& choose, double) { choices_ = choose.choices; }
+
+void Session::Run(const act::EditTarget& edit, double) {
+  choices_.target = edit.target;
+  if (hand_) SetVerdict(std::string(texts::kPracticeTargetNext), VerdictKind::Notice);
+}
+
+void Session::Run(const act::Deal&, double now) {
   if (challenge_) {
-    pendingLeave_ = kNoLeave;
+    pendingLeave_.reset();
     // In a challenge the next hand follows at once; one left unsolved is lost.
     const bool skipped = round_ && !round_->Ended();
     if (skipped) challenge_->Skip();
     DealChallengeHand(now);
     if (skipped) SetVerdict(std::string(texts::kPracticeChallengeSkip), VerdictKind::Notice);
-    return true;
+    return;
   }
-  targetRejected_ = false;
-  if (!MayLeave(kLeaveByDeal)) return false;
+  if (!MayLeave(ActionKind::Deal)) return;
   std::optional<DealtHand> dealt;
   try {
     dealt = dealer_.Deal(choices_.level, choices_.range, choices_.target, random_);
   } catch (const InputFailure&) {
-    targetRejected_ = true;
+    outcome_->targetRejected = true;
     SetVerdict(std::string(texts::kPracticeTargetInvalid), VerdictKind::Notice);
-    return false;
+    return;
   }
   if (!dealt) {
     SetVerdict(std::string(texts::kPracticeNoHandFound), VerdictKind::Notice);
-    return false;
+    return;
   }
   std::string note;
   if (!dealt->levelMatched) {
@@ -147,17 +239,13 @@ bool Session::Deal(double now) {
                          {LevelName(choices_.level), LevelName(dealt->rating.level)});
   }
   LeaveHand(now);
-  store_.SaveChoices(choices_);
-  statistics_ = store_.StoredStatistics();
+  SaveChoices();
   StartHand(std::move(*dealt), std::string(), true, now);
   SetVerdict(std::move(note), VerdictKind::Notice);
-  return true;
 }
 
-bool Session::DealDaily(double now) {
-  // A challenge whose time ran out is scored first, and its end shown.
-  if (Tick(now)) return false;
-  if (!MayLeave(kLeaveByDaily)) return false;
+void Session::Run(const act::DealDaily&, double now) {
+  if (!MayLeave(ActionKind::DealDaily)) return;
   // The day's hand ends a challenge without a score.
   challenge_.reset();
   challengeEnd_.reset();
@@ -166,32 +254,35 @@ bool Session::DealDaily(double now) {
   // The first deal of the date claims its counted attempt in the store, so
   // a second window or a restart plays it again without counting it.
   const bool claimed = store_.ClaimDay(day);
-  statistics_ = store_.StoredStatistics();
   StartHand(DailyHand(day.year, day.month, day.day),
             texts::Format(texts::kPracticeDailyHandTitle, {DayText(day)}), claimed, now);
+  handDay_ = day;
   if (claimed) {
     daily_ = day;
   } else {
     SetVerdict(std::string(texts::kPracticeDailyReplay), VerdictKind::Notice);
   }
-  return true;
 }
 
 void Session::StartHand(DealtHand dealt, std::string title, bool counted, double now) {
   help_ = std::make_unique<HandHelp>(dealt.hand);
   round_.emplace(dealt.rating.level, counted);
   daily_.reset();
+  handDay_.reset();
   hand_ = std::move(dealt);
   handTitle_ = std::move(title);
   play_.reset();
+  presses_.clear();
   if (CardPlay::Playable(hand_->hand)) play_.emplace(hand_->hand);
   notes_.clear();
+  notesAreAnswers_ = false;
   closed_ = false;
   challengeEnd_.reset();
   endedSeconds_.reset();
   SetVerdict(std::string(), VerdictKind::None);
   clock_.Start(now);
   if (paused_) clock_.Stop(now);
+  if (outcome_) outcome_->dealt = true;
 }
 
 void Session::LeaveHand(double now) {
@@ -215,32 +306,29 @@ void Session::Record(const StatisticsChange& change, double now) {
     day.hints = round_->HintsShown();
   }
   if (change.Empty() && !record) return;
-  statistics_ = store_.ApplyChange(change, record);
+  store_.ApplyChange(change, record);
 }
 
-bool Session::CardsTakePress(double now) {
-  if (Tick(now)) return false;
-  pendingLeave_ = kNoLeave;
+void Session::Run(const act::PressCard& press, double now) {
   if (!play_) {
     SetVerdict(std::string(texts::kPracticeNoHand), VerdictKind::Notice);
-    return false;
+    return;
   }
-  return !Refused();
-}
-
-void Session::PressCard(int slot, double now) {
-  if (!CardsTakePress(now)) return;
-  const PlayOutcome outcome = play_->PressCard(slot);
+  // A finished hand takes no more presses, and its verdict stays.
+  if (Refused() || HandOver()) return;
+  const PlayOutcome outcome = play_->PressCard(press.slot);
+  if (outcome.kind != PlayKind::Ignored) presses_.push_back(static_cast<char>('1' + press.slot));
   if (outcome.kind == PlayKind::Finished) {
+    // The value as the card shows it, exactly: "80/63", not 1.269841.
+    const auto last = std::find_if(play_->Cards().begin(), play_->Cards().end(),
+                                   [](const CardPlay::Card& card) { return card.present; });
+    const std::string expression = PlayerOperators(play_->Expression());
+    const std::string value = FractionText(last->value);
     if (outcome.check.kind == AnswerKind::Right) {
-      Solved(outcome.check.message, now);
+      Solved(expression + " = " + value, now);
     } else if (outcome.check.kind == AnswerKind::WrongValue) {
-      // The value as the card shows it, exactly: "80/63", not 1.269841.
-      const auto last = std::find_if(play_->Cards().begin(), play_->Cards().end(),
-                                     [](const CardPlay::Card& card) { return card.present; });
       SetVerdict(texts::Format(texts::kPracticePlayedValue,
-                               {PlayerOperators(play_->Expression()), FractionText(last->value),
-                                ValueText(hand_->hand.input.TargetValue)}),
+                               {expression, value, ValueText(hand_->hand.input.TargetValue)}),
                  VerdictKind::Wrong);
     } else {
       SetVerdict(outcome.message, VerdictKind::Wrong);
@@ -254,41 +342,51 @@ void Session::PressCard(int slot, double now) {
   }
 }
 
-void Session::PressOperator(char op, double now) {
-  if (!CardsTakePress(now)) return;
-  const PlayOutcome outcome = play_->PressOperator(op);
+void Session::Run(const act::PressOperator& press, double now) {
+  (void)now;
+  if (!play_) {
+    SetVerdict(std::string(texts::kPracticeNoHand), VerdictKind::Notice);
+    return;
+  }
+  if (Refused() || HandOver()) return;
+  const PlayOutcome outcome = play_->PressOperator(press.op);
+  if (outcome.kind == PlayKind::OperatorChosen) presses_.push_back(press.op);
   if (outcome.kind != PlayKind::Ignored) SetVerdict(outcome.message, VerdictKind::Notice);
 }
 
-void Session::Undo(double now) {
-  if (Tick(now)) return;
-  pendingLeave_ = kNoLeave;
-  if (play_ && !closed_ && play_->Undo()) SetVerdict(std::string(), VerdictKind::None);
+void Session::Run(const act::Undo&, double) {
+  if (play_ && !HandOver() && play_->Undo()) {
+    presses_.push_back('u');
+    SetVerdict(std::string(), VerdictKind::None);
+  }
 }
 
-void Session::Restart(double now) {
-  if (Tick(now)) return;
-  pendingLeave_ = kNoLeave;
-  if (!play_ || closed_) return;
+void Session::Run(const act::Restart&, double) {
+  if (!play_ || HandOver()) return;
   play_->Restart();
+  presses_.push_back('r');
   SetVerdict(std::string(), VerdictKind::None);
 }
 
-void Session::SubmitAnswer(const std::string& answer, double now) {
-  if (Tick(now)) return;
-  pendingLeave_ = kNoLeave;
+void Session::Run(const act::Submit& submit, double now) {
   if (Refused()) return;
-  const AnswerCheck check = CheckAnswer(answer, hand_->hand);
+  const AnswerCheck check = CheckAnswer(submit.text, hand_->hand);
   if (check.kind != AnswerKind::Right) {
     SetVerdict(check.message, check.kind == AnswerKind::Empty ? VerdictKind::Notice : VerdictKind::Wrong);
     return;
   }
-  Solved(check.message, now);
+  // The answer as typed, blanks at its ends dropped, with the operators
+  // the buttons show.
+  const std::string& typed = submit.text;
+  const std::size_t first = typed.find_first_not_of(" \t\r\n");
+  const std::size_t last = typed.find_last_not_of(" \t\r\n");
+  const std::string expression = PlayerOperators(typed.substr(first, last - first + 1));
+  Solved(expression + " = " + ValueText(check.value), now);
 }
 
-void Session::Solved(const std::string& praise, double now) {
+void Session::Solved(const std::string& equation, double now) {
   if (round_->Ended()) {
-    SetVerdict(texts::Format(texts::kPracticeSolvedAgain, {praise}), VerdictKind::Notice);
+    SetVerdict(texts::Format(texts::kPracticeSolvedAgain, {std::string(texts::kCheckRight)}), VerdictKind::Notice);
     return;
   }
   if (challenge_) {
@@ -309,35 +407,34 @@ void Session::Solved(const std::string& praise, double now) {
   endedSeconds_ = seconds;
   const std::string time = SecondsText(seconds);
   if (!round_->Counted()) {
-    SetVerdict(texts::Format(texts::kPracticeSolvedNotCounted, {time}), VerdictKind::Right);
+    SetVerdict(texts::Format(texts::kPracticeSolvedNotCounted, {equation, time}), VerdictKind::Right);
   } else if (hinted) {
-    SetVerdict(texts::Format(texts::kPracticeSolvedAfterHint, {time}), VerdictKind::Right);
+    SetVerdict(texts::Format(texts::kPracticeSolvedAfterHint, {equation, time}), VerdictKind::Right);
   } else {
-    SetVerdict(texts::Format(texts::kPracticeSolvedIn, {time}), VerdictKind::Right);
+    SetVerdict(texts::Format(texts::kPracticeSolvedIn, {equation, time}), VerdictKind::Right);
   }
 }
 
-void Session::Hint(double now) {
-  if (Tick(now)) return;
-  pendingLeave_ = kNoLeave;
+void Session::Run(const act::Hint&, double now) {
   if (challenge_) {
     SetVerdict(std::string(texts::kPracticeChallengeNoHelp), VerdictKind::Notice);
     return;
   }
-  if (Refused()) return;
+  // Over, the hand needs no hint: its verdict stays.
+  if (Refused() || HandOver()) return;
   if (!help_->NextHint()) {
     SetVerdict(std::string(texts::kPracticeNoMoreHints), VerdictKind::Notice);
     return;
   }
-  if (!round_->Ended()) Record(round_->Hint(), now);
+  Record(round_->Hint(), now);
   notes_.clear();
   notesAreAnswers_ = false;
   for (const std::string& line : help_->Hints()) notes_.push_back(PlayerOperators(line));
+  ++notesSerial_;
+  outcome_->hintAdded = true;
 }
 
-void Session::ShowAnswer(double now) {
-  if (Tick(now)) return;
-  pendingLeave_ = kNoLeave;
+void Session::Run(const act::ShowAnswer&, double now) {
   if (challenge_) {
     SetVerdict(std::string(texts::kPracticeChallengeNoHelp), VerdictKind::Notice);
     return;
@@ -348,6 +445,7 @@ void Session::ShowAnswer(double now) {
     Record(round_->ShowAnswer(), now);
     clock_.Stop(now);
     endedSeconds_ = seconds;
+    SetVerdict(std::string(texts::kPracticeAnswerShown), VerdictKind::Notice);
   }
   const std::vector<std::string> answers = help_->Answers();
   notes_.clear();
@@ -356,31 +454,32 @@ void Session::ShowAnswer(double now) {
   for (const std::string& line : answers) notes_.push_back(PlayerLine(line));
 }
 
-std::optional<std::string> Session::DailyResult() {
-  pendingLeave_ = kNoLeave;
+std::optional<std::string> Session::DailyResult() const {
   const std::optional<DailyRecord> record = store_.DayRecord(today_);
-  if (!record) {
-    SetVerdict(std::string(texts::kPracticeNoDailyYet), VerdictKind::Notice);
-    return std::nullopt;
-  }
-  std::string line = DailyResultLine(today_, *record);
-  SetVerdict(texts::Format(texts::kPracticeCopiedLine, {line}), VerdictKind::Notice);
-  return line;
+  if (!record) return std::nullopt;
+  return DailyResultLine(today_, *record);
 }
 
-bool Session::StartChallenge(double now) {
-  if (Tick(now)) return false;
-  if (!MayLeave(kLeaveByChallenge)) return false;
+void Session::Run(const act::CopyResult&, double) {
+  outcome_->copied = DailyResult();
+  if (!outcome_->copied) {
+    SetVerdict(std::string(texts::kPracticeNoDailyYet), VerdictKind::Notice);
+    return;
+  }
+  SetVerdict(texts::Format(texts::kPracticeCopiedLine, {*outcome_->copied}), VerdictKind::Notice);
+}
+
+void Session::Run(const act::StartChallenge&, double now) {
+  if (!MayLeave(ActionKind::StartChallenge)) return;
   LeaveHand(now);
-  store_.SaveChoices(choices_);
-  statistics_ = store_.StoredStatistics();
+  SaveChoices();
   challenge_.emplace(MinutesOf(choices_.challengeLength), choices_.level);
   challengeClock_.Start(now);
   if (paused_) challengeClock_.Stop(now);
   challengeShift_ = 0;
   challengeEnd_.reset();
   DealChallengeHand(now);
-  return true;
+  outcome_->challengeStarted = true;
 }
 
 void Session::DealChallengeHand(double now) {
@@ -391,7 +490,7 @@ void Session::DealChallengeHand(double now) {
   StartHand(std::move(*dealt), std::string(texts::kPracticeChallengeHandTitle), false, now);
 }
 
-bool Session::Tick(double now) {
+bool Session::TickChallenge(double now) {
   if (!challenge_ || !challenge_->Over(ChallengeSeconds(now))) return false;
   EndChallenge(now);
   return true;
@@ -410,42 +509,114 @@ void Session::EndChallenge(double now) {
   end.score = challenge_->Score();
   end.newBest = store_.KeepScore(end.minutes, end.level, end.score);
   end.best = store_.BestScoreOf(end.minutes, end.level);
-  statistics_ = store_.StoredStatistics();
   end.text = texts::Format(end.newBest ? texts::kPracticeChallengeOverBest : texts::kPracticeChallengeOverScore,
                            {Number(end.score)});
   challenge_.reset();
   SetVerdict(end.text, VerdictKind::Notice);
   challengeEnd_ = std::move(end);
+  if (outcome_) outcome_->challengeEnded = true;
 }
 
-void Session::Pause(double now) {
+void Session::Run(const act::Pause&, double now) {
   if (paused_) return;
   paused_ = true;
   clock_.Stop(now);
   challengeClock_.Stop(now);
 }
 
-void Session::Resume(double now) {
+void Session::Run(const act::Resume&, double now) {
   if (!paused_) return;
   paused_ = false;
   if (round_ && !round_->Ended() && !closed_) clock_.Go(now);
   if (challenge_) challengeClock_.Go(now);
 }
 
-void Session::Leave(double now) {
-  pendingLeave_ = kNoLeave;
-  // A challenge ends without a score, unless its time ran out before.
-  Tick(now);
+void Session::Run(const act::Leave&, double now) {
+  // A challenge ends without a score.
   challenge_.reset();
   LeaveHand(now);
-  store_.SaveChoices(choices_);
-  statistics_ = store_.StoredStatistics();
+  SaveChoices();
+}
+
+void Session::Run(const act::Close&, double now) {
+  const bool inChallenge = challenge_.has_value();
+  challenge_.reset();
+  if (inChallenge) {
+    // A challenge's hand is not kept: the challenge ends without a score.
+    if (round_ && !round_->Ended()) round_->Leave();
+    closed_ = true;
+  } else {
+    KeepHand(now);
+  }
+  clock_.Stop(now);
+  SaveChoices();
+}
+
+void Session::KeepHand(double now) {
+  if (!hand_ || !round_ || round_->Ended() || closed_) {
+    ForgetKeptHand();
+    return;
+  }
+  KeptHand kept;
+  kept.cards = hand_->hand.cards;
+  kept.target = ValueText(hand_->hand.input.TargetValue);
+  kept.day = handDay_;
+  kept.counted = round_->Counted();
+  kept.presses = presses_;
+  kept.seconds = clock_.Read(now);
+  kept.hints = round_->HintsShown();
+  store_.KeepHand(kept);
+}
+
+void Session::ForgetKeptHand() { store_.KeepHand(std::nullopt); }
+
+void Session::TakeKeptHand(double now) {
+  const std::optional<KeptHand> kept = store_.StoredKeptHand();
+  if (!kept) return;
+  // Taken at once, so that a second window does not resume it too.
+  ForgetKeptHand();
+  if (hand_) return;
+  DealtHand dealt;
+  try {
+    dealt.hand = MakeHand(kept->cards[0], kept->cards[1], kept->cards[2], kept->cards[3], kept->target);
+  } catch (const InputFailure&) {
+    return;
+  }
+  const std::optional<HandRating> rating = RateHand(dealt.hand.input);
+  if (!rating) return;
+  dealt.rating = *rating;
+  std::string title;
+  if (kept->day) title = texts::Format(texts::kPracticeDailyHandTitle, {DayText(*kept->day)});
+  StartHand(std::move(dealt), std::move(title), kept->counted, now);
+  handDay_ = kept->day;
+  if (kept->day && kept->counted) daily_ = kept->day;
+  // The hand as it was: its presses, its clock, its hints.
+  for (const char press : kept->presses) {
+    if (!play_) break;
+    if (press >= '1' && press <= '4') {
+      play_->PressCard(press - '1');
+    } else if (press == 'u') {
+      play_->Undo();
+    } else if (press == 'r') {
+      play_->Restart();
+    } else {
+      play_->PressOperator(press);
+    }
+    presses_.push_back(press);
+  }
+  for (int n = 0; n < kept->hints && help_->NextHint(); ++n) round_->Hint();
+  for (const std::string& line : help_->Hints()) notes_.push_back(PlayerOperators(line));
+  clock_.banked = kept->seconds;
+  if (paused_) clock_.Stop(now);
+  outcome_->resumed = true;
+  SetVerdict(std::string(texts::kPracticeResumed), VerdictKind::Notice);
 }
 
 SessionView Session::View(double now) const {
   SessionView view;
   view.hasHand = hand_.has_value();
-  view.playable = play_.has_value() && !closed_;
+  view.ended = hand_.has_value() && HandOver();
+  view.playable = play_.has_value() && !HandOver();
   view.covered = paused_ && hand_.has_value();
   view.closed = closed_;
   if (hand_) {
@@ -466,19 +637,24 @@ SessionView Session::View(double now) const {
     // exact value ("8/3").
     card.text = play_->AtStart() ? hand_->hand.cards[n] : FractionText(played.value);
     card.present = played.present;
-    card.chosen = play_->Picked() == static_cast<int>(n);
+    card.chosen = view.playable && play_->Picked() == static_cast<int>(n);
   }
   if (play_) {
-    view.chosenOperator = play_->Operator();
-    view.canUndo = !closed_ && (!play_->AtStart() || play_->Picked());
-    view.canRestart = !closed_ && !play_->AtStart();
-    if (const std::optional<int> picked = play_->Picked()) {
+    if (view.playable) view.chosenOperator = play_->Operator();
+    view.canUndo = view.playable && (!play_->AtStart() || play_->Picked());
+    view.canRestart = view.playable && !play_->AtStart();
+    // What the presses built stays in sight: the choice in progress, else
+    // the card the last step made, else the whole expression.
+    if (const std::optional<int> picked = play_->Picked(); picked && view.playable) {
       view.expression = PlayerOperators(play_->Cards()[static_cast<std::size_t>(*picked)].expression);
       if (const std::optional<char> op = play_->Operator()) view.expression += PlayerOperators(std::string(1, *op));
     } else if (play_->CardsLeft() == 1) {
       view.expression = PlayerOperators(play_->Expression());
+    } else if (const std::optional<int> made = play_->LastMade()) {
+      view.expression = PlayerOperators(play_->Cards()[static_cast<std::size_t>(*made)].expression);
     }
   }
+  view.canHint = hand_.has_value() && !challenge_ && !HandOver();
   view.verdict = verdict_;
   view.verdictKind = verdictKind_;
   view.verdictSerial = verdictSerial_;
@@ -490,8 +666,11 @@ SessionView Session::View(double now) const {
   }
   view.notes = notes_;
   view.notesAreAnswers = notesAreAnswers_;
-  view.summary = SummaryText(statistics_);
-  view.means = MeanTimesText(statistics_);
+  view.notesSerial = notesSerial_;
+  // Read from the store each time, like the streak and the best scores.
+  const Statistics statistics = store_.StoredStatistics();
+  view.summary = SummaryText(statistics);
+  view.means = MeanTimesText(statistics);
   view.days = texts::Format(texts::kPracticeDaysInARow, {Number(store_.DaysSolvedInARow(today_))});
   view.challengeRunning = challenge_.has_value();
   if (challenge_) {
@@ -513,6 +692,7 @@ SessionView Session::View(double now) const {
                           : texts::Format(texts::kPracticeNoBestScore, {LengthName(minutes), LevelName(choices_.level)});
   }
   view.challengeEnd = challengeEnd_;
+  view.choices = choices_;
   return view;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "play_button.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -11,9 +13,56 @@
 #include "widgets.h"
 
 namespace tavimo::ui {
+namespace {
+
+// A play button as a screen reader meets it: a push button that can be
+// pressed, and checked while it is the chosen card or operator. A
+// checkable QPushButton would be announced as a check box instead.
+class PlayButtonAccessible final : public QAccessibleWidget {
+ public:
+  explicit PlayButtonAccessible(PlayButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.checkable = true;
+    state.checked = static_cast<const PlayButton*>(widget())->Chosen();
+    return state;
+  }
+  QString text(QAccessible::Text kind) const override {
+    const QString text = QAccessibleWidget::text(kind);
+    if (kind == QAccessible::Name && text.isEmpty()) return static_cast<const PlayButton*>(widget())->text();
+    return text;
+  }
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (widget()->isEnabled()) names.prepend(pressAction());
+    return names;
+  }
+  void doAction(const QString& name) override {
+    if (name == pressAction()) {
+      if (widget()->isEnabled()) static_cast<PlayButton*>(widget())->click();
+      return;
+    }
+    QAccessibleWidget::doAction(name);
+  }
+};
+
+QAccessibleInterface* PlayButtonInterface(const QString& key, QObject* object) {
+  (void)key;
+  if (auto* button = dynamic_cast<PlayButton*>(object)) return new PlayButtonAccessible(button);
+  return nullptr;
+}
+
+}  // namespace
 
 PlayButton::PlayButton(QWidget* parent, double share, bool enterPresses)
-    : PushButton(parent), share_(share), enterPresses_(enterPresses) {}
+    : PushButton(parent), share_(share), enterPresses_(enterPresses) {
+  static const bool installed = [] {
+    QAccessible::installFactory(PlayButtonInterface);
+    return true;
+  }();
+  (void)installed;
+}
 
 void PlayButton::keyPressEvent(QKeyEvent* event) {
   if (enterPresses_) {
@@ -32,11 +81,18 @@ void PlayButton::SetChosen(bool chosen) {
     palette.setColor(QPalette::Button, palette.color(QPalette::Highlight));
     palette.setColor(QPalette::ButtonText, palette.color(QPalette::HighlightedText));
   }
-  setPalette(palette);
-  setAccessibleDescription(chosen ? Text(texts::kPracticeChosen) : QString());
+  if (this->palette() != palette) setPalette(palette);
+  // Set only when it changes: each change is an event a screen reader may
+  // read out.
+  const QString description = chosen ? Text(texts::kPracticeChosen) : QString();
+  if (accessibleDescription() != description) setAccessibleDescription(description);
   if (chosen_ != chosen) {
     chosen_ = chosen;
     update();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
   }
 }
 
@@ -75,7 +131,11 @@ void PlayButton::paintEvent(QPaintEvent* event) {
   QFont font = this->font();
   font.setPixelSize(CaptionPixelSize());
   painter.setFont(font);
-  painter.setPen(option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+  QColor pen = option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+  // A style sheet may leave the disabled text as bright as the enabled:
+  // a finished hand's buttons fade all the same.
+  if (!isEnabled() && style()->inherits("QStyleSheetStyle")) pen.setAlpha(110);
+  painter.setPen(pen);
   painter.drawText(rect(), Qt::AlignCenter, caption);
   if (chosen_) {
     // A frame and a bar in the selection's colour, three pixels or more,

@@ -23,7 +23,9 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
 
+#include "announcer.h"
 #include "dialogs.h"
 #include "play_button.h"
 #include "tavimo/texts.h"
@@ -39,27 +41,18 @@ constexpr char kOperators[] = {'+', '-', '*', '/'};
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  return label;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, std::string_view caption) {
-  // Its caption grows a little with a larger window, less than a card's.
-  auto* button = new PlayButton(parent, 0.36, true);
-  button->setObjectName(name);
-  button->setText(Text(caption));
-  button->setAccessibleName(Text(caption));
-  return button;
-}
-
 // A label whose text changes: its name stays, the text is also its
 // description, which a screen reader reads with the name.
 void ShowText(QLabel* label, const QString& text) {
   if (label->text() == text) return;
   label->setText(text);
-  label->setAccessibleDescription(text);
+  if (label->accessibleDescription() != text) label->setAccessibleDescription(text);
+}
+
+// Names and descriptions set only when they change: each set is an event
+// that a screen reader may read out.
+void SetName(QWidget* widget, const QString& name) {
+  if (widget->accessibleName() != name) widget->setAccessibleName(name);
 }
 
 // Right in green, wrong in red, each dark on a light window and light on
@@ -91,267 +84,24 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   setAutoFillBackground(true);
   setAccessibleName(Text(texts::kPracticeCaption));
 
-  // Laid out by Qt's layouts, so that every box and button grows with its
-  // font: the screen's resolution and a user's style sheet both change it.
-  const LayoutScale s(*this);
-  setFont(SansFont(s(13)));
-  cardHeight_ = s(60);
-  auto* page = new QVBoxLayout(this);
-  // The window's minimum size is kept by FitMinimumSize: Qt's own
-  // constraint leaves out the height wrapped lines need.
-  page->setSizeConstraint(QLayout::SetNoConstraint);
-  page->setContentsMargins(s(16), s(8), s(16), s(12));
-  page->setSpacing(s(5));
-
-  // The choice of hands, in one panel across the top.
-  auto* panel = new QFrame(this);
-  panel->setObjectName("ChoicePanel");
-  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  auto* choices = new QHBoxLayout(panel);
-  choices->setContentsMargins(s(12), s(6), s(12), s(6));
-  QLabel* const levelLabel = NewLabel(panel, "LevelLabel", Text(texts::kPracticeLevelCaption));
-  LevelBox = new QComboBox(panel);
-  LevelBox->setObjectName("LevelBox");
-  for (int level = 1; level <= kLevelCount; ++level) LevelBox->addItem(Text(LevelName(level)));
-  LevelBox->setCurrentIndex(1);
-  QLabel* const rangeLabel = NewLabel(panel, "RangeLabel", Text(texts::kPracticeRangeCaption));
-  RangeBox = new QComboBox(panel);
-  RangeBox->setObjectName("RangeBox");
-  for (std::string_view range : texts::kPracticeRanges) RangeBox->addItem(Text(range));
-  QLabel* const targetLabel = NewLabel(panel, "TargetLabel", Text(texts::kPracticeTargetCaption));
-  TargetEdit = new EditBox(panel);
-  TargetEdit->setObjectName("TargetEdit");
-  // A target is one line: a pasted line break or control character is dropped.
-  TargetEdit->setValidator(new SingleLineValidator(TargetEdit));
-  TargetEdit->setText(QStringLiteral("24"));
-  TargetEdit->setMaximumWidth(s(90));
-  QLabel* const challengeLabel = NewLabel(panel, "ChallengeLengthLabel", Text(texts::kPracticeChallengeCaption));
-  ChallengeBox = new QComboBox(panel);
-  ChallengeBox->setObjectName("ChallengeBox");
-  for (std::string_view length : texts::kPracticeChallengeLengths) ChallengeBox->addItem(Text(length));
-  for (QWidget* widget : {static_cast<QWidget*>(levelLabel), static_cast<QWidget*>(LevelBox),
-                          static_cast<QWidget*>(rangeLabel), static_cast<QWidget*>(RangeBox),
-                          static_cast<QWidget*>(targetLabel), static_cast<QWidget*>(TargetEdit),
-                          static_cast<QWidget*>(challengeLabel), static_cast<QWidget*>(ChallengeBox)}) {
-    choices->addWidget(widget);
+  BuildPracticeLayout(*this, *this);
+  announcer_ = new Announcer(this);
+  // The focus may rest on the window itself while no card can take it
+  // (a finished hand, the end of a challenge): the keys then reach no box.
+  setFocusPolicy(Qt::ClickFocus);
+  for (QWidget* grows : {static_cast<QWidget*>(NotesMemo), static_cast<QWidget*>(StatsLabel),
+                         static_cast<QWidget*>(MeansLabel), static_cast<QWidget*>(DailyLabel),
+                         static_cast<QWidget*>(ChallengeLabel)}) {
+    growing_.emplace_back(grows, QFontInfo(grows->font()).pixelSize());
   }
-  choices->addStretch(1);
-  page->addWidget(panel);
-
-  auto* handRow = new QHBoxLayout;
-  HandLabel = NewLabel(this, "HandLabel", Text(texts::kPracticeNoHand));
-  TimeLabel = NewLabel(this, "TimeLabel", QString());
-  TimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  handRow->addWidget(HandLabel, 1);
-  handRow->addWidget(TimeLabel);
-  page->addLayout(handRow);
-
-  // The cards, then the operators and the steps back.
-  auto* cards = new QHBoxLayout;
-  cards->setSpacing(s(16));
-  const char* const cardNames[] = {"Card1", "Card2", "Card3", "Card4"};
   for (std::size_t n = 0; n < 4; ++n) {
-    auto* card = new PlayButton(this, 0.55, false);
-    card->setText(QStringLiteral("?"));
-    card->setObjectName(cardNames[n]);
-    card->setFocusPolicy(Qt::StrongFocus);
-    QFont big = SansFont(s(36));
-    big.setBold(true);
-    card->setFont(big);
-    card->setMinimumWidth(s(110));
-    // The window's room goes to the cards first.
-    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // An empty place keeps its room, so the other cards stay where they are.
-    QSizePolicy policy = card->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    card->setSizePolicy(policy);
-    card->setAccessibleName(FromStd(texts::Format(texts::kPracticeCardPlace, {std::to_string(n + 1)})));
-    connect(card, &QPushButton::clicked, this, [this, n] { PressCard(static_cast<int>(n)); });
-    CardButtons[n] = card;
-    cards->addWidget(card);
-  }
-  page->addLayout(cards, 3);
-
-  // The end of a challenge, in place of the play while it shows.
-  ChallengeEndPanel = new QFrame(this);
-  ChallengeEndPanel->setObjectName("ChallengeEndPanel");
-  ChallengeEndPanel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-  auto* endLayout = new QVBoxLayout(ChallengeEndPanel);
-  ChallengeEndLabel = NewLabel(ChallengeEndPanel, "ChallengeEndLabel", QString());
-  ChallengeEndLabel->setAlignment(Qt::AlignCenter);
-  ChallengeEndLabel->setWordWrap(true);
-  QFont endFont = SansFont(s(20));
-  endFont.setBold(true);
-  ChallengeEndLabel->setFont(endFont);
-  ChallengeEndLabel->setAccessibleName(Text(texts::kPracticeEndTitle));
-  endLayout->addWidget(ChallengeEndLabel);
-  ChallengeEndPanel->hide();
-  page->addWidget(ChallengeEndPanel);
-
-  auto* operators = new QHBoxLayout;
-  const char* const operatorNames[] = {"Add", "Subtract", "Multiply", "Divide"};
-  for (std::size_t n = 0; n < 4; ++n) {
-    auto* button = new PlayButton(this, 0.6, true);
-    button->setObjectName(operatorNames[n]);
-    button->setText(Text(texts::kPracticeOperatorCaptions[n]));
-    button->setAccessibleName(Text(texts::kPracticeOperatorNames[n]));
-    button->setAutoDefault(false);
-    QFont font = SansFont(s(20));
-    font.setBold(true);
-    button->setFont(font);
-    button->setMinimumWidth(s(56));
-    buttonHeights_.emplace_back(button, s(44));
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connect(button, &QPushButton::clicked, this, [this, n] { PressOperator(kOperators[n]); });
-    OperatorButtons[n] = button;
-    operators->addWidget(button);
-  }
-  operators->addSpacing(s(24));
-  UndoButton = NewButton(this, "UndoButton", texts::kPracticeUndo);
-  RestartButton = NewButton(this, "RestartButton", texts::kPracticeRestart);
-  operators->addWidget(UndoButton);
-  operators->addWidget(RestartButton);
-  page->addLayout(operators, 1);
-  ExpressionLabel = NewLabel(this, "ExpressionLabel", QString());
-  QFont built = SansFont(s(17));
-  built.setBold(true);
-  ExpressionLabel->setFont(built);
-  page->addWidget(ExpressionLabel);
-  QLabel* const playHelp = NewLabel(this, "PlayHelp", Text(texts::kPracticePlayHelp));
-  playHelp->setWordWrap(true);
-  page->addWidget(playHelp);
-
-  // The typed answer.
-  auto* answerRow = new QHBoxLayout;
-  QLabel* const answerLabel = NewLabel(this, "AnswerLabel", Text(texts::kPracticeAnswerCaption));
-  answerRow->addWidget(answerLabel);
-  AnswerEdit = new EditBox(this);
-  AnswerEdit->setObjectName("AnswerEdit");
-  AnswerEdit->setFont(SansFont(s(17)));
-  SubmitButton = NewButton(this, "SubmitButton", texts::kPracticeSubmit);
-  answerRow->addWidget(AnswerEdit, 1);
-  answerRow->addWidget(SubmitButton);
-  buttonHeights_.emplace_back(SubmitButton, s(40));
-  page->addLayout(answerRow);
-  QLabel* const answerHelp = NewLabel(this, "AnswerHelp", Text(texts::kPracticeAnswerHelp));
-  answerHelp->setWordWrap(true);
-  page->addWidget(answerHelp);
-  VerdictLabel = NewLabel(this, "VerdictLabel", QString());
-  VerdictLabel->setWordWrap(true);
-  QFont verdictFont = VerdictLabel->font();
-  verdictFont.setPixelSize(s(16));
-  verdictFont.setBold(true);
-  VerdictLabel->setFont(verdictFont);
-  QPalette maroon = VerdictLabel->palette();
-  maroon.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
-  // A line kept for the verdict, so the window does not jump when it comes.
-  VerdictLabel->setMinimumHeight(VerdictLabel->fontMetrics().lineSpacing());
-  page->addWidget(VerdictLabel);
-
-  auto* actions = new QHBoxLayout;
-  NextButton = NewButton(this, "NextButton", texts::kPracticeNext);
-  HintButton = NewButton(this, "HintButton", texts::kPracticeHint);
-  AnswerButton = NewButton(this, "AnswerButton", texts::kPracticeShowAnswer);
-  DailyButton = NewButton(this, "DailyButton", texts::kPracticeDaily);
-  CopyButton = NewButton(this, "CopyButton", texts::kPracticeCopy);
-  ChallengeButton = NewButton(this, "ChallengeButton", texts::kPracticeChallenge);
-  HelpButton = NewButton(this, "HelpButton", texts::kPracticeHelp);
-  for (QPushButton* button :
-       {NextButton, HintButton, AnswerButton, DailyButton, CopyButton, ChallengeButton, HelpButton}) {
-    // A comfortable click at any resolution.
-    buttonHeights_.emplace_back(button, s(40));
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    actions->addWidget(button);
-  }
-  // Each row's captions grow together.
-  const auto row = [](std::initializer_list<QPushButton*> buttons) {
-    std::vector<const PlayButton*> members;
-    for (QPushButton* button : buttons) members.push_back(static_cast<PlayButton*>(button));
-    for (QPushButton* button : buttons) static_cast<PlayButton*>(button)->SetRow(members);
-  };
-  row({NextButton, HintButton, AnswerButton, DailyButton, CopyButton, ChallengeButton, HelpButton});
-  row({UndoButton, RestartButton});
-  for (QPushButton* button : {UndoButton, RestartButton}) {
-    buttonHeights_.emplace_back(button, s(44));
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-  }
-  page->addLayout(actions, 1);
-  ChallengeLabel = NewLabel(this, "ChallengeLabel", QString());
-  QFont countdown = ChallengeLabel->font();
-  countdown.setBold(true);
-  ChallengeLabel->setFont(countdown);
-  page->addWidget(ChallengeLabel);
-
-  NotesMemo = new QPlainTextEdit(this);
-  NotesMemo->setObjectName("NotesMemo");
-  NotesMemo->setReadOnly(true);
-  // Room for a hint's three steps or the start of the answers' list.
-  NotesMemo->setMinimumHeight(NotesMemo->fontMetrics().lineSpacing() * 4 + s(12));
-  page->addWidget(NotesMemo, 2);
-  StatsLabel = NewLabel(this, "StatsLabel", QString());
-  StatsLabel->setWordWrap(true);
-  page->addWidget(StatsLabel);
-  auto* lastRow = new QHBoxLayout;
-  MeansLabel = NewLabel(this, "MeansLabel", QString());
-  DailyLabel = NewLabel(this, "DailyLabel", QString());
-  MeansLabel->setWordWrap(true);
-  lastRow->addWidget(MeansLabel, 1);
-  lastRow->addWidget(DailyLabel, 0, Qt::AlignRight | Qt::AlignTop);
-  page->addLayout(lastRow);
-  StoreLabel = NewLabel(this, "StoreLabel", QString());
-  StoreLabel->setPalette(maroon);
-  StoreLabel->setWordWrap(true);
-  StoreLabel->hide();  // until there is something to say
-  page->addWidget(StoreLabel);
-
-  // Names for assistive technology. The boxes, the list and the labels
-  // whose text changes get a fixed name; every other label is named by its
-  // caption without the mnemonic's marks.
-  LevelBox->setAccessibleName(Text(texts::kPracticeLevel));
-  RangeBox->setAccessibleName(Text(texts::kPracticeRange));
-  TargetEdit->setAccessibleName(Text(texts::kPracticeTarget));
-  AnswerEdit->setAccessibleName(Text(texts::kPracticeAnswerLabel));
-  AnswerEdit->setAccessibleDescription(Text(texts::kPracticeAnswerHelp));
-  NotesMemo->setAccessibleName(Text(texts::kPracticeNotes));
-  StatsLabel->setAccessibleName(Text(texts::kPracticeStatistics));
-  MeansLabel->setAccessibleName(Text(texts::kPracticeMeanTime));
-  TimeLabel->setAccessibleName(Text(texts::kPracticeTime));
-  ExpressionLabel->setAccessibleName(Text(texts::kPracticeBuilt));
-  VerdictLabel->setAccessibleName(Text(texts::kPracticeVerdict));
-  HandLabel->setAccessibleName(Text(texts::kPracticeCards));
-  DailyLabel->setAccessibleName(Text(texts::kPracticeDailyName));
-  StoreLabel->setAccessibleName(Text(texts::kPracticeStoreName));
-  ChallengeBox->setAccessibleName(Text(texts::kPracticeChallengeName));
-  challengeLabel->setAccessibleName(Text(texts::kPracticeChallengeName));
-  ChallengeLabel->setAccessibleName(Text(texts::kPracticeChallengeLineName));
-  challengeLabel->setBuddy(ChallengeBox);
-  levelLabel->setAccessibleName(Text(texts::kPracticeLevel));
-  rangeLabel->setAccessibleName(Text(texts::kPracticeRange));
-  targetLabel->setAccessibleName(Text(texts::kPracticeTarget));
-  answerLabel->setAccessibleName(Text(texts::kPracticeAnswerLabel));
-  playHelp->setAccessibleName(playHelp->text());
-  answerHelp->setAccessibleName(answerHelp->text());
-  levelLabel->setBuddy(LevelBox);
-  rangeLabel->setBuddy(RangeBox);
-  targetLabel->setBuddy(TargetEdit);
-  answerLabel->setBuddy(AnswerEdit);
-
-  QWidget* const tabOrder[] = {CardButtons[0], CardButtons[1], CardButtons[2], CardButtons[3],
-                               OperatorButtons[0], OperatorButtons[1], OperatorButtons[2],
-                               OperatorButtons[3], UndoButton, RestartButton, AnswerEdit,
-                               SubmitButton, NextButton, HintButton, AnswerButton, DailyButton,
-                               CopyButton, ChallengeButton, HelpButton, LevelBox, RangeBox, TargetEdit,
-                               ChallengeBox, NotesMemo};
-  for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) {
-    QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    connect(CardButtons[n], &QPushButton::clicked, this, [this, n] { PressCard(static_cast<int>(n)); });
+    connect(OperatorButtons[n], &QPushButton::clicked, this, [this, n] { PressOperator(kOperators[n]); });
   }
 
   ticker_ = new QTimer(this);
   ticker_->setInterval(250);
-  connect(ticker_, &QTimer::timeout, this, [this] {
-    session_->Tick(Now());
-    ShowState();
-  });
+  connect(ticker_, &QTimer::timeout, this, [this] { Act(practice::act::Tick{}); });
 
   connect(AnswerEdit, &QLineEdit::returnPressed, this, &PracticeWindow::Submit);
   connect(SubmitButton, &QPushButton::clicked, this, &PracticeWindow::Submit);
@@ -365,8 +115,7 @@ PracticeWindow::PracticeWindow(PracticeStore store)
   connect(UndoButton, &QPushButton::clicked, this, &PracticeWindow::Undo);
   connect(RestartButton, &QPushButton::clicked, this, &PracticeWindow::Restart);
   connect(TargetEdit, &QLineEdit::textEdited, this, [this] {
-    session_->TargetEdited(TargetEdit->text().trimmed().toStdString());
-    ShowState();
+    Act(practice::act::EditTarget{TargetEdit->text().trimmed().toStdString()});
   });
   // The best scores shown follow the chosen length and level.
   for (QComboBox* box : {LevelBox, ChallengeBox}) {
@@ -376,45 +125,69 @@ PracticeWindow::PracticeWindow(PracticeStore store)
       ShowState();
     });
   }
-  const std::pair<Qt::Key, QPushButton*> keys[] = {
-      {Qt::Key_F2, NextButton}, {Qt::Key_F3, HintButton}, {Qt::Key_F4, AnswerButton},
-      {Qt::Key_F5, DailyButton}, {Qt::Key_F6, ChallengeButton}, {Qt::Key_F1, HelpButton}};
-  for (const auto& [key, button] : keys) {
-    auto* shortcut = new QShortcut(QKeySequence(key), this);
-    connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+  // The keys that act wherever the focus is, from the game's one table.
+  const std::pair<practice::ActionKind, QPushButton*> buttons[] = {
+      {practice::ActionKind::Deal, NextButton},       {practice::ActionKind::Hint, HintButton},
+      {practice::ActionKind::ShowAnswer, AnswerButton}, {practice::ActionKind::DealDaily, DailyButton},
+      {practice::ActionKind::StartChallenge, ChallengeButton}, {practice::ActionKind::Help, HelpButton}};
+  for (const practice::KeyBinding& key : practice::KeyBindings()) {
+    if (!key.global) continue;
+    for (const auto& [kind, button] : buttons) {
+      if (kind != key.kind) continue;
+      auto* shortcut = new QShortcut(QKeySequence(QString::fromUtf8(key.key.data(), static_cast<qsizetype>(key.key.size()))), this);
+      connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    }
   }
 
   session_->SetToday(Today());
   LoadChoices();
-  ShowState();
-  AnswerEdit->setFocus();
+  // The first action takes back a hand kept at the last close.
+  startNotice_ = store_.Said();
+  // A hand back from the last close is played at once; else the typed
+  // box has the focus, as it had before any hand.
+  if (session_->Act(practice::act::Tick{}, Now()).resumed) {
+    ShowState();
+    FocusPlay();
+  } else {
+    ShowState();
+    AnswerEdit->setFocus();
+  }
   // As wide as the controls want, as tall as they need: the window fits
   // small screens (at 240 DPI a 1280x1024 screen is 640x512 to Qt).
-  const int width = std::max(sizeHint().width(), page->totalMinimumSize().width());
-  resize(width, page->totalMinimumHeightForWidth(width));
+  const int width = std::max(sizeHint().width(), layout()->totalMinimumSize().width());
+  resize(width, layout()->totalMinimumHeightForWidth(width));
   FitMinimumSize();
+  startSize_ = size();
 }
 
-void PracticeWindow::FitMinimumSize() {
-  // Cards are tall enough to read from afar, and never shorter than their
-  // font (which a style sheet may change) needs.
+void PracticeWindow::FocusPlay() {
   for (QPushButton* card : CardButtons) {
-    const int height = std::max(cardHeight_, card->sizeHint().height());
-    if (card->minimumHeight() != height) card->setMinimumHeight(height);
+    if (card->isVisible() && card->isEnabled()) {
+      card->setFocus(Qt::OtherFocusReason);
+      return;
+    }
   }
-  // A line kept for what the presses built, in the font it ends up with.
-  const int line = ExpressionLabel->fontMetrics().lineSpacing();
-  if (ExpressionLabel->minimumHeight() != line) ExpressionLabel->setMinimumHeight(line);
-  // Every button a comfortable click, and never shorter than its caption.
-  for (const auto& [button, least] : buttonHeights_) {
-    const int height = std::max(least, button->sizeHint().height());
-    if (button->minimumHeight() != height) button->setMinimumHeight(height);
-  }
-  QLayout* const page = layout();
-  const int width = page->totalMinimumSize().width();
-  const QSize need(width, page->totalMinimumHeightForWidth(std::max(width, this->width())));
-  if (minimumSize() != need) setMinimumSize(need);
+  setFocus(Qt::OtherFocusReason);
 }
+
+void PracticeWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The hints and the statistics grow with the window as the cards do, up
+  // to twice their size.
+  if (!startSize_.isValid()) return;
+  const double grow = std::clamp(std::min(static_cast<double>(width()) / startSize_.width(),
+                                          static_cast<double>(height()) / startSize_.height()),
+                                 1.0, 2.0);
+  for (const auto& [widget, pixels] : growing_) {
+    const int size = static_cast<int>(pixels * (1.0 + (grow - 1.0) * 0.6));
+    if (widget->font().pixelSize() == size) continue;
+    QFont font = widget->font();
+    font.setPixelSize(size);
+    widget->setFont(font);
+  }
+}
+
+void PracticeWindow::FitMinimumSize() { FitPracticeMinimum(*this, *this); }
 
 bool PracticeWindow::event(QEvent* event) {
   const bool handled = QWidget::event(event);
@@ -423,6 +196,9 @@ bool PracticeWindow::event(QEvent* event) {
   if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize ||
       event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) {
     FitMinimumSize();
+    if (event->type() == QEvent::LayoutRequest && restoreSize_.isValid()) {
+      resize(std::exchange(restoreSize_, QSize()).expandedTo(minimumSize()));
+    }
   }
   return handled;
 }
@@ -459,10 +235,22 @@ void PracticeWindow::PassChoices() {
   choices.range = static_cast<practice::CardRange>(RangeBox->currentIndex());
   choices.target = TargetEdit->text().trimmed().toStdString();
   choices.challengeLength = ChallengeBox->currentIndex();
-  session_->Choose(choices);
+  session_->Act(practice::act::Choose{choices}, Now());
 }
 
-void PracticeWindow::PlayAction(const std::function<void(double)>& action) {
+practice::Outcome PracticeWindow::Act(const practice::Action& action) {
+  const practice::Outcome outcome = session_->Act(action, Now());
+  // What the start found stands until the player's first write; taking
+  // back the kept hand is none.
+  if (!outcome.edits.empty() && !outcome.resumed) startNotice_.clear();
+  ShowState();
+  // The end of a challenge disables the cards: the focus leaves the typed
+  // box all the same, so that the next keys are not typed there.
+  if (outcome.challengeEnded) FocusPlay();
+  return outcome;
+}
+
+void PracticeWindow::PlayAction(const practice::Action& action) {
   const auto onPlay = [this](const QWidget* widget) {
     return widget == this ||
            std::find(CardButtons.begin(), CardButtons.end(), widget) != CardButtons.end() ||
@@ -470,8 +258,7 @@ void PracticeWindow::PlayAction(const std::function<void(double)>& action) {
            widget == UndoButton || widget == RestartButton;
   };
   QWidget* const before = QApplication::focusWidget();
-  action(Now());
-  ShowState();
+  Act(action);
   // The keys keep playing the cards: a press, a step back or a merge may
   // hide or disable the control that had the focus, and Qt would hand it
   // to the typed box next in line. Only the player's own move takes it
@@ -479,84 +266,49 @@ void PracticeWindow::PlayAction(const std::function<void(double)>& action) {
   if (before && !onPlay(before)) return;
   QWidget* const focus = QApplication::focusWidget();
   if (focus && onPlay(focus) && focus != this && focus->isVisible() && focus->isEnabled()) return;
-  for (QPushButton* card : CardButtons) {
-    if (card->isVisible() && card->isEnabled()) {
-      card->setFocus(Qt::OtherFocusReason);
-      return;
-    }
-  }
+  FocusPlay();
 }
 
-void PracticeWindow::DealNext() {
+void PracticeWindow::NewHand(const practice::Action& action) {
   PassChoices();
-  const bool dealt = session_->Deal(Now());
-  ShowState();
-  if (dealt) {
+  const practice::Outcome outcome = Act(action);
+  if (outcome.dealt) {
     AnswerEdit->clear();
     CardButtons[0]->setFocus();
-  } else if (session_->TargetRejected()) {
+  } else if (outcome.targetRejected) {
     TargetEdit->setFocus();
   }
 }
 
-void PracticeWindow::DealDaily() {
-  PassChoices();
-  if (session_->DealDaily(Now())) {
-    AnswerEdit->clear();
-    ShowState();
-    CardButtons[0]->setFocus();
-  }
-  ShowState();
-}
+void PracticeWindow::DealNext() { NewHand(practice::act::Deal{}); }
 
-void PracticeWindow::StartChallenge() {
-  PassChoices();
-  if (session_->StartChallenge(Now())) {
-    AnswerEdit->clear();
-    ShowState();
-    CardButtons[0]->setFocus();
-  }
-  ShowState();
-}
+void PracticeWindow::DealDaily() { NewHand(practice::act::DealDaily{}); }
 
-void PracticeWindow::PressCard(int slot) {
-  PlayAction([this, slot](double now) { session_->PressCard(slot, now); });
-}
+void PracticeWindow::StartChallenge() { NewHand(practice::act::StartChallenge{}); }
 
-void PracticeWindow::PressOperator(char op) {
-  PlayAction([this, op](double now) { session_->PressOperator(op, now); });
-}
+void PracticeWindow::PressCard(int slot) { PlayAction(practice::act::PressCard{slot}); }
 
-void PracticeWindow::Undo() {
-  PlayAction([this](double now) { session_->Undo(now); });
-}
+void PracticeWindow::PressOperator(char op) { PlayAction(practice::act::PressOperator{op}); }
 
-void PracticeWindow::Restart() {
-  PlayAction([this](double now) { session_->Restart(now); });
-}
+void PracticeWindow::Undo() { PlayAction(practice::act::Undo{}); }
+
+void PracticeWindow::Restart() { PlayAction(practice::act::Restart{}); }
 
 void PracticeWindow::Submit() {
-  const QByteArray answer = AnswerEdit->text().toUtf8();
-  session_->SubmitAnswer(answer.toStdString(), Now());
-  ShowState();
+  Act(practice::act::Submit{AnswerEdit->text().toUtf8().toStdString()});
+  // A right answer hands the keys back to the cards; a wrong one stays in
+  // the box to be mended.
+  if (session_->View(Now()).verdictKind == practice::VerdictKind::Right) FocusPlay();
 }
 
-void PracticeWindow::Hint() {
-  session_->Hint(Now());
-  ShowState();
-}
+void PracticeWindow::Hint() { Act(practice::act::Hint{}); }
 
-void PracticeWindow::ShowAnswer() {
-  session_->ShowAnswer(Now());
-  ShowState();
-}
+void PracticeWindow::ShowAnswer() { Act(practice::act::ShowAnswer{}); }
 
 void PracticeWindow::CopyDailyResult() {
-  Now();
-  if (const std::optional<std::string> line = session_->DailyResult()) {
-    QGuiApplication::clipboard()->setText(FromStd(*line));
+  if (const practice::Outcome outcome = Act(practice::act::CopyResult{}); outcome.copied) {
+    QGuiApplication::clipboard()->setText(FromStd(*outcome.copied));
   }
-  ShowState();
 }
 
 void PracticeWindow::ShowHelp() {
@@ -566,7 +318,8 @@ void PracticeWindow::ShowHelp() {
     help_->setWindowTitle(Text(texts::kPracticeHelpTitle));
     help_->setAccessibleName(Text(texts::kPracticeHelpTitle));
     auto* layout = new QVBoxLayout(help_);
-    QLabel* const text = NewLabel(help_, "HowToPlay", Text(texts::kPracticeHowToPlay));
+    auto* const text = new QLabel(Text(texts::kPracticeHowToPlay), help_);
+    text->setObjectName("HowToPlay");
     text->setWordWrap(true);
     text->setAccessibleName(Text(texts::kPracticeHelpTitle));
     text->setAccessibleDescription(text->text());
@@ -579,6 +332,7 @@ void PracticeWindow::ShowHelp() {
     close->setObjectName("HelpClose");
     close->setAccessibleName(Text(texts::kPracticeOk));
     connect(buttons, &QDialogButtonBox::accepted, help_, &QDialog::accept);
+    connect(help_, &QDialog::finished, this, [this] { FocusPlay(); });
     layout->addWidget(buttons);
   }
   help_->show();
@@ -627,7 +381,17 @@ void PracticeWindow::ShowState() {
     text += QLatin1Char('\n') + Text(texts::kPracticeEndAgain);
     ShowText(ChallengeEndLabel, text);
   }
-  ChallengeEndPanel->setVisible(ended);
+  if (ended != ChallengeEndPanel->isVisible()) {
+    // The panel takes room while it shows; the window goes back to the
+    // size it had before, so that it never stays larger for it.
+    if (ended) {
+      sizeBeforePanel_ = size();
+    } else if (sizeBeforePanel_.isValid()) {
+      // Once the layout has let the panel go (event()).
+      restoreSize_ = std::exchange(sizeBeforePanel_, QSize());
+    }
+    ChallengeEndPanel->setVisible(ended);
+  }
   ShowStore();
   if (view.challengeRunning || view.hasHand) {
     if (!ticker_->isActive()) ticker_->start();
@@ -643,13 +407,14 @@ void PracticeWindow::ShowCards(const practice::SessionView& view) {
     const std::string place = std::to_string(n + 1);
     // Covered while the clock stands: the cards are not studied for free.
     const QString text = view.covered ? QString() : FromStd(card.text);
-    button->setText(text);
+    if (button->text() != text) button->setText(text);
     // An empty place says no value, though a screen reader may still list it.
-    button->setAccessibleName(FromStd(view.hasHand && card.present && !view.covered
-                                          ? texts::Format(texts::kPracticeCardValue, {place, card.text})
-                                          : texts::Format(texts::kPracticeCardPlace, {place})));
+    SetName(button, FromStd(view.hasHand && card.present && !view.covered
+                                ? texts::Format(texts::kPracticeCardValue, {place, card.text})
+                                : texts::Format(texts::kPracticeCardPlace, {place})));
     button->SetChosen(card.chosen && !view.covered);
-    button->setEnabled(!view.closed && !view.covered);
+    // A finished hand looks finished: its cards take no more presses.
+    button->setEnabled(!view.ended && !view.covered);
     button->setVisible(card.present);
   }
   for (std::size_t n = 0; n < 4; ++n) {
@@ -658,6 +423,7 @@ void PracticeWindow::ShowCards(const practice::SessionView& view) {
   }
   UndoButton->setEnabled(view.canUndo && !view.covered);
   RestartButton->setEnabled(view.canRestart && !view.covered);
+  HintButton->setEnabled(!view.ended);
 }
 
 void PracticeWindow::ShowVerdict(const practice::SessionView& view) {
@@ -676,18 +442,25 @@ void PracticeWindow::ShowVerdict(const practice::SessionView& view) {
     if (!view.verdict.empty()) {
       QAccessibleEvent alert(VerdictLabel, QAccessible::Alert);
       QAccessible::updateAccessibility(&alert);
+      announcer_->Say(FromStd(view.verdict));
     }
+  }
+  // A new hint is said too: the newest line.
+  if (view.notesSerial != notesSerial_) {
+    notesSerial_ = view.notesSerial;
+    if (!view.notes.empty() && !view.notesAreAnswers) announcer_->Say(FromStd(view.notes.back()));
   }
 }
 
 void PracticeWindow::ShowStore() {
-  const QString said = store_.Said();
+  const QString said = store_.LastProblem() || startNotice_.isEmpty() ? store_.Said() : startNotice_;
   if (StoreLabel->text() != said) {
     ShowText(StoreLabel, said);
     StoreLabel->setVisible(!said.isEmpty());
     if (store_.LastProblem()) {
       QAccessibleEvent alert(StoreLabel, QAccessible::Alert);
       QAccessible::updateAccessibility(&alert);
+      announcer_->Say(said);
     }
   }
 }
@@ -698,11 +471,13 @@ void PracticeWindow::PauseOrResume() {
   const bool away = !isVisible() || isMinimized();
   if (away == session_->Paused()) return;
   if (away) {
-    session_->Pause(Now());
+    Act(practice::act::Pause{});
   } else {
-    session_->Resume(Now());
+    Act(practice::act::Resume{});
+    // Back from the taskbar: the keys play the cards, whatever box had
+    // the focus when the window went.
+    FocusPlay();
   }
-  ShowState();
 }
 
 void PracticeWindow::hideEvent(QHideEvent* event) {
@@ -721,23 +496,21 @@ void PracticeWindow::changeEvent(QEvent* event) {
 }
 
 void PracticeWindow::keyPressEvent(QKeyEvent* event) {
-  // Keys that reach the window: no box or list took them.
-  const QString text = event->text();
-  if (event->key() == Qt::Key_Backspace) {
-    Undo();
-    return;
-  }
-  if (text.size() == 1) {
-    const QChar c = text.front();
-    if (c >= QLatin1Char('1') && c <= QLatin1Char('4')) {
-      PressCard(c.unicode() - '1');
+  // Keys that reach the window: no box or list took them. The game's
+  // table names them as a browser does: Backspace by name, the others by
+  // the character they type.
+  const QByteArray name = event->key() == Qt::Key_Backspace ? QByteArray("Backspace") : event->text().toUtf8();
+  if (const practice::KeyBinding* key = practice::FindKey(std::string_view(name.data(), static_cast<std::size_t>(name.size())))) {
+    if (key->kind == practice::ActionKind::PressCard) {
+      PressCard(key->slot);
       return;
     }
-    const QString operatorKeys = QStringLiteral("+-*/×÷−");
-    const qsizetype index = operatorKeys.indexOf(c);
-    if (index >= 0) {
-      const char ops[] = {'+', '-', '*', '/', '*', '/', '-'};
-      PressOperator(ops[index]);
+    if (key->kind == practice::ActionKind::PressOperator) {
+      PressOperator(key->op);
+      return;
+    }
+    if (key->kind == practice::ActionKind::Undo) {
+      Undo();
       return;
     }
   }
@@ -745,12 +518,11 @@ void PracticeWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void PracticeWindow::closeEvent(QCloseEvent* event) {
-  // Closing the window leaves the hand in play like any other route, and
-  // ends a challenge without a score.
+  // A hand in play is kept for the next start, the streak untouched; a
+  // challenge ends without a score.
   PassChoices();
   store_.BeginClose();
-  session_->Leave(Now());
-  ShowState();
+  Act(practice::act::Close{});
   // What could not be written waits beside the file for the next start;
   // the user hears where, or that it could not be kept.
   switch (store_.Close()) {
@@ -779,6 +551,7 @@ PracticeWindow* OpenPracticeWindow() {
   gPractice->activateWindow();
   if (first && !gPractice->Store().Problem().isEmpty()) {
     ShowMessage(gPractice->Store().Problem(), Text(texts::kPracticeOk));
+    gPractice->FocusPlay();
   }
   return gPractice;
 }

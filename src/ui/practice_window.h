@@ -18,7 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "announcer.h"
 #include "play_button.h"
+#include "practice_layout.h"
 #include "practice_file_store.h"
 #include "practice_stats.h"
 #include "tavimo/practice/session.h"
@@ -36,38 +38,8 @@ namespace tavimo::ui {
 
 // The window shows a practice::Session and forwards the player's input to
 // it; the game's rules are the session's.
-class PracticeWindow : public QWidget {
+class PracticeWindow : public QWidget, public PracticeWidgets {
  public:
-  QComboBox* LevelBox;
-  QComboBox* RangeBox;
-  QLineEdit* TargetEdit;
-  QComboBox* ChallengeBox;  // its length: 1, 3 or 5 minutes
-  QLabel* HandLabel;
-  std::array<PlayButton*, 4> CardButtons;
-  std::array<PlayButton*, 4> OperatorButtons;  // + - * /
-  QPushButton* UndoButton;
-  QPushButton* RestartButton;
-  QLabel* ExpressionLabel;  // what the presses built so far
-  QLineEdit* AnswerEdit;
-  QPushButton* SubmitButton;
-  QLabel* VerdictLabel;
-  QLabel* TimeLabel;
-  QPushButton* NextButton;
-  QPushButton* HintButton;
-  QPushButton* AnswerButton;
-  QPushButton* DailyButton;
-  QPushButton* CopyButton;
-  QPushButton* ChallengeButton;
-  QPushButton* HelpButton;
-  QLabel* ChallengeLabel;  // the running challenge, or the best scores of the chosen one
-  QFrame* ChallengeEndPanel;
-  QLabel* ChallengeEndLabel;
-  QPlainTextEdit* NotesMemo;
-  QLabel* StatsLabel;
-  QLabel* MeansLabel;
-  QLabel* DailyLabel;
-  QLabel* StoreLabel;
-
   // Reads the statistics and the choices from `store`'s file.
   explicit PracticeWindow(PracticeStore store = PracticeStore());
   ~PracticeWindow() override;
@@ -88,6 +60,9 @@ class PracticeWindow : public QWidget {
   // F1: how to play.
   void ShowHelp();
   QDialog* HelpDialog() const { return help_; }
+  // The keys to the cards: the first that takes a press, else the window
+  // itself; after a deal, a restore, a dialog or a right answer.
+  void FocusPlay();
   const practice::Challenge* CurrentChallenge() const { return session_->CurrentChallenge(); }
   // Moves the challenge's clock on, for tests that do not wait minutes.
   void AdvanceChallengeClock(qint64 ms);
@@ -97,7 +72,7 @@ class PracticeWindow : public QWidget {
   // The hand on the table, if any.
   const practice::Hand* CurrentHand() const { return session_->CurrentHand(); }
   const practice::CardPlay* Play() const { return session_->Play(); }
-  const practice::Statistics& Statistics() const { return session_->CurrentStatistics(); }
+  practice::Statistics Statistics() const { return session_->CurrentStatistics(); }
   const PracticeStore& Store() const { return store_.File(); }
   const practice::Session& Session() const { return *session_; }
   // The local date the day's hand is dealt for; tests set it.
@@ -113,12 +88,17 @@ class PracticeWindow : public QWidget {
   void hideEvent(QHideEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Seconds on the window's steady clock, for the session; sets the date.
   double Now();
+  // Runs an action and shows what it left.
+  practice::Outcome Act(const practice::Action& action);
   // Runs a card-play action and keeps the keys on the cards.
-  void PlayAction(const std::function<void(double)>& action);
+  void PlayAction(const practice::Action& action);
+  // A deal, the day's hand or a challenge: the focus goes to the cards.
+  void NewHand(const practice::Action& action);
   // The choices of the boxes, for the session.
   void PassChoices();
   void ShowState();
@@ -136,9 +116,14 @@ class PracticeWindow : public QWidget {
   qint64 shiftMs_ = 0;
   QTimer* ticker_;
   QDialog* help_ = nullptr;
+  Announcer* announcer_ = nullptr;
+  std::uint64_t notesSerial_ = 0;
+  QSize startSize_;        // the fonts that grow are their own size at this size
+  QSize sizeBeforePanel_;  // the size before the challenge's end panel showed
+  QSize restoreSize_;      // to go back to once the panel has gone
+  std::vector<std::pair<QWidget*, int>> growing_;  // and its pixel size at the start
+  QString startNotice_;  // what the start found in the file (journals taken in)
   std::uint64_t verdictSerial_ = 0;
-  int cardHeight_ = 0;
-  std::vector<std::pair<QPushButton*, int>> buttonHeights_;  // and the least height of each
 };
 
 // The one practice window: created on the first call, then shown, raised

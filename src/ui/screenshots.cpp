@@ -54,7 +54,8 @@ bool SaveScreen(const QRect& area, const QString& path) {
 // The practice window's states a player meets, each to its own file:
 // practice-miss.png (a miss named with its exact value), -hints.png (three
 // hints), -answers.png, -paused.png (minimised: the cards covered),
-// -challenge-end.png, -help.png and -wide.png (a window twice as large).
+// -challenge-end.png, -help.png, -wide.png (a window twice as large) and
+// -small.png (as small as it goes).
 bool SavePracticeStates(tavimo::ui::PracticeWindow& practice, const QDir& out) {
   bool ok = true;
   const auto press = [&](const char* keys) {
@@ -97,6 +98,10 @@ bool SavePracticeStates(tavimo::ui::PracticeWindow& practice, const QDir& out) {
   practice.DealDaily();
   press("1+");
   ok = Save(practice, out.filePath("practice-wide.png")) && ok;
+  practice.resize(practice.minimumSize());
+  Settle();
+  practice.resize(practice.minimumSize());
+  ok = Save(practice, out.filePath("practice-small.png")) && ok;
   practice.resize(size);
   return ok;
 }

@@ -71,6 +71,24 @@ std::string PackEntries(const SettingsMap& entries) {
   return text;
 }
 
+// The page's names of the actions.
+std::optional<practice::ActionKind> ActionNamed(std::string_view name) {
+  using practice::ActionKind;
+  static constexpr std::pair<std::string_view, ActionKind> kNames[] = {
+      {"deal", ActionKind::Deal},         {"daily", ActionKind::DealDaily},
+      {"card", ActionKind::PressCard},    {"operator", ActionKind::PressOperator},
+      {"undo", ActionKind::Undo},         {"restart", ActionKind::Restart},
+      {"submit", ActionKind::Submit},     {"hint", ActionKind::Hint},
+      {"answer", ActionKind::ShowAnswer}, {"challenge", ActionKind::StartChallenge},
+      {"tick", ActionKind::Tick},         {"pause", ActionKind::Pause},
+      {"resume", ActionKind::Resume},     {"leave", ActionKind::Leave},
+      {"close", ActionKind::Close},       {"target", ActionKind::EditTarget}};
+  for (const auto& [text, kind] : kNames) {
+    if (text == name) return kind;
+  }
+  return std::nullopt;
+}
+
 std::string_view KindName(practice::VerdictKind kind) {
   switch (kind) {
     case practice::VerdictKind::Right: return "right";
@@ -155,10 +173,11 @@ EMSCRIPTEN_KEEPALIVE void tavimo_practice_today(int year, int month, int day) {
 }
 
 EMSCRIPTEN_KEEPALIVE void tavimo_practice_choose(int level, int range, const char* target, int challengeLength) {
-  tavimo::web::gSession->Choose({.level = level,
-                                 .range = static_cast<tavimo::practice::CardRange>(range),
-                                 .target = target,
-                                 .challengeLength = challengeLength});
+  tavimo::web::gSession->Act(tavimo::practice::act::Choose{{.level = level,
+                                                             .range = static_cast<tavimo::practice::CardRange>(range),
+                                                             .target = target,
+                                                             .challengeLength = challengeLength}},
+                             0);
 }
 
 // The player's actions, by name; `slot` for a card, `text` for an
@@ -166,24 +185,19 @@ EMSCRIPTEN_KEEPALIVE void tavimo_practice_choose(int level, int range, const cha
 // (a deal dealt, a challenge started or ended), 0 otherwise.
 EMSCRIPTEN_KEEPALIVE int tavimo_practice_act(const char* action, int slot, const char* text, double now) {
   using namespace tavimo::web;
-  auto& session = *gSession;
-  const std::string_view name(action);
-  if (name == "deal") return session.Deal(now) ? 1 : 0;
-  if (name == "daily") return session.DealDaily(now) ? 1 : 0;
-  if (name == "card") session.PressCard(slot, now);
-  else if (name == "operator") session.PressOperator(text[0], now);
-  else if (name == "undo") session.Undo(now);
-  else if (name == "restart") session.Restart(now);
-  else if (name == "submit") session.SubmitAnswer(text, now);
-  else if (name == "hint") session.Hint(now);
-  else if (name == "answer") session.ShowAnswer(now);
-  else if (name == "challenge") return session.StartChallenge(now) ? 1 : 0;
-  else if (name == "tick") return session.Tick(now) ? 1 : 0;
-  else if (name == "pause") session.Pause(now);
-  else if (name == "resume") session.Resume(now);
-  else if (name == "leave") session.Leave(now);
-  else if (name == "target") session.TargetEdited(text);
-  return 0;
+  using tavimo::practice::ActionKind;
+  const std::optional<ActionKind> kind = ActionNamed(action);
+  if (!kind) return 0;
+  const std::optional<tavimo::practice::Action> made = tavimo::practice::MakeAction(*kind, slot, text);
+  if (!made) return 0;
+  const tavimo::practice::Outcome outcome = gSession->Act(*made, now);
+  switch (*kind) {
+    case ActionKind::Deal:
+    case ActionKind::DealDaily: return outcome.dealt ? 1 : 0;
+    case ActionKind::StartChallenge: return outcome.challengeStarted ? 1 : 0;
+    case ActionKind::Tick: return outcome.challengeEnded ? 1 : 0;
+    default: return 0;
+  }
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tavimo_practice_view(double now) {
@@ -237,10 +251,11 @@ EMSCRIPTEN_KEEPALIVE const char* tavimo_practice_check_entries(const char* entri
   return Reply(reply.Close());
 }
 
-// The line to share for today's hand, or "" before it was dealt.
+// The line to share for today's hand, or "" before it was dealt; the
+// verdict says which.
 EMSCRIPTEN_KEEPALIVE const char* tavimo_practice_daily_result() {
   using namespace tavimo::web;
-  return Reply(gSession->DailyResult().value_or(std::string()));
+  return Reply(gSession->Act(tavimo::practice::act::CopyResult{}, 0).copied.value_or(std::string()));
 }
 
 }  // extern "C"

@@ -8,8 +8,9 @@ the boxes beside their label are labelled by it; then opens the calculator
 through its button's action and checks its boxes too. Then starts the
 practice window alone (tavimo --practice, with a scratch settings folder),
 checks its cards, operators and labels, plays the day's hand by the
-buttons' actions and checks that the verdict and the statistics reach the
-screen reader as the labels' descriptions.
+buttons' actions, checks that the chosen card and operator are checked and
+that the verdict and the statistics reach the screen reader as the labels'
+descriptions, the verdict also as the window's alert.
 
 Run on a display with a window manager; without a D-Bus session bus it
 starts one with dbus-run-session:
@@ -170,17 +171,30 @@ def check_practice(program):
             button.queryAction().doAction(0)
             time.sleep(0.2)
 
+        def checked(prefix):
+            button = next(n for n in nodes(win) if n.getRoleName() == "push button" and n.name.startswith(prefix))
+            return button.getState().contains(pyatspi.STATE_CHECKED)
+
         press("今日一题")
         # Cards 1 and 2 into place 2, then 2 and 3 into 3, then 3 and 4.
         for first, second in (("牌1: ", "牌2: "), ("牌2: ", "牌3: "), ("牌3: ", "牌4: ")):
             press(first)
+            # The chosen card and operator are checked, the others not.
+            if not checked(first) or checked(second):
+                failures.append(f"practice window: {first!r} chosen is not the one checked")
             press("加")
+            if not checked("加"):
+                failures.append("practice window: the chosen operator is not checked")
             press(second)
         verdict = next(n for n in nodes(win) if n.getRoleName() == "label" and n.name == "结果")
         said = wait_for(lambda: verdict.description or None, "verdict")
         # Right, or what the presses built and its value: "((9+10)+1)+12 等于 32，不是 24。"
         if not (said.startswith("正确") or " 等于 " in said):
             failures.append(f"practice window: the verdict reads {said!r}")
+        # Said by the window's alert, which a screen reader speaks as it comes.
+        alert = next((n for n in nodes(win) if n.getRoleName() == "alert"), None)
+        if alert is None or alert.name != said:
+            failures.append(f"practice window: the alert says {alert.name if alert else None!r}, not {said!r}")
         stats = next(n for n in nodes(win) if n.getRoleName() == "label" and n.name == "统计")
         if not stats.description.startswith("已解 "):
             failures.append(f"practice window: the statistics read {stats.description!r}")

@@ -127,9 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "“8”和“3”之间少了运算符。"},
         AnswerCase{"OperatorMissingLater", k3388, "24", '.', "8*3-3 8", AnswerKind::MissingOperator,
                    "“3”和“8”之间少了运算符。"},
-        AnswerCase{"OpenBracket", k3388, "24", '.', "8/(3-8/3", AnswerKind::Malformed, nullptr},
-        AnswerCase{"DanglingOperator", k3388, "24", '.', "8/(3-8/3)*", AnswerKind::Malformed,
-                   nullptr},
+        // Not yet written out: said so before the cards it has not used yet.
+        AnswerCase{"OpenBracket", k3388, "24", '.', "8/(3-8/3", AnswerKind::Unfinished,
+                   "算式还没写完：运算符后面缺一个数，或者括号没有闭合。"},
+        AnswerCase{"DanglingOperator", k3388, "24", '.', "8/(3-8/3)*", AnswerKind::Unfinished,
+                   "算式还没写完：运算符后面缺一个数，或者括号没有闭合。"},
+        AnswerCase{"UnfinishedBeforeAMissingCard", k3388, "24", '.', "(8-3)*", AnswerKind::Unfinished, nullptr},
+        AnswerCase{"ABracketClosedTwice", k3388, "24", '.', "8/(3-8/3))", AnswerKind::Malformed, nullptr},
         AnswerCase{"DivisionByZero", k3388, "24", '.', "8/(3-3)*8", AnswerKind::ArithmeticFailed,
                    "算式里有除以0。"},
         // A wrong value says what it is.

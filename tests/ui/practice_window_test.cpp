@@ -35,7 +35,7 @@ namespace practice = tavimo::practice;
 
 namespace {
 
-// How the verdict of a solve opens: "正确！用时 ".
+// How the verdict of a solve opens: "正确！".
 QString SolvedOpening() {
   return Text(texts::kPracticeSolvedIn.substr(0, texts::kPracticeSolvedIn.find("{1}")));
 }
@@ -399,7 +399,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     // The time shows the verdict's figure.
     const QString verdict = window_->VerdictLabel->text();
     const QString seconds = window_->TimeLabel->text().section(QLatin1Char(' '), 1, 1);
-    QVERIFY2(verdict.contains(SolvedOpening() + seconds + QLatin1Char(' ')),
+    QVERIFY2(verdict.contains(QStringLiteral("用时 ") + seconds + QLatin1Char(' ')),
              qPrintable(verdict + QStringLiteral(" / ") + window_->TimeLabel->text()));
     // Keys typed into the answer box stay there.
     Answer(QStringLiteral("1"));
@@ -486,27 +486,35 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QCOMPARE(window_->DailyLabel->text(), QStringLiteral("今日一题连续解出 0 天"));
   }
 
-  void closingLeavesTheHandInPlay() {
+  // Closing keeps the hand in play for the next start: its cards, and the
+  // streak untouched.
+  void closingKeepsTheHandInPlay() {
     tavimo::ui::ShowMainWindow();
     Open();
     Key(Qt::Key_F2);
     Answer(RightAnswer(*window_));
     Key(Qt::Key_F2);
+    const std::array<std::string, 4> cards = window_->CurrentHand()->cards;
     window_->close();
     Reopen();
     QCOMPARE(window_->Statistics().solved, 1);
-    QCOMPARE(window_->Statistics().currentStreak, 0);
-    QCOMPARE(window_->Statistics().skipped, 1);
-    QCOMPARE(window_->Statistics().SuccessPercent(), 50);
+    QCOMPARE(window_->Statistics().currentStreak, 1);
+    QCOMPARE(window_->Statistics().skipped, 0);
+    QVERIFY(window_->CurrentHand());
+    QVERIFY(window_->CurrentHand()->cards == cards);
+    QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPracticeResumed));
+    Answer(RightAnswer(*window_));
+    QCOMPARE(window_->Statistics().solved, 2);
+    QCOMPARE(window_->Statistics().currentStreak, 2);
     // A hand solved after a hint: with help, outside the streak and the mean.
     Key(Qt::Key_F2);
     Key(Qt::Key_F3);
     Answer(RightAnswer(*window_));
     QCOMPARE(window_->Statistics().solvedWithHelp, 1);
-    QCOMPARE(window_->Statistics().solved, 1);
+    QCOMPARE(window_->Statistics().solved, 2);
     int meanCount = 0;
     for (const auto& level : window_->Statistics().levels) meanCount += static_cast<int>(level.solved);
-    QCOMPARE(meanCount, 1);
+    QCOMPARE(meanCount, 2);
   }
 
   // Two windows on one file, as two copies of the program would have: the
@@ -601,7 +609,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
       window.AnswerEdit->setText(RightAnswer(window));
       window.Submit();
       QVERIFY(window.StoreLabel->text().startsWith(Text(texts::kPracticeSettingsLocked)));
-      window.DealNext();  // left in play when the window closes
+      window.DealNext();  // kept for the next start when the window closes
       window.close();
       QCOMPARE(recorders_.messages.size(), 1);
       QVERIFY2(recorders_.messages[0].startsWith(Text(texts::kPracticeCloseJournaled)),
@@ -610,7 +618,8 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     }
     Reopen();
     QCOMPARE(window_->Statistics().solved, 2);
-    QCOMPARE(window_->Statistics().skipped, 1);
+    QCOMPARE(window_->Statistics().skipped, 0);
+    QVERIFY(window_->CurrentHand());  // the kept hand came through the journal
     QCOMPARE(window_->StoreLabel->text(), Text(texts::kPracticeJournalApplied));
     Reopen();
     QCOMPARE(window_->Statistics().solved, 2);
@@ -681,6 +690,12 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QTest::addColumn<QString>("styleSheet");
     QTest::newRow("plain") << QString();
     QTest::newRow("20pt") << QStringLiteral("* { font-size: 20pt; }");
+    // A dark sheet that pads the boxes and the buttons.
+    QTest::newRow("dark padded") << QStringLiteral(
+        "QWidget { background-color: #19232D; color: #DFE1E2; }"
+        "QComboBox { border: 1px solid #455364; padding: 2px 18px 2px 18px; min-height: 1.5em; }"
+        "QComboBox::drop-down { width: 28px; }"
+        "QPushButton { background-color: #455364; border: 1px solid #455364; padding: 4px 22px; }");
   }
 
   void nothingIsCut() {
@@ -699,7 +714,8 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
       int height = need.height();
       if (const auto* label = qobject_cast<QLabel*>(child); label && label->wordWrap()) {
         height = label->heightForWidth(label->width());
-      } else if (qobject_cast<QPushButton*>(child) || qobject_cast<QLabel*>(child)) {
+      } else if (qobject_cast<QPushButton*>(child) || qobject_cast<QLabel*>(child) ||
+                 qobject_cast<QComboBox*>(child)) {
         QVERIFY2(child->width() >= child->sizeHint().width(), qPrintable(child->objectName()));
         height = child->sizeHint().height();
       }
@@ -770,7 +786,8 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QVERIFY(window_->isVisible() && window_->CurrentHand());
     window_->close();
     QCOMPARE(recorders_.quits, 1);
-    QCOMPARE(window_->Statistics().skipped, 1);
+    QCOMPARE(window_->Statistics().skipped, 0);
+    QVERIFY(!window_->Store().Entries().at("hand/cards").empty());
   }
 
   // The keys keep playing the cards after 重来, the last 撤销 and a merge,
@@ -1012,6 +1029,174 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     Open();
     window_->close();
     QCOMPARE(recorders_.quits, 1);
+  }
+
+  // A finished hand looks finished: nothing on the table takes a press,
+  // the verdict stays, F2 deals the next one.
+  void aFinishedHandLooksFinished_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("solved by presses") << QStringLiteral("presses");
+    QTest::newRow("answer shown") << QStringLiteral("F4");
+  }
+
+  void aFinishedHandLooksFinished() {
+    QFETCH(QString, ending);
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    if (ending == QLatin1String("F4")) {
+      Press("4-");
+      Key(Qt::Key_F4);
+    } else {
+      Press("4-31/23*2");
+    }
+    const QString verdict = window_->VerdictLabel->text();
+    QVERIFY(!verdict.isEmpty());
+    for (QPushButton* button : window_->CardButtons) QVERIFY(!button->isEnabled());
+    for (QPushButton* button : window_->OperatorButtons) QVERIFY(!button->isEnabled());
+    QVERIFY(!window_->UndoButton->isEnabled());
+    QVERIFY(!window_->RestartButton->isEnabled());
+    QVERIFY(!window_->HintButton->isEnabled());
+    const QString notes = window_->NotesMemo->toPlainText();
+    Press("<");
+    Key(Qt::Key_F3);
+    window_->Undo();
+    QCOMPARE(window_->VerdictLabel->text(), verdict);
+    QCOMPARE(window_->NotesMemo->toPlainText(), notes);
+    Key(Qt::Key_F2);
+    QVERIFY(window_->CardButtons[0]->isEnabled());
+    QVERIFY(window_->HintButton->isEnabled());
+  }
+
+  // After a restore, the help, the end of a challenge or a right typed
+  // answer, the next keys do not land in the typed box.
+  void theFocusComesBackToTheCards_data() {
+    QTest::addColumn<QString>("after");
+    QTest::newRow("restore") << QStringLiteral("restore");
+    QTest::newRow("help") << QStringLiteral("help");
+    QTest::newRow("challenge end") << QStringLiteral("challenge");
+    QTest::newRow("typed answer") << QStringLiteral("typed");
+  }
+
+  void theFocusComesBackToTheCards() {
+    QFETCH(QString, after);
+    OpenOnDay();
+    if (after == QLatin1String("challenge")) {
+      Key(Qt::Key_F6);
+    } else {
+      Key(Qt::Key_F5);
+    }
+    window_->AnswerEdit->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window_->AnswerEdit));
+    if (after == QLatin1String("restore")) {
+      window_->showMinimized();
+      QTRY_VERIFY(window_->Session().Paused());
+      window_->showNormal();
+      QTRY_VERIFY(!window_->Session().Paused());
+    } else if (after == QLatin1String("help")) {
+      window_->ShowHelp();
+      window_->HelpDialog()->accept();
+      QVERIFY(QTest::qWaitForWindowActive(window_));
+    } else if (after == QLatin1String("challenge")) {
+      window_->AdvanceChallengeClock(61'000);
+      window_->Submit();
+      QVERIFY(window_->ChallengeEndPanel->isVisible());
+    } else {
+      QTest::keyClicks(window_->AnswerEdit, QStringLiteral("(9-1)*(12/4)"));
+      QTest::keyClick(window_->AnswerEdit, Qt::Key_Return);
+      QVERIFY(window_->VerdictLabel->text().startsWith(SolvedOpening()));
+    }
+    QTRY_VERIFY(QApplication::focusWidget() != window_->AnswerEdit);
+    if (after == QLatin1String("restore") || after == QLatin1String("help")) {
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window_->CardButtons[0]));
+    }
+  }
+
+  // What the presses built stays in sight between steps, and 撤销 brings
+  // back the previous step's.
+  void theBuiltExpressionStaysInSight() {
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    Press("4-3");
+    QCOMPARE(window_->ExpressionLabel->text(), QStringLiteral("(9-1)"));
+    Press("1/2");
+    QCOMPARE(window_->ExpressionLabel->text(), QStringLiteral("(12÷4)"));
+    Press("<");
+    QCOMPARE(window_->ExpressionLabel->text(), QStringLiteral("(9-1)"));
+  }
+
+  // The end panel of a challenge takes room while it shows, then gives it
+  // back.
+  void theEndPanelLeavesTheWindowAsItWas() {
+    OpenOnDay();
+    const QSize before = window_->size();
+    Key(Qt::Key_F6);
+    window_->AdvanceChallengeClock(61'000);
+    window_->Submit();
+    QVERIFY(window_->ChallengeEndPanel->isVisible());
+    QTest::qWait(0);
+    Key(Qt::Key_F2);
+    QVERIFY(!window_->ChallengeEndPanel->isVisible());
+    QTest::qWait(0);
+    QTRY_COMPARE(window_->size(), before.expandedTo(window_->minimumSize()));
+    QVERIFY2(window_->height() < before.height() + 8, qPrintable(QStringLiteral("%1 %2 %3").arg(before.height()).arg(window_->height()).arg(window_->minimumHeight())));
+  }
+
+  // The hints and the statistics grow with the window, as the cards do.
+  void theNotesGrowWithTheWindow() {
+    OpenOnDay();
+    const int notes = QFontInfo(window_->NotesMemo->font()).pixelSize();
+    const int stats = QFontInfo(window_->StatsLabel->font()).pixelSize();
+    window_->resize(window_->size() * 2);
+    QTest::qWait(0);
+    QVERIFY2(QFontInfo(window_->NotesMemo->font()).pixelSize() > notes,
+             qPrintable(QString::number(QFontInfo(window_->NotesMemo->font()).pixelSize())));
+    QVERIFY(QFontInfo(window_->StatsLabel->font()).pixelSize() > stats);
+    window_->resize(window_->minimumSize());
+    QTest::qWait(0);
+    QCOMPARE(QFontInfo(window_->NotesMemo->font()).pixelSize(), notes);
+  }
+
+  // A screen reader: the chosen card is checked; a verdict and a hint are
+  // said by the window's alert; nothing changes name or description while
+  // the clock alone runs.
+  void aScreenReaderHearsWhatChanges() {
+    static QList<QPair<QObject*, QAccessible::Event>>* recorded = nullptr;
+    QList<QPair<QObject*, QAccessible::Event>> events;
+    recorded = &events;
+    QAccessible::installUpdateHandler(
+        [](QAccessibleEvent* event) { recorded->append({event->object(), event->type()}); });
+    QAccessible::setActive(true);
+    OpenOnDay();
+    Key(Qt::Key_F5);
+    Press("1");
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(window_->CardButtons[0]);
+    QVERIFY(card->state().checkable);
+    QVERIFY(card->state().checked);
+    QVERIFY(!QAccessible::queryAccessibleInterface(window_->CardButtons[1])->state().checked);
+    QCOMPARE(card->role(), QAccessible::Button);
+    QVERIFY(card->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    Press("+");
+    QVERIFY(QAccessible::queryAccessibleInterface(window_->OperatorButtons[0])->state().checked);
+    QWidget* const alert = window_->findChild<QWidget*>(QStringLiteral("Announcer"));
+    QVERIFY(alert);
+    QAccessibleInterface* said = QAccessible::queryAccessibleInterface(alert);
+    QCOMPARE(said->role(), QAccessible::AlertMessage);
+    Press("22+33+4");
+    QCOMPARE(said->text(QAccessible::Name), window_->VerdictLabel->text());
+    Key(Qt::Key_F3);
+    QVERIFY(said->text(QAccessible::Name).startsWith(QStringLiteral("第1步")));
+    // The clock alone: two seconds of ticks set no name or description.
+    events.clear();
+    QTest::qWait(1100);
+    int changes = 0;
+    for (const auto& [object, type] : events) {
+      if (type == QAccessible::NameChanged || type == QAccessible::DescriptionChanged) {
+        if (object != window_->TimeLabel) ++changes;
+      }
+    }
+    QCOMPARE(changes, 0);
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::setActive(false);
   }
 };
 

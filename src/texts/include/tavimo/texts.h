@@ -529,10 +529,14 @@ inline constexpr std::string_view kPracticeHandLine = "级别：{1}    目标 {2
 inline constexpr std::string_view kPracticeDailyHandTitle = "今日一题 {1}    ";
 inline constexpr std::string_view kPracticeTimeShown = "用时 {1} 秒";
 inline constexpr std::string_view kPracticeDaysInARow = "今日一题连续解出 {1} 天";
-inline constexpr std::string_view kPracticeSolvedIn = "正确！用时 {1} 秒。按 F2 发下一手。";
-inline constexpr std::string_view kPracticeSolvedNotCounted = "正确！用时 {1} 秒。按 F2 发下一手。（不计入统计）";
+// {1} is the expression that solved the hand with its value: "(9+3)×(8-6) = 24".
+inline constexpr std::string_view kPracticeSolvedIn = "正确！{1}，用时 {2} 秒。按 F2 发下一手。";
+inline constexpr std::string_view kPracticeSolvedNotCounted = "正确！{1}，用时 {2} 秒。按 F2 发下一手。（不计入统计）";
 inline constexpr std::string_view kPracticeSolvedAfterHint =
-    "正确！用时 {1} 秒。看过提示，这手不计入连对。按 F2 发下一手。";
+    "正确！{1}，用时 {2} 秒。看过提示，这手不计入连对。按 F2 发下一手。";
+inline constexpr std::string_view kPracticeAnswerShown = "看了答案，这手没有解出。按 F2 发下一手。";
+// A hand in play when the window closed, back at the next start.
+inline constexpr std::string_view kPracticeResumed = "接着上次没打完的这手牌。";
 inline constexpr std::string_view kPracticeSolvedAgain = "{1}这手牌已经结束了，按 F2 发下一手。";
 // Leaving a hand in play while a streak runs: the same key again leaves it.
 inline constexpr std::string_view kPracticeLeaveStreak = "再按一次跳过，连对 {1} 将中断";
@@ -604,6 +608,8 @@ inline constexpr std::string_view kCheckTooDeep = "括号嵌套太深。";
 // A typed answer's value that misses: "算式等于 26，不是 24。"
 inline constexpr std::string_view kCheckValue = "算式等于 {1}，不是 {2}。";
 inline constexpr std::string_view kCheckRight = "正确！";
+// An operator with nothing after it, or a bracket left open: "(10-5)*".
+inline constexpr std::string_view kCheckUnfinished = "算式还没写完：运算符后面缺一个数，或者括号没有闭合。";
 
 // The browser's pages: what the windows have no text for.
 // ----------------------------------------------------------------------

@@ -21,6 +21,7 @@ enum class AnswerKind {
   CardTwice,         // a card used more often than the hand holds it
   CardMissing,       // a card not used
   MissingOperator,   // two numbers with nothing between them ("8 3")
+  Unfinished,        // an operator at the end, or a bracket left open ("(10-5)*")
   Malformed,         // the evaluator found no complete expression (brackets, operators)
   ArithmeticFailed,  // division by zero, overflow, brackets nested too deep
   WrongValue,        // a value other than the target

@@ -76,6 +76,8 @@ class CardPlay {
   bool AtStart() const { return history_.empty(); }
   // The steps taken, each "8/3=8/3"-style: "a op b=result".
   const std::vector<std::string>& Steps() const { return steps_; }
+  // The place of the card the last step made; nothing at the start.
+  std::optional<int> LastMade() const { return lastMade_; }
 
   // Slots are 0..3. A card, an operator, a card: the result takes the
   // second card's place and the first one's place is empty.
@@ -96,6 +98,7 @@ class CardPlay {
   struct Snapshot {
     std::array<Card, 4> cards;
     std::vector<std::string> steps;
+    std::optional<int> lastMade;
   };
 
   Hand hand_;
@@ -105,6 +108,7 @@ class CardPlay {
   std::vector<Snapshot> history_;
   std::optional<int> picked_;
   std::optional<char> operator_;
+  std::optional<int> lastMade_;
 };
 
 }  // namespace tavimo::practice

@@ -3,16 +3,19 @@
 
 // One player's game of 24点练习, whatever shows it: the hand in play and
 // its card play, the round and its clock, hints and the answer, the day's
-// counted attempt, the timed challenge and its end. A front end forwards
-// the player's actions, each with the time it happened (seconds on any
-// steady clock), and shows View(); the session keeps what outlasts it
-// through a SessionStore. Texts are UTF-8, as the player reads them.
+// counted attempt, the timed challenge and its end. A front end turns the
+// player's input into an Action, passes it to Act with the time it
+// happened (seconds on any steady clock), and shows View(); the session
+// keeps what outlasts it through a SessionStore. Texts are UTF-8, as the
+// player reads them.
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "tavimo/practice/card_play.h"
@@ -47,7 +50,8 @@ struct ChallengeEnd {
 
 struct SessionView {
   bool hasHand = false;
-  bool playable = false;   // the hand can be played by pressing
+  bool playable = false;   // the hand can be played by pressing: it is on and not over
+  bool ended = false;      // the hand is over (solved, answer shown, challenge ended): F2 deals
   bool covered = false;    // paused: the cards are hidden
   bool closed = false;     // the hand is over and takes no more presses (a challenge ended)
   std::string handLine;    // "级别：一般    目标 24", after the day's or challenge's title
@@ -55,14 +59,19 @@ struct SessionView {
   std::optional<char> chosenOperator;  // + - * /
   bool canUndo = false;
   bool canRestart = false;
+  bool canHint = false;    // a hint may be asked for: a hand in play outside a challenge
   // What the presses built so far: "(12−4)×" with the chosen card and
-  // operator; empty at the start of a hand.
+  // operator, else the card the last step made ("(12−4)"), else the
+  // expression that finished the hand; empty at the start of a hand.
   std::string expression;
   std::string verdict;
   VerdictKind verdictKind = VerdictKind::None;
   // Grows each time a verdict is given, even the same text again: a front
-  // end announces it to a screen reader then.
+  // end announces it to a screen reader then. A cleared verdict is an
+  // empty text with kind None and leaves the serial as it was.
   std::uint64_t verdictSerial = 0;
+  // Grows with each new hint, for the same announcement.
+  std::uint64_t notesSerial = 0;
   std::string time;        // "用时 12 秒", "用时 12.3 秒" once the hand ended
   std::vector<std::string> notes;  // hints, or the answers with their heading
   bool notesAreAnswers = false;    // the answers: read from the top; hints from the newest
@@ -72,15 +81,95 @@ struct SessionView {
   std::string challenge;   // the running challenge's line; its best scores when none runs
   bool challengeRunning = false;
   std::optional<ChallengeEnd> challengeEnd;
+  Choices choices;         // what the next deal and challenge use
 };
+
+// The player's actions. Plain structs, so that a binding can name each
+// one; KindOf and MakeAction give the same actions as a kind and two
+// fields for a binding that takes one struct.
+namespace act {
+struct Deal {};           // the next hand (in a challenge: skip to the next one)
+struct DealDaily {};      // the day's hand
+struct PressCard { int slot = 0; };     // 0..3
+struct PressOperator { char op = '+'; };  // + - * /
+struct Undo {};
+struct Restart {};
+struct Submit { std::string text; };    // a typed answer
+struct Hint {};
+struct ShowAnswer {};
+struct StartChallenge {};
+struct Tick {};           // the clock moved on: a challenge may end
+struct Pause {};          // the front end is hidden or minimised
+struct Resume {};
+// The player leaves the game for good: a hand in play is skipped, a
+// challenge ends without a score.
+struct Leave {};
+// The front end closes: a hand in play is kept in the store for the next
+// start (no skip, the streak stands); a challenge ends without a score.
+struct Close {};
+struct EditTarget { std::string target; };  // the target box as typed
+struct Choose { Choices choices; };         // the boxes' choices
+struct CopyResult {};     // the line to share for today's hand
+}  // namespace act
+
+using Action = std::variant<act::Deal, act::DealDaily, act::PressCard, act::PressOperator, act::Undo,
+                            act::Restart, act::Submit, act::Hint, act::ShowAnswer, act::StartChallenge,
+                            act::Tick, act::Pause, act::Resume, act::Leave, act::Close, act::EditTarget,
+                            act::Choose, act::CopyResult>;
+
+// The actions by kind, in the variant's order; Help is the front end's
+// own (the rules, shown by it) and makes no action.
+enum class ActionKind {
+  Deal, DealDaily, PressCard, PressOperator, Undo, Restart, Submit, Hint, ShowAnswer, StartChallenge,
+  Tick, Pause, Resume, Leave, Close, EditTarget, Choose, CopyResult, Help
+};
+ActionKind KindOf(const Action& action);
+// The action of a kind: `slot` for PressCard, `text` for PressOperator (its
+// first character), Submit and EditTarget. Nothing for Help and Choose,
+// and for a PressOperator without an operator.
+std::optional<Action> MakeAction(ActionKind kind, int slot, std::string_view text);
+
+// What an action changed, for the front end to follow.
+struct Outcome {
+  bool dealt = false;             // a new hand is on the table
+  bool challengeStarted = false;
+  bool challengeEnded = false;    // its time ran out: the end panel shows
+  bool verdictGiven = false;      // a verdict to announce (the same text again too)
+  bool hintAdded = false;         // a new hint to announce
+  bool targetRejected = false;    // the target does not deal: its box wants the focus
+  bool resumed = false;           // the hand kept at the last close is back
+  std::optional<std::string> copied;  // the line to share
+  std::vector<StoreEdit> edits;   // what the action wrote to the store, in order
+};
+
+// The keys, for every front end: a key by its name as a browser's
+// KeyboardEvent.key gives it ("1", "+", "−", "×", "Backspace", "F2",
+// "Enter"). `global` keys act wherever the focus is; the others only where
+// no box takes the keys (Enter: in the typed box).
+struct KeyBinding {
+  std::string_view key;
+  ActionKind kind;
+  int slot = 0;      // PressCard
+  char op = 0;       // PressOperator
+  bool global = false;
+};
+const std::vector<KeyBinding>& KeyBindings();
+// The binding of a key name, if any.
+const KeyBinding* FindKey(std::string_view key);
 
 class Session {
  public:
-  // The store must outlive the session. `seed` seeds the dealer.
+  // The store must outlive the session. `seed` seeds the dealer. A hand
+  // kept in the store at the last close is taken back by the first Act.
   Session(SessionStore& store, std::uint64_t seed);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
+
+  // Runs one action at `now`: a challenge whose time ran out is ended
+  // first, and any action but a deal, the day's hand or a challenge
+  // forgets a question about leaving a streak.
+  Outcome Act(const Action& action, double now);
 
   // The state to show at `now`: the clock as it reads then.
   SessionView View(double now) const;
@@ -91,56 +180,17 @@ class Session {
   const Day& Today() const { return today_; }
   void Seed(std::uint64_t seed) { random_ = Random(seed); }
 
-  // The choices the next deal and challenge use; kept in the store when a
-  // hand is dealt with them.
   const Choices& CurrentChoices() const { return choices_; }
-  void Choose(const Choices& choices);
-  // The target as typed changed: a hand in play keeps its own, and the
-  // player is told so.
-  void TargetEdited(const std::string& target);
-
-  // Deals a hand of the chosen level, range and target, or, in a
-  // challenge, the next hand (an unsolved one is lost). Leaving a hand in
-  // play while a streak runs asks first: the same action again goes on.
-  // False when nothing was dealt; a bad target sets TargetRejected().
-  bool Deal(double now);
-  bool TargetRejected() const { return targetRejected_; }
-  // The day's hand; it counts once per date, in whichever session
-  // claims it first.
-  bool DealDaily(double now);
-  // Card play: slots 0..3, op one of + - * /.
-  void PressCard(int slot, double now);
-  void PressOperator(char op, double now);
-  void Undo(double now);
-  void Restart(double now);
-  // A typed answer, UTF-8.
-  void SubmitAnswer(const std::string& answer, double now);
-  void Hint(double now);
-  void ShowAnswer(double now);
-  // The line to share for today's hand; nothing (with a verdict that says
-  // so) before it was dealt.
-  std::optional<std::string> DailyResult();
-
-  // The timed challenge at the chosen length and level, hands of 1-13 for
-  // 24 so that scores compare. Asks first like Deal.
-  bool StartChallenge(double now);
-  // Moves the challenge on to `now`; ends it when its time is up. True
-  // when it ended in this call.
-  bool Tick(double now);
-  // The front end is hidden or minimised: the clocks stop and the cards
-  // are covered until Resume.
-  void Pause(double now);
-  void Resume(double now);
   bool Paused() const { return paused_; }
-  // The front end goes (the window closes): a hand in play is left, a
-  // challenge ends without a score, the choices are kept.
-  void Leave(double now);
+  // The line to share for today's hand; nothing before it was dealt.
+  std::optional<std::string> DailyResult() const;
 
   // For tests and a front end's own checks.
   const Hand* CurrentHand() const { return hand_ ? &hand_->hand : nullptr; }
   const CardPlay* Play() const { return play_ ? &*play_ : nullptr; }
   const Challenge* CurrentChallenge() const { return challenge_ ? &*challenge_ : nullptr; }
-  const Statistics& CurrentStatistics() const { return statistics_; }
+  // As stored now: the view reads the same.
+  Statistics CurrentStatistics() const { return store_.StoredStatistics(); }
   // Seconds the hand in play has been played (the clock stopped while paused).
   double HandSeconds(double now) const;
   // Moves the challenge's clock on, for tests that do not wait minutes.
@@ -163,9 +213,30 @@ class Session {
     double Read(double now) const { return banked + (running ? now - startedAt : 0); }
   };
 
+  void Run(const act::Deal&, double now);
+  void Run(const act::DealDaily&, double now);
+  void Run(const act::PressCard& press, double now);
+  void Run(const act::PressOperator& press, double now);
+  void Run(const act::Undo&, double now);
+  void Run(const act::Restart&, double now);
+  void Run(const act::Submit& submit, double now);
+  void Run(const act::Hint&, double now);
+  void Run(const act::ShowAnswer&, double now);
+  void Run(const act::StartChallenge&, double now);
+  void Run(const act::Tick&, double) {}
+  void Run(const act::Pause&, double now);
+  void Run(const act::Resume&, double now);
+  void Run(const act::Leave&, double now);
+  void Run(const act::Close&, double now);
+  void Run(const act::EditTarget& edit, double now);
+  void Run(const act::Choose& choose, double now);
+  void Run(const act::CopyResult&, double now);
+
+  // Ends a challenge whose time ran out: true when it did.
+  bool TickChallenge(double now);
   // The player must confirm before the hand in play is left: true when
   // this action may go on.
-  bool MayLeave(int action);
+  bool MayLeave(ActionKind action);
   void LeaveHand(double now);
   void StartHand(DealtHand dealt, std::string title, bool counted, double now);
   void DealChallengeHand(double now);
@@ -174,39 +245,45 @@ class Session {
   void EndChallenge(double now);
   void SetVerdict(std::string text, VerdictKind kind);
   double ChallengeSeconds(double now) const;
-  // The closed or missing hand refuses an action: true when it did.
+  // The missing, ended or closed hand refuses a press: true when it did.
   bool Refused();
-  // The start of a press on a card or an operator: the clock ticks and a
-  // pending leave is forgotten; false when there are no cards to press.
-  bool CardsTakePress(double now);
+  bool HandOver() const;
+  void SaveChoices();
+  // The hand in play written to the store, or the kept one cleared.
+  void KeepHand(double now);
+  void ForgetKeptHand();
+  void TakeKeptHand(double now);
 
   SessionStore& store_;
   Random random_;
   Dealer dealer_;
   Day today_;
   Choices choices_;
-  Statistics statistics_;
   std::optional<DealtHand> hand_;
   std::string handTitle_;
   std::optional<CardPlay> play_;
+  std::string presses_;  // the card play since the deal, as KeptHand stores it
   std::unique_ptr<HandHelp> help_;
   std::optional<Round> round_;
   std::optional<Day> daily_;  // the hand in play is this day's counted hand
+  std::optional<Day> handDay_;  // the hand in play is this day's hand, counted or not
   Stopwatch clock_;
   std::optional<double> endedSeconds_;  // the hand's time once it ended
   std::vector<std::string> notes_;
   bool notesAreAnswers_ = false;
+  std::uint64_t notesSerial_ = 0;
   std::optional<Challenge> challenge_;
   Stopwatch challengeClock_;
   double challengeShift_ = 0;
   std::optional<ChallengeEnd> challengeEnd_;
   bool closed_ = false;
   bool paused_ = false;
-  bool targetRejected_ = false;
-  int pendingLeave_ = 0;  // the action that asked to leave a streak, 0 for none
+  bool keptChecked_ = false;  // the store's kept hand was looked for
+  std::optional<ActionKind> pendingLeave_;  // the action that asked to leave a streak
   std::string verdict_;
   VerdictKind verdictKind_ = VerdictKind::None;
   std::uint64_t verdictSerial_ = 0;
+  Outcome* outcome_ = nullptr;  // the running action's
 };
 
 }  // namespace tavimo::practice

@@ -7,9 +7,11 @@
 // lock, browser storage); each operation is applied to what the storage
 // holds at that moment, so two sessions on one store add up.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tavimo/practice/daily.h"
 #include "tavimo/practice/dealing.h"
@@ -33,6 +35,21 @@ struct DayRecordWrite {
   DailyRecord record;
 };
 
+// A hand in play when its window or tab closed, kept for the next start:
+// the cards and target as dealt, the card play since ("1-3" a card, an
+// operator, a card; 'u' a step back, 'r' the hand as dealt), the seconds
+// played and the hints taken.
+struct KeptHand {
+  std::array<std::string, 4> cards;
+  std::string target = "24";
+  std::optional<Day> day;  // the day's hand of this date
+  bool counted = true;     // counted in the statistics (the day's counted attempt, or a dealt hand)
+  std::string presses;
+  double seconds = 0;
+  int hints = 0;
+  bool operator==(const KeptHand&) const = default;
+};
+
 class SessionStore {
  public:
   virtual ~SessionStore() = default;
@@ -48,6 +65,8 @@ class SessionStore {
   // when it did.
   virtual bool KeepScore(int minutes, int level, int score) = 0;
   virtual void SaveChoices(const Choices& choices) = 0;
+  // Keeps the hand in play for the next start, or forgets the kept one.
+  virtual void KeepHand(const std::optional<KeptHand>& hand) = 0;
 
   // What is stored, as last read or written.
   virtual Statistics StoredStatistics() const = 0;
@@ -56,6 +75,12 @@ class SessionStore {
   virtual std::optional<int> BestScoreOf(int minutes, int level) const = 0;
   // The choices stored; the defaults when none are, or they are damaged.
   virtual Choices StoredChoices() const = 0;
+  // The hand kept at the last close; nothing when none is, or it is damaged.
+  virtual std::optional<KeptHand> StoredKeptHand() const = 0;
+
+  // Each edit that the operations make from now on is also added to
+  // `edits` (nothing to stop), for a front end that writes edits alone.
+  virtual void RecordEdits(std::vector<StoreEdit>* edits) { (void)edits; }
 };
 
 // The store's operations as edits of a settings file's entries, for any
@@ -68,17 +93,25 @@ class EntriesStore : public SessionStore {
   bool ClaimDay(const Day& day) override;
   bool KeepScore(int minutes, int level, int score) override;
   void SaveChoices(const Choices& choices) override;
+  void KeepHand(const std::optional<KeptHand>& hand) override;
   Statistics StoredStatistics() const override;
   std::optional<DailyRecord> DayRecord(const Day& day) const override;
   int DaysSolvedInARow(const Day& today) const override;
   std::optional<int> BestScoreOf(int minutes, int level) const override;
   Choices StoredChoices() const override;
+  std::optional<KeptHand> StoredKeptHand() const override;
+  void RecordEdits(std::vector<StoreEdit>* edits) override { recorded_ = edits; }
 
  protected:
   // Applies `edit` to what is stored; true when it did what it asks (the
   // day claimed, a new best), as ApplyEdit says.
   virtual bool Apply(const StoreEdit& edit) = 0;
   virtual const SettingsMap& Entries() const = 0;
+
+ private:
+  bool Edit(const StoreEdit& edit);
+
+  std::vector<StoreEdit>* recorded_ = nullptr;
 };
 
 // Entries kept in memory only: for tests, and for a front end with no
