@@ -255,12 +255,6 @@ export function practiceView(): HTMLElement {
     event.preventDefault();
     event.returnValue = '';
   });
-  // A tab that goes keeps its hand in play for the next start; one taken
-  // back from the back-forward cache starts again, from the hand it kept.
-  window.addEventListener('pagehide', () => void session.act({ kind: 'Close' }));
-  window.addEventListener('pageshow', (event) => {
-    if (event.persisted) location.reload();
-  });
   const choose = async () => {
     show(await session.choose({
       level: Number(level.value),
@@ -409,7 +403,11 @@ export function practiceView(): HTMLElement {
     }
   });
   // The clock stops while the page is hidden, and the cards are covered.
-  document.addEventListener('visibilitychange', () => void act({ kind: document.hidden ? 'Pause' : 'Resume' }));
+  // Hidden, a hand in play is kept as a close keeps it (a browser may drop
+  // a hidden tab, and a closing one is hidden first); shown again, it is
+  // taken back.
+  document.addEventListener('visibilitychange', () =>
+    void (document.hidden ? session.hide() : session.show()).then(show));
 
   // The clock as it reads now, twice a second while the page is shown.
   setInterval(() => {

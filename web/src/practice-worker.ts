@@ -125,13 +125,14 @@ async function run(practice: Practice, action: PageAction | { choose: Choices },
   });
 }
 
+const seed = () => Math.floor(Math.random() * 2 ** 52);
 const ready = createTavimoCore({ locateFile: () => wasmUrl }).then(async (module) => {
   // The solver's rule: the user's regional separator.
   makeCore(module).setDecimalSeparator(decimalSeparator());
-  const practice = makePractice(module, Math.floor(Math.random() * 2 ** 52));
+  const held = { module, practice: makePractice(module, seed()), kept: false };
   // The first action takes back the hand kept at the last close.
-  const first = await run(practice, { kind: 'Tick' }, true);
-  return { practice, first };
+  const first = await run(held.practice, { kind: 'Tick' }, true);
+  return Object.assign(held, { first });
 });
 
 // One action at a time, in the order they came.
@@ -167,6 +168,33 @@ const api = {
   /** The view at the first showing: a kept hand taken back, and whether it was. */
   async start(): Promise<PracticeReply> {
     return (await ready).first;
+  },
+  /**
+   * The page is hidden: the clock stops, and a hand in play outside a
+   * challenge is kept in storage as a close keeps it, for a browser may
+   * drop a hidden tab without a word.
+   */
+  async hide(): Promise<PracticeReply> {
+    const held = await ready;
+    return inTurn(async () => {
+      const paused = await run(held.practice, { kind: 'Pause' });
+      if (!paused.view.playable || paused.view.challengeRunning) return paused;
+      held.kept = true;
+      return run(held.practice, { kind: 'Close' });
+    });
+  },
+  /** Shown again: a hand kept on hiding is taken back, by a session started afresh as a new page would. */
+  async show(): Promise<PracticeReply> {
+    const held = await ready;
+    return inTurn(async () => {
+      if (!held.kept) return run(held.practice, { kind: 'Resume' });
+      held.kept = false;
+      const entries = held.practice.entries();
+      held.practice.dispose();
+      held.practice = makePractice(held.module, seed());
+      held.practice.load(entries);
+      return run(held.practice, { kind: 'Tick' }, true);
+    });
   },
   async view(): Promise<PracticeReply> {
     const { practice } = await ready;

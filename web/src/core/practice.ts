@@ -107,6 +107,10 @@ export function makePractice(module: PracticeBindings, seed: number) {
       const check = module.checkPracticeEntries(entries);
       return check.damaged ? { damaged: true } : { summary: check.summary };
     },
+    /** The module's session goes: this one is not used again. */
+    dispose(): void {
+      session.delete();
+    },
     keys(): PracticeKey[] {
       return module.practiceKeys().map((key: ModuleKey) => ({ ...key, kind: nameOf(module.ActionKind, key.kind) }));
     },
