@@ -241,6 +241,7 @@ void Session::Run(const act::Deal&, double now) {
   LeaveHand(now);
   SaveChoices();
   StartHand(std::move(*dealt), std::string(), true, now);
+  handTarget_ = choices_.target;
   SetVerdict(std::move(note), VerdictKind::Notice);
 }
 
@@ -269,6 +270,7 @@ void Session::StartHand(DealtHand dealt, std::string title, bool counted, double
   round_.emplace(dealt.rating.level, counted);
   daily_.reset();
   handDay_.reset();
+  handTarget_ = "24";  // the day's and the challenge's
   hand_ = std::move(dealt);
   handTitle_ = std::move(title);
   play_.reset();
@@ -559,7 +561,7 @@ void Session::KeepHand(double now) {
   }
   KeptHand kept;
   kept.cards = hand_->hand.cards;
-  kept.target = ValueText(hand_->hand.input.TargetValue);
+  kept.target = handTarget_;
   kept.day = handDay_;
   kept.counted = round_->Counted();
   kept.presses = presses_;
@@ -588,6 +590,7 @@ void Session::TakeKeptHand(double now) {
   std::string title;
   if (kept->day) title = texts::Format(texts::kPracticeDailyHandTitle, {DayText(*kept->day)});
   StartHand(std::move(dealt), std::move(title), kept->counted, now);
+  handTarget_ = kept->target;
   handDay_ = kept->day;
   if (kept->day && kept->counted) daily_ = kept->day;
   // The hand as it was: its presses, its clock, its hints.

@@ -136,11 +136,11 @@ void PlayButton::paintEvent(QPaintEvent* event) {
   // a finished hand's buttons fade all the same.
   if (!isEnabled() && style()->inherits("QStyleSheetStyle")) pen.setAlpha(110);
   painter.setPen(pen);
-  painter.drawText(rect(), Qt::AlignCenter, caption);
+  // A frame and a bar in the selection's colour, three pixels or more,
+  // seen under any background; the caption stands above the bar.
+  const int line = std::max(3, height() / 20);
+  painter.drawText(chosen_ ? rect().adjusted(0, 0, 0, -line * 3) : rect(), Qt::AlignCenter, caption);
   if (chosen_) {
-    // A frame and a bar in the selection's colour, three pixels or more,
-    // seen under any background.
-    const int line = std::max(3, height() / 20);
     // On the palette's selection colour a frame in that colour would not
     // show; a style sheet paints its own background instead.
     const bool sheet = style()->inherits("QStyleSheetStyle");

@@ -297,15 +297,15 @@ TEST_F(SessionTest, NothingToPlayBeforeTheFirstHand) {
 // dealt at 0, then the actions, then the fields that must read so.
 struct Rule {
   const char* name;
-  std::vector<Action> actions;  // one a second from 1 on
-  std::optional<std::string> verdict;
-  std::optional<VerdictKind> kind;
-  std::optional<std::string> expression;
-  std::optional<bool> playable;
-  std::optional<bool> canUndo;
-  std::optional<bool> canHint;
-  std::optional<bool> ended;
-  std::optional<std::size_t> notes;
+  std::vector<Action> actions{};  // one a second from 1 on
+  std::optional<std::string> verdict{};
+  std::optional<VerdictKind> kind{};
+  std::optional<std::string> expression{};
+  std::optional<bool> playable{};
+  std::optional<bool> canUndo{};
+  std::optional<bool> canHint{};
+  std::optional<bool> ended{};
+  std::optional<std::size_t> notes{};
 };
 
 std::ostream& operator<<(std::ostream& out, const Rule& rule) { return out << rule.name; }
@@ -362,17 +362,31 @@ TEST_P(SessionRules, TheViewReads) {
   double now = 0;
   for (const Action& action : rule.actions) session.Act(action, now += 1);
   const SessionView view = session.View(now);
-  if (rule.verdict) EXPECT_EQ(view.verdict, *rule.verdict);
-  if (rule.kind) EXPECT_EQ(view.verdictKind, *rule.kind);
-  if (rule.expression) EXPECT_EQ(view.expression, *rule.expression);
-  if (rule.playable) EXPECT_EQ(view.playable, *rule.playable);
+  if (rule.verdict) {
+    EXPECT_EQ(view.verdict, *rule.verdict);
+  }
+  if (rule.kind) {
+    EXPECT_EQ(view.verdictKind, *rule.kind);
+  }
+  if (rule.expression) {
+    EXPECT_EQ(view.expression, *rule.expression);
+  }
+  if (rule.playable) {
+    EXPECT_EQ(view.playable, *rule.playable);
+  }
   if (rule.canUndo) {
     EXPECT_EQ(view.canUndo, *rule.canUndo);
     EXPECT_EQ(view.canRestart && !*rule.canUndo, false);
   }
-  if (rule.canHint) EXPECT_EQ(view.canHint, *rule.canHint);
-  if (rule.ended) EXPECT_EQ(view.ended, *rule.ended);
-  if (rule.notes) EXPECT_EQ(view.notes.size(), *rule.notes);
+  if (rule.canHint) {
+    EXPECT_EQ(view.canHint, *rule.canHint);
+  }
+  if (rule.ended) {
+    EXPECT_EQ(view.ended, *rule.ended);
+  }
+  if (rule.notes) {
+    EXPECT_EQ(view.notes.size(), *rule.notes);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(OneHand, SessionRules, ::testing::ValuesIn(kRules),
@@ -489,6 +503,28 @@ TEST_F(SessionTest, NothingIsKeptOfAFinishedHandOrAChallenge) {
   challenge.Act(act::Close{}, 10);
   EXPECT_FALSE(store.StoredKeptHand());
   EXPECT_FALSE(store.BestScoreOf(1, 2));
+}
+
+// A hand of the player's choosing: the one kept at a close.
+SettingsMap KeptHandOf(const char* cards) {
+  return {{"hand/cards", cards}, {"hand/target", "24"}, {"hand/day", ""},  {"hand/counted", "1"},
+          {"hand/presses", ""}, {"hand/seconds", "0"}, {"hand/hints", "0"}};
+}
+
+TEST(SessionKeptHand, ADivisionByZeroIsRefusedAndChangesNothing) {
+  MemoryStore store(KeptHandOf("5 0 3 8"));
+  Session session(store, 1);
+  ASSERT_TRUE(session.Act(act::Tick{}, 0).resumed);
+  session.Act(act::PressCard{0}, 1);
+  session.Act(act::PressOperator{'/'}, 1);
+  session.Act(act::PressCard{1}, 1);
+  const SessionView view = session.View(1);
+  EXPECT_EQ(view.verdict, texts::kPlayDivisionByZero);
+  EXPECT_EQ(view.verdictKind, VerdictKind::Wrong);
+  EXPECT_EQ(view.cards[0].text, "5");
+  EXPECT_EQ(view.cards[1].text, "0");
+  EXPECT_TRUE(view.cards[0].present);
+  EXPECT_FALSE(view.canRestart);
 }
 
 TEST(SessionKeptHand, ADamagedKeptHandIsIgnored) {

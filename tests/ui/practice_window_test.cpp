@@ -406,22 +406,6 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QCOMPARE(window_->AnswerEdit->text(), QStringLiteral("1"));
   }
 
-  void divisionByZeroIsRefused() {
-    Open();
-    // A hand of 0-9 with a zero in it.
-    window_->RangeBox->setCurrentIndex(2);
-    for (int n = 0; n < 200 && !Cards(*window_).contains(QStringLiteral("0")); ++n) Key(Qt::Key_F2);
-    const int zero = static_cast<int>(Cards(*window_).indexOf(QStringLiteral("0")));
-    QVERIFY(zero >= 0);
-    const int other = zero == 0 ? 1 : 0;
-    const QStringList before = Cards(*window_);
-    window_->PressCard(other);
-    window_->PressOperator('/');
-    window_->PressCard(zero);
-    QCOMPARE(window_->VerdictLabel->text(), Text(texts::kPlayDivisionByZero));
-    QCOMPARE(Cards(*window_), before);
-  }
-
   void dailyHandTwice() {
     OpenOnDay();
     QCOMPARE(window_->DailyLabel->text(), QStringLiteral("今日一题连续解出 0 天"));

@@ -267,6 +267,7 @@ class Session {
   std::optional<Round> round_;
   std::optional<Day> daily_;  // the hand in play is this day's counted hand
   std::optional<Day> handDay_;  // the hand in play is this day's hand, counted or not
+  std::string handTarget_;       // the target of the hand in play as it was typed
   Stopwatch clock_;
   std::optional<double> endedSeconds_;  // the hand's time once it ended
   std::vector<std::string> notes_;
