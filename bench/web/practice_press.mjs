@@ -5,7 +5,8 @@
 //   node bench/web/practice_press.mjs MODULE_DIR [RUNS]
 // MODULE_DIR holds tavimo-core.mjs and .wasm (build-wasm/bin). A module
 // with the embind session runs the worker's path now: the action, the
-// entries it changed, the view as the page gets it. A module of the C
+// entries it changed, the view as the page gets it; then, timed apart, the
+// hand kept for the next start that the worker does after the view went. A module of the C
 // functions that came before runs the path they had: the entries packed
 // and loaded, the action, the entries serialised back and compared, the
 // view's JSON parsed. IndexedDB's own reads and writes are not in either.
@@ -35,6 +36,7 @@ for (let n = 0; n < 3650; ++n) {
 }
 
 let press;
+let after = null;
 let path;
 if (module.PracticeSession) {
   path = 'embind session, the entries kept (act, changes, view)';
@@ -44,12 +46,21 @@ if (module.PracticeSession) {
   session.act({ kind: module.ActionKind.Deal, slot: 0, text: '' }, 1);
   const names = Object.keys(module.VerdictKind);
   let now = 2;
+  const act = (kind) => session.act({ kind: module.ActionKind[kind], slot: 0, text: '' }, now).changes;
   press = () => {
-    const outcome = session.act({ kind: module.ActionKind.PressCard, slot: 0, text: '' }, (now += 0.001));
+    now += 0.001;
+    const changes = act('PressCard');
     const view = session.view(now);
     // The page's form of the view: the verdict's kind by name (makePractice does the same).
     const kind = names.find((name) => module.VerdictKind[name] === view.verdictKind);
-    if (Object.keys(outcome.changes).length !== 0 || !kind) throw new Error('a press wrote');
+    if (!kind) throw new Error('no view');
+    return { changes, view };
+  };
+  // After the view went to the page: the hand kept as a close keeps it,
+  // the session going on (the worker's keepHand).
+  after = ({ changes, view }) => {
+    if (view.playable) Object.assign(changes, act('Pause'), act('Close'), act('Resume'));
+    if (!changes['hand/presses']) throw new Error('the press was not kept');
   };
 } else {
   path = 'C functions, the whole store each time (pack, load, act, serialise, compare, view JSON)';
@@ -96,11 +107,19 @@ if (module.PracticeSession) {
   };
 }
 
-for (let n = 0; n < 50; ++n) press();
+for (let n = 0; n < 50; ++n) {
+  const pressed = press();
+  after?.(pressed);
+}
 const times = [];
+const keeps = [];
 for (let n = 0; n < runs; ++n) {
   const start = performance.now();
-  press();
-  times.push((performance.now() - start) * 1000);
+  const pressed = press();
+  const shown = performance.now();
+  after?.(pressed);
+  times.push((shown - start) * 1000);
+  keeps.push((performance.now() - shown) * 1000);
 }
 console.log(`${path}: a press to its view, ${Object.keys(entries).length} entries: median ${median(times).toFixed(1)} µs over ${runs} runs`);
+if (after) console.log(`then the hand kept for the next start, before the write: median ${median(keeps).toFixed(1)} µs`);

@@ -53,9 +53,9 @@ val RecordOf(const SettingsMap& entries) {
 // The store over the entries the worker keeps. Each edit is applied to
 // them and the entries that it changed are kept apart until taken, so
 // that the worker writes those alone. An edit changes entries of the
-// statistics' group, of the day's record it names, of the best scores, or
-// those it sets by name (ApplyEdit writes no others and removes none):
-// only those are compared before and after.
+// statistics' group, of the day's record it names, of the best scores (a
+// score), or those it sets by name (ApplyEdit writes no others and removes
+// none): only those are compared before and after.
 class PageStore final : public practice::EntriesStore {
  public:
   void Load(SettingsMap entries) {
@@ -69,9 +69,11 @@ class PageStore final : public practice::EntriesStore {
 
  protected:
   bool Apply(const practice::StoreEdit& edit) override {
-    std::vector<std::string> groups = {std::string(practice::kStatisticsGroup), "challenge/"};
+    std::vector<std::string> groups = {std::string(practice::kStatisticsGroup)};
     std::vector<std::string> names;
-    if (const auto* set = std::get_if<practice::SetEntries>(&edit)) {
+    if (std::holds_alternative<practice::RecordBest>(edit)) {
+      groups.emplace_back("challenge/");
+    } else if (const auto* set = std::get_if<practice::SetEntries>(&edit)) {
       for (const auto& entry : set->entries) names.push_back(entry.first);
     } else if (const auto* claim = std::get_if<practice::ClaimDay>(&edit)) {
       groups.push_back(DayGroup(claim->day));

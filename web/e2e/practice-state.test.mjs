@@ -77,7 +77,7 @@ describe('24点练习 in the browser', () => {
     await context.close();
   });
 
-  it('keeps a hand in play when the page is hidden, and the next page takes it back', async () => {
+  it('keeps a hand in play when the page is hidden and dropped, and the next page takes it back', async () => {
     const context = await browser.newContext(desktop);
     const page = await practicePage(context);
     await page.click('#daily');
@@ -110,13 +110,55 @@ describe('24点练习 in the browser', () => {
     await context.close();
   });
 
-  it('ends the day\'s hand that a dropped page left in play and did not keep, and says so truly', async () => {
+  for (const how of ['reload', 'close']) {
+    it(`keeps the day's hand in play across a ${how} at once after a press, the streak standing`, async () => {
+      const context = await browser.newContext(desktop);
+      let page = await practicePage(context);
+      await page.click('#daily');
+      await page.waitForFunction(() => !document.querySelector('.card').disabled);
+      await page.click('.card[data-slot="0"]');
+      await page.waitForFunction(() => document.querySelector('.card[data-slot="0"]').getAttribute('aria-pressed') === 'true');
+      const cards = await page.locator('.card').allTextContents();
+      if (how === 'reload') {
+        await page.reload();
+        await page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
+      } else {
+        await page.close();
+        page = await practicePage(context);
+      }
+      await page.waitForFunction((text) => document.querySelector('#verdict').textContent === text,
+        texts.kPracticeResumed);
+      assert.deepEqual(await page.locator('.card').allTextContents(), cards);
+      assert.equal(await page.locator('.card[data-slot="0"]').getAttribute('aria-pressed'), 'true');
+      assert.match(await page.locator('#summary').textContent(), /跳过 0 手/);
+      await context.close();
+    });
+  }
+
+  it('ends the day\'s hand that a page left in play and did not keep, and says so truly', async () => {
     const context = await browser.newContext(desktop);
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-    const page = await practicePage(context);
-    await page.click('#daily');
-    await page.waitForFunction(() => !document.querySelector('.card').disabled);
-    await drop(context, page);
+    // A store of the first version, with today's hand in play and no hand
+    // kept: what a page of that version left when it went mid-hand.
+    const blank = await context.newPage();
+    await blank.route('**/blank', (route) => route.fulfill({ body: '<html></html>', contentType: 'text/html' }));
+    await blank.goto(`${server.url}blank`);
+    await blank.evaluate(() => new Promise((done) => {
+      const now = new Date();
+      const pad = (n) => `${n}`.padStart(2, '0');
+      const day = `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
+      const open = indexedDB.open('tavimo', 1);
+      open.onupgradeneeded = () => open.result.createObjectStore('practice');
+      open.onsuccess = () => {
+        const write = open.result.transaction('practice', 'readwrite');
+        write.objectStore('practice').put({ [`daily/${day}/state`]: 'playing' }, 'entries');
+        write.oncomplete = () => {
+          open.result.close();
+          done();
+        };
+      };
+    }));
+    await blank.close();
     const again = await practicePage(context);
     // The day's attempt ended unsolved: skipped once, and the line says so.
     await again.waitForFunction(() => /跳过 1 手/.test(document.querySelector('#summary').textContent), null,

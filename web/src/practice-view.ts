@@ -236,6 +236,7 @@ export function practiceView(): HTMLElement {
     const own = !kPassive.includes(action.kind);
     if (own) ++writing;
     try {
+      // Shown as soon as the session answers (listen); the write ends the action.
       show(await session.act(action));
     } finally {
       if (own) --writing;
@@ -413,6 +414,7 @@ export function practiceView(): HTMLElement {
   setInterval(() => {
     if (!root.hidden && !document.hidden && !ticking) void session.view().then(show);
   }, 500);
+  void session.listen(Comlink.proxy(show));
   // The first showing: a hand kept at the last close is back.
   void session.start().then(show);
   return root;

@@ -51,13 +51,18 @@ class DayLocks {
     });
   }
 
-  /** Lets every lock go but `keep`. */
-  dropAllBut(keep: string | null): void {
+  /** Lets every lock go but `keep` and `also`. */
+  dropAllBut(keep: string | null, also: string | null = null): void {
     for (const [name, release] of this.held) {
-      if (name === keep) continue;
+      if (name === keep || name === also) continue;
       release();
       this.held.delete(name);
     }
+  }
+
+  drop(name: string): void {
+    this.held.get(name)?.();
+    this.held.delete(name);
   }
 }
 const dayLocks = new DayLocks();
@@ -95,44 +100,94 @@ export interface PracticeReply {
   trouble: string | null;
 }
 
+// The hand in play here is kept in storage after every action, as a close
+// keeps it, for a tab can go at any moment (a reload, a closed or dropped
+// tab) and a worker's last write may never land. This lock says that the
+// kept hand is live: another page that starts meanwhile does not take it.
+const kKeptLock = 'tavimo-kept-hand';
+let keptLive = false;
+
+/** Entries without the kept hand's, for a session that must not take it. */
+function withoutKept(entries: Entries): Entries {
+  return Object.fromEntries(Object.entries(entries).filter(([name]) => !name.startsWith('hand/')));
+}
+
+/**
+ * Keeps the hand in play in the store as a close does, the session going
+ * on as it was; or forgets the kept hand once none is in play. The changed
+ * entries. Not after a deal that asked before leaving a streak: a close
+ * would forget the question.
+ */
+function keepHand(practice: Practice, view: PracticeView, asked: boolean): Entries {
+  const changes: Entries = {};
+  const playing = view.playable && !view.challengeRunning;
+  if (asked || (!playing && !keptLive)) return changes;
+  const paused = view.covered;
+  if (!paused && playing) Object.assign(changes, practice.act({ kind: 'Pause' }, now()).changes);
+  Object.assign(changes, practice.act({ kind: 'Close' }, now()).changes);
+  if (!paused && playing) Object.assign(changes, practice.act({ kind: 'Resume' }, now()).changes);
+  keptLive = playing;
+  if (!playing) dayLocks.drop(kKeptLock);
+  return changes;
+}
+
 /**
  * Runs one action under the storage's lock: the entries another tab moved
- * taken in first, the days that pages which went left in play ended, and
- * the changed entries written. `done` is what the action reports done: a
- * deal dealt, a challenge started or ended.
+ * taken in first, the days that pages which went left in play ended, the
+ * hand in play kept, and the changed entries written. `done` is what the
+ * action reports done: a deal dealt, a challenge started or ended.
  */
-async function run(practice: Practice, action: PageAction | { choose: Choices }, first = false): Promise<PracticeReply> {
+async function run(
+  practice: Practice,
+  action: PageAction | { choose: Choices },
+  first = false,
+  shown?: (reply: PracticeReply) => void,
+): Promise<PracticeReply> {
   const date = new Date();
-  // The day's hand is claimed, or a kept one taken back, under its lock,
-  // so that no other page takes it for one that went.
+  // The day's hand is claimed under its lock, so that no other page takes
+  // it for one that went.
   const claims = first || ('kind' in action && action.kind === 'DealDaily');
   if (claims) for (const day of recentDays()) await dayLocks.take(dayLockName(day));
+  // One page at a time keeps its hand live; one that starts while another
+  // does leaves that hand alone.
+  const keepsHere = await dayLocks.take(kKeptLock);
   return storage.update(async (moved) => {
     if (moved) practice.load(moved);
     const changes = await closeLeftDays(practice);
     practice.today(date);
     const inPlay = recentDays().map((day) => practice.dayLeftInPlay(day));
+    // The first action takes a kept hand: not one that another page keeps live.
+    const stored = first && !keepsHere ? practice.entries() : null;
+    if (stored) practice.load(withoutKept(stored));
     const outcome = 'choose' in action ? practice.choose(action.choose, now()) : practice.act(action, now());
     Object.assign(changes, outcome.changes);
+    if (stored) practice.load({ ...stored, ...changes });
+    const done = outcome.dealt || outcome.challengeStarted || outcome.challengeEnded;
+    const reply = { view: practice.view(now()), done, trouble: storage.trouble };
+    // The page shows the action's view at once; the hand is kept and all
+    // is written after, before the next action and the lock's release.
+    shown?.(reply);
+    const asked = 'kind' in action && ['Deal', 'DealDaily', 'StartChallenge'].includes(action.kind) &&
+      !outcome.dealt && !outcome.challengeStarted;
+    if (keepsHere) Object.assign(changes, keepHand(practice, reply.view, asked));
     // A day's hand that came into play with this action is played here.
     recentDays().forEach((day, n) => {
       if (!inPlay[n] && practice.dayLeftInPlay(day)) ownDay = { name: dayLockName(day), date: day };
     });
-    if (ownDay && !practice.dayLeftInPlay(ownDay.date)) ownDay = null;
-    dayLocks.dropAllBut(ownDay?.name ?? null);
-    const done = outcome.dealt || outcome.challengeStarted || outcome.challengeEnded;
-    return { changes, result: { view: practice.view(now()), done, trouble: storage.trouble } };
+    if (ownDay && !practice.dayLeftInPlay(ownDay.date) && !keptLive) ownDay = null;
+    dayLocks.dropAllBut(ownDay?.name ?? null, kKeptLock);
+    if (!keptLive) dayLocks.drop(kKeptLock);
+    return { changes, result: reply };
   });
 }
 
-const seed = () => Math.floor(Math.random() * 2 ** 52);
 const ready = createTavimoCore({ locateFile: () => wasmUrl }).then(async (module) => {
   // The solver's rule: the user's regional separator.
   makeCore(module).setDecimalSeparator(decimalSeparator());
-  const held = { module, practice: makePractice(module, seed()), kept: false };
+  const practice = makePractice(module, Math.floor(Math.random() * 2 ** 52));
   // The first action takes back the hand kept at the last close.
-  const first = await run(held.practice, { kind: 'Tick' }, true);
-  return Object.assign(held, { first });
+  const first = await run(practice, { kind: 'Tick' }, true);
+  return { practice, first };
 });
 
 // One action at a time, in the order they came.
@@ -156,10 +211,17 @@ async function current(practice: Practice): Promise<Entries> {
   });
 }
 
+let listener: ((reply: PracticeReply) => void) | null = null;
+
 const api = {
+  /** The page's showing of a view, called with each action's before it is written. */
+  listen(shown: (reply: PracticeReply) => void): void {
+    listener = shown;
+  },
+  /** Runs the action; the answer comes once it is written. */
   async act(action: PageAction): Promise<PracticeReply> {
     const { practice } = await ready;
-    return inTurn(() => run(practice, action));
+    return inTurn(() => run(practice, action, false, listener ?? undefined));
   },
   async choose(choices: Choices): Promise<PracticeReply> {
     const { practice } = await ready;
@@ -169,32 +231,14 @@ const api = {
   async start(): Promise<PracticeReply> {
     return (await ready).first;
   },
-  /**
-   * The page is hidden: the clock stops, and a hand in play outside a
-   * challenge is kept in storage as a close keeps it, for a browser may
-   * drop a hidden tab without a word.
-   */
+  /** The page is hidden: the clock stops (and the kept hand's time with it). */
   async hide(): Promise<PracticeReply> {
-    const held = await ready;
-    return inTurn(async () => {
-      const paused = await run(held.practice, { kind: 'Pause' });
-      if (!paused.view.playable || paused.view.challengeRunning) return paused;
-      held.kept = true;
-      return run(held.practice, { kind: 'Close' });
-    });
+    const { practice } = await ready;
+    return inTurn(() => run(practice, { kind: 'Pause' }));
   },
-  /** Shown again: a hand kept on hiding is taken back, by a session started afresh as a new page would. */
   async show(): Promise<PracticeReply> {
-    const held = await ready;
-    return inTurn(async () => {
-      if (!held.kept) return run(held.practice, { kind: 'Resume' });
-      held.kept = false;
-      const entries = held.practice.entries();
-      held.practice.dispose();
-      held.practice = makePractice(held.module, seed());
-      held.practice.load(entries);
-      return run(held.practice, { kind: 'Tick' }, true);
-    });
+    const { practice } = await ready;
+    return inTurn(() => run(practice, { kind: 'Resume' }));
   },
   async view(): Promise<PracticeReply> {
     const { practice } = await ready;
@@ -214,7 +258,7 @@ const api = {
         // The line of a day's hand that a page which went left in play is
         // the line of a hand left.
         const changes = await closeLeftDays(practice);
-        dayLocks.dropAllBut(ownDay?.name ?? null);
+        dayLocks.dropAllBut(ownDay?.name ?? null, kKeptLock);
         const outcome = practice.act({ kind: 'CopyResult' }, now());
         return { changes: { ...changes, ...outcome.changes }, result: outcome.copied ?? '' };
       }),
