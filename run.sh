@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts the program. With --web,
-# builds the browser edition and serves it on http://127.0.0.1:8024/
-# (TAVIMO_WEB_PORT for another port) until stopped.
+# builds the browser edition and serves it with the race rooms on
+# http://127.0.0.1:8024/ (TAVIMO_WEB_PORT for another port) until stopped.
 set -euo pipefail
 cd "$(dirname "$0")"
 

@@ -66,6 +66,11 @@ tests/soft/differential.sh build/bin/tavimo-cli "qemu-aarch64 -L /usr/aarch64-li
 # pages in Chromium at a phone's and a desktop's viewport (web/e2e).
 TAVIMO_JOBS=$jobs web/scripts/web.sh test build/bin/tavimo-cli
 
+# The race rooms: the server under web/rooms on the core's rooms module,
+# its players Colyseus's client; two server processes sharing rooms through
+# a redis-server that the test starts and stops.
+TAVIMO_JOBS=$jobs web/rooms/scripts/test.sh
+
 # The fuzz targets, built with clang, each run for a while on a copy of its
 # seed corpus so that the run does not grow the repository. A failing input
 # is kept in fuzz-out/ (ignored by git) for the corpus and a regression test.
@@ -75,9 +80,12 @@ fuzz_seconds=${TAVIMO_FUZZ_SECONDS:-30}
 fuzz_work=$(mktemp -d)
 trap 'rm -rf "$fuzz_work"' EXIT
 mkdir -p fuzz-out
-for target in evaluate number_text format_general search_run engine practice_file; do
+# The <name>_soft targets are the same over the software x87 format, on
+# the same seeds.
+for target in evaluate number_text format_general search_run engine practice_file exact_decimal \
+    evaluate_soft number_text_soft format_general_soft; do
   mkdir -p "$fuzz_work/$target"
-  cp fuzz/corpus/"$target"/* "$fuzz_work/$target/"
+  cp fuzz/corpus/"${target%_soft}"/* "$fuzz_work/$target/"
   echo "Fuzzing $target for ${fuzz_seconds}s"
   if ! build-fuzz/bin/"${target}"_fuzzer -max_total_time="$fuzz_seconds" -print_final_stats=1 \
       -artifact_prefix="$PWD/fuzz-out/${target}-" "$fuzz_work/$target" \

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "tavimo/practice/journal_file.h"
 #include "tavimo/practice/statistics.h"
 #include "tavimo/practice/store_edit.h"
 
@@ -67,7 +68,17 @@ void FileReadsBack(std::string_view data) {
 }
 
 void JournalReadsBack(std::string_view data) {
+  // What a damaged journal gives is whole: written again, it reads back
+  // as a whole journal of the same edits.
+  const std::optional<tavimo::practice::JournalRead> read = tavimo::practice::ReadJournal(data);
+  if (read) {
+    const std::optional<tavimo::practice::Journal> rewritten =
+        tavimo::practice::ParseJournal(tavimo::practice::FormatJournal(read->journal));
+    FUZZ_CHECK(rewritten.has_value());
+    FUZZ_CHECK(*rewritten == read->journal);
+  }
   const std::optional<tavimo::practice::Journal> journal = tavimo::practice::ParseJournal(data);
+  FUZZ_CHECK(journal.has_value() == (read && read->whole));
   if (!journal) return;
   const std::optional<tavimo::practice::Journal> again =
       tavimo::practice::ParseJournal(tavimo::practice::FormatJournal(*journal));

@@ -3,7 +3,8 @@
 # Installs the Debian packages the build, the tests and the windows need
 # (the arm64 cross compiler and qemu-user too, for the arm64 build and its
 # tests; emscripten, node and Chromium for the browser edition), only those
-# that are missing. Through sudo when not root.
+# that are missing; redis-server for the race rooms shared by several
+# processes. Through sudo when not root.
 set -euo pipefail
 
 packages=(
@@ -17,6 +18,7 @@ packages=(
   locales parallel
   g++-aarch64-linux-gnu qemu-user
   emscripten nodejs chromium
+  redis-server
 )
 
 missing=()

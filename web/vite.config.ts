@@ -26,11 +26,17 @@ export default defineConfig({
       registerType: 'prompt',
       injectRegister: false,
       includeAssets: ['icons/tavimo.svg'],
+      // The manifest's icons are precached by workbox's patterns below, but
+      // the maskable ones, which only an install fetches.
+      includeManifestIcons: false,
       manifest: {
         name: texts.kApplicationTitle,
         short_name: texts.kApplicationTitle,
         description: texts.kWebDescription,
         lang: 'zh-CN',
+        // The app's identity: the site's address when it is served at the
+        // root of its host, as browsers took it before an id was given.
+        id: './',
         start_url: './',
         scope: './',
         display: 'standalone',
@@ -39,14 +45,42 @@ export default defineConfig({
         icons: [
           { src: 'icons/tavimo-192.png', sizes: '192x192', type: 'image/png' },
           { src: 'icons/tavimo-512.png', sizes: '512x512', type: 'image/png' },
-          { src: 'icons/tavimo-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
+          { src: 'icons/tavimo-maskable-192.png', sizes: '192x192', type: 'image/png', purpose: 'maskable' },
+          { src: 'icons/tavimo-maskable-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
           { src: 'icons/tavimo.svg', sizes: 'any', type: 'image/svg+xml' },
+        ],
+        // A long press on the installed app's icon: the game, and the day's hand.
+        shortcuts: [
+          { name: texts.kPracticeCaption, url: './#practice', icons: [{ src: 'icons/tavimo-192.png', sizes: '192x192' }] },
+          {
+            name: texts.kPracticeDaily.replace(/\s*F\d+$/, ''),
+            url: './#daily',
+            icons: [{ src: 'icons/tavimo-192.png', sizes: '192x192' }],
+          },
+        ],
+        screenshots: [
+          {
+            src: 'screenshots/screenshot-narrow.png',
+            sizes: '390x844',
+            type: 'image/png',
+            form_factor: 'narrow',
+            label: texts.kWebScreenshotNarrow,
+          },
+          {
+            src: 'screenshots/screenshot-wide.png',
+            sizes: '1280x800',
+            type: 'image/png',
+            form_factor: 'wide',
+            label: texts.kWebScreenshotWide,
+          },
         ],
       },
       workbox: {
         // The page, its script and styles, the worker and the core's .wasm:
         // everything a visit needs, kept for the next one without network.
         globPatterns: ['**/*.{html,js,css,wasm,svg,png,webmanifest}'],
+        // Only an install sheet fetches these, online: no visit downloads them.
+        globIgnores: ['screenshots/**', 'icons/tavimo-maskable-*'],
         maximumFileSizeToCacheInBytes: 8 * 1024 * 1024,
         navigateFallback: 'index.html',
       },

@@ -22,14 +22,21 @@ function files(dir) {
   });
 }
 const dist = join(root, 'web/dist');
+// Only an install sheet fetches the screenshots and the maskable icons (the
+// service worker does not keep them): no visit downloads them.
+const installOnly = (file) => /[/\\]screenshots[/\\]|-maskable-/.test(file.slice(dist.length));
 let raw = 0;
 let compressed = 0;
+let visit = 0;
 for (const file of files(dist)) {
   const bytes = readFileSync(file);
+  const packed = gzipSync(bytes, { level: 9 }).length;
   raw += bytes.length;
-  compressed += gzipSync(bytes, { level: 9 }).length;
+  compressed += packed;
+  if (!installOnly(file)) visit += packed;
 }
 console.log(`site: ${(raw / 1024).toFixed(0)} KB, ${(compressed / 1024).toFixed(0)} KB compressed (every file of dist/)`);
+console.log(`a first visit downloads ${(visit / 1024).toFixed(0)} KB compressed (dist/ but the install sheet's files)`);
 
 const server = await serveSite();
 const browser = await launch();

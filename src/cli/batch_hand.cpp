@@ -6,6 +6,7 @@
 
 #include "message.h"
 #include "rating_text.h"
+#include "shown_text.h"
 #include "tavimo/candidates.h"
 #include "tavimo/card_search.h"
 #include "tavimo/hand_summary.h"
@@ -59,8 +60,12 @@ void AppendResultLine(std::string& line, const Hand& hand, const Outcome& outcom
     line += Joined({texts::kBatchLongLineBefore, std::to_string(hand.lineNumber),
                     texts::kBatchLongLineMiddle, std::to_string(kMaxLineBytes),
                     texts::kBatchLongLineAfter});
-  } else {
+  } else if (outcome.kind == Outcome::Kind::Solved) {
     line += hand.texts;
+  } else {
+    // An invalid line may hold anything, an escape sequence among it:
+    // shown, never passed on to a terminal.
+    AppendShown(line, hand.texts);
   }
   line += '\t';
   if (outcome.kind != Outcome::Kind::Solved) {

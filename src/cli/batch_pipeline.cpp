@@ -337,6 +337,11 @@ std::optional<StreamingBatch::ReadyRun> StreamingBatch::TakeReadyRun(
       Out().Flush();
       lock.lock();
       unflushedSince = kNothingUnflushed;
+      // The reader of the output may have gone while the input stays open.
+      if (Out().Failed()) {
+        StopAll({StopKind::WriteError});
+        return std::nullopt;
+      }
     }
   }
 }
@@ -440,6 +445,8 @@ int StreamingBatch::Run(unsigned jobs) {
   workerCount_ = std::max(jobs, 1u);
   workers_.reserve(workerCount_);
   try {
+    // The stop signals are this thread's, the writer's, which notices them.
+    const OnlyThisThreadStops stops;
     reader_ = std::thread([this] { ReadLoop(); });
     for (unsigned i = 0; i < jobs; ++i) workers_.emplace_back([this] { WorkLoop(); });
   } catch (const std::system_error& error) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch_signals.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,6 +9,8 @@
 #include <cstdint>
 #include <ctime>
 #include <utility>
+
+#include "end_at_once.h"
 
 namespace tavimo::cli {
 
@@ -51,18 +54,16 @@ extern "C" void OnStopSignal(int signal, siginfo_t* info, void*) {
     errno = savedErrno;
     return;
   }
-  // Another thread's handler may be writing the first down; both stop
-  // signals are blocked in a handler, so it is never this thread's.
+  // Another thread's handler may be writing the first down (a thread not
+  // started under OnlyThisThreadStops); both stop signals are blocked in a
+  // handler, so it is never this thread's.
   while (recordState.load() != 2) {
   }
   if (signal != caughtSignal.load() || sender != firstSender.load() || code != firstCode.load() ||
       now - firstAtNs.load() > kSameRequestNs) {
-    // A second request ends the program at once: the default action, on
-    // return from this handler, when the signal is unblocked.
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigaction(signal, &fallback, nullptr);
-    raise(signal);
+    // A second request ends the program at once, between two writes of
+    // its output.
+    EndAtOnce(signal);
   }
   errno = savedErrno;
 }
@@ -70,6 +71,17 @@ extern "C" void OnStopSignal(int signal, siginfo_t* info, void*) {
 }  // namespace
 
 int CaughtStopSignal() noexcept { return caughtSignal.load(); }
+
+OnlyThisThreadStops::OnlyThisThreadStops() noexcept {
+  // A thread starts with the mask of the thread that starts it.
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stops, &old_);
+}
+
+OnlyThisThreadStops::~OnlyThisThreadStops() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
 StopSignals::StopSignals(int wakeFd) {
   wakeWriteFd = wakeFd;

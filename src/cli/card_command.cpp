@@ -99,9 +99,9 @@ int CardCommand(const CardRun& run) {
                                  std::to_string(result.solutions), texts::kCliInterruptedEnd}));
       return 128 + signal;
     }
-    if (Out().Failed()) return kExitWriteError;
-
+    // The closing texts only for a list that was written whole.
     Out().Flush();
+    if (Out().Failed()) return kExitWriteError;
     if (result.stoppedAtFirst) {
       Err().Line(FirstSolutionCaption(result.tried));
       Err().Line(FirstSolutionMessage(result.first));

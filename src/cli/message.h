@@ -2,7 +2,6 @@
 #pragma once
 
 #include <csignal>
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -30,16 +29,12 @@ inline std::string FailureMessage(std::initializer_list<std::string_view> pieces
   return std::string(texts::kCliName) + Joined(pieces);
 }
 
-// The same straight to stderr's stream, with nothing allocated: for want
-// of memory, and for a failure of the output itself.
-inline void PutFailure(std::initializer_list<std::string_view> pieces) noexcept {
-  std::fwrite(texts::kCliName.data(), 1, texts::kCliName.size(), stderr);
-  for (const std::string_view piece : pieces) std::fwrite(piece.data(), 1, piece.size(), stderr);
-  std::fputc('\n', stderr);
-}
+// The same straight to standard error as one line, with nothing
+// allocated: for want of memory, and for a failure of the output itself.
+void PutFailure(std::initializer_list<std::string_view> pieces) noexcept;
 
 // SIGINT or SIGTERM, the two signals that stop a run.
-inline std::string_view StopSignalName(int signal) {
+inline std::string_view StopSignalName(int signal) noexcept {
   return signal == SIGINT ? texts::kCliSigint : texts::kCliSigterm;
 }
 

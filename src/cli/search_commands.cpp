@@ -34,16 +34,23 @@ class StreamView final : public SearchView {
   void ShowMessage(const std::string& text) override {
     // The run sets its caption before it shows a message; keep that order.
     WriteStatus();
+    if (!ListWritten()) return;
     Err().Line(text);
   }
 
   // Writes the caption once, when the run has set one since.
   void WriteStatus() {
-    if (status_.empty() || statusWritten_) return;
-    // Both streams often end up in one terminal: the list comes first.
-    Out().Flush();
+    if (status_.empty() || statusWritten_ || !ListWritten()) return;
     Err().Line(status_);
     statusWritten_ = true;
+  }
+
+  // Flushes the list, which comes first when both streams end up in one
+  // terminal. A list that could not be written makes the captions untrue:
+  // then the write error is all that is said.
+  static bool ListWritten() {
+    Out().Flush();
+    return !Out().Failed();
   }
 
  private:
@@ -95,7 +102,8 @@ int RunFourCards(std::span<const std::string_view> texts, std::string_view targe
       ShowSearch(texts[0], texts[1], texts[2], texts[3], target,
                  {.FirstSolutionOnly = first, .FastMode = fastMode, .Distinct = distinct}, view);
   view.WriteStatus();
-  if (distinct && result.end == SearchEnd::Finished) {
+  const bool listWritten = StreamView::ListWritten();
+  if (listWritten && distinct && result.end == SearchEnd::Finished) {
     Err().Line(Joined({texts::kCliDistinctBefore, std::to_string(result.distinctCount), texts::kCliDistinctOf,
                        std::to_string(result.solutionCount)}));
   }
@@ -103,7 +111,9 @@ int RunFourCards(std::span<const std::string_view> texts, std::string_view targe
   switch (result.end) {
     case SearchEnd::InputRejected: return kExitBadInput;
     case SearchEnd::FirstSolution:
-    case SearchEnd::Finished: return result.solutionCount > 0 ? kExitSolved : kExitNoSolution;
+    case SearchEnd::Finished:
+      if (!listWritten) return kExitWriteError;
+      return result.solutionCount > 0 ? kExitSolved : kExitNoSolution;
     case SearchEnd::OutOfMemory:
     case SearchEnd::Failed: break;
   }

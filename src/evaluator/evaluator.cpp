@@ -18,6 +18,17 @@ constexpr char kEndMarker = '\0';
 
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
+// The software format's operations are long: inlined into the recursion
+// (Expression, Term, Factor) they would swell the frame of every bracket
+// level, to over 4 KiB in a sanitizer build, past a 1 MiB stack at the
+// deepest nesting allowed. There they stay out of line; the x87's are an
+// instruction each.
+#if TAVIMO_SOFT_EXTENDED
+#define TAVIMO_OUT_OF_LINE_IF_SOFT [[gnu::noinline]]
+#else
+#define TAVIMO_OUT_OF_LINE_IF_SOFT
+#endif
+
 // A recursive-descent parser that computes while it parses, with one
 // character of look-ahead. Failures are recorded, not thrown: a search
 // meets hundreds of failing candidates, and unwinding is costly. Each
@@ -29,7 +40,7 @@ class Parser {
     CurrentChar = NextChar();
   }
 
-  EvaluationOutcome Run() noexcept {
+  EvaluationOutcome Run() {
     EvaluationOutcome outcome;
     const Extended value = Expression();
     if (!failed_ && (ErrorFlag || !atEnd_)) SyntaxError();
@@ -92,34 +103,44 @@ class Parser {
     return Checked(left / right);
   }
 
+  // left op right, for op "+", "-", "*" or "/".
+  TAVIMO_OUT_OF_LINE_IF_SOFT Extended Operate(char op, Extended left, Extended right) noexcept {
+    switch (op) {
+      case '+': return Checked(left + right);
+      case '-': return Checked(left - right);
+      case '*': return Checked(left * right);
+      default: return Divide(left, right);
+    }
+  }
+
   // expression = term { ("+" | "-") term }
-  Extended Expression() noexcept {
+  Extended Expression() {
     Extended value = Term();
     while (CurrentChar == '+' || CurrentChar == '-') {
       const char op = CurrentChar;
       Match(op);
       const Extended right = Term();
       if (failed_) return 0;
-      value = Checked(op == '+' ? value + right : value - right);
+      value = Operate(op, value, right);
     }
     return value;
   }
 
   // term = factor { ("*" | "/") factor }
-  Extended Term() noexcept {
+  Extended Term() {
     Extended value = Factor();
     while (CurrentChar == '*' || CurrentChar == '/') {
       const char op = CurrentChar;
       Match(op);
       const Extended right = Factor();
       if (failed_) return 0;
-      value = op == '*' ? Checked(value * right) : Divide(value, right);
+      value = Operate(op, value, right);
     }
     return value;
   }
 
   // factor = "(" expression ")" | number
-  Extended Factor() noexcept {
+  Extended Factor() {
     if (CurrentChar == '(') {
       if (++depth_ > kMaxBracketDepth) {
         Fail(FailureKind::TooDeep);
@@ -139,7 +160,7 @@ class Parser {
   // number = digit { digit } [ point { digit } ] [ "%" ]
   // The point is "." or the regional decimal separator; a token whose point
   // is not the separator fails to convert ("3.5" under a comma locale).
-  Extended Number() noexcept {
+  TAVIMO_OUT_OF_LINE_IF_SOFT Extended Number() {
     const char* const begin = next_ - 1;  // the digit in CurrentChar
     const std::string_view rest(begin, static_cast<std::size_t>(end_ - begin));
     const char separator = DecimalSeparator();
@@ -175,7 +196,7 @@ class Parser {
   // A token too long for the quick conversion, or one with a point while
   // the separator is another character. Kept out of line: it is rare, and
   // inlined it would cost every number a larger stack frame.
-  [[gnu::noinline]] Extended ConvertToken(std::string_view token) noexcept {
+  [[gnu::noinline]] Extended ConvertToken(std::string_view token) {
     const std::optional<Extended> converted = ConvertNumberText(token);
     if (!converted) {
       Fail(FailureKind::Conversion);
@@ -218,7 +239,7 @@ std::string FailureMessage(FailureKind kind, std::string_view token) {
   return std::string(texts::kSyntaxError);
 }
 
-EvaluationOutcome TryEvaluate(std::string_view text) noexcept { return Parser(text).Run(); }
+EvaluationOutcome TryEvaluate(std::string_view text) { return Parser(text).Run(); }
 
 Extended Evaluate(std::string_view text) {
   const EvaluationOutcome outcome = TryEvaluate(text);

@@ -40,9 +40,19 @@ ExtendedBits DecimalToExtended(std::string_view digits, long point) {
   if (point > kPointOverflow) return SoftExtended::Infinity().Bits();
   if (point < kPointUnderflow) return {};
 
-  // The value is N / K, both integers.
+  // The value is N / K, both integers. N is built nine digits at a time.
   BigInteger n;
-  for (const char c : digits) n.MultiplyAdd(10, static_cast<std::uint32_t>(c - '0'));
+  std::uint32_t chunk = 0, chunkScale = 1;
+  for (const char c : digits) {
+    chunk = chunk * 10 + static_cast<std::uint32_t>(c - '0');
+    chunkScale *= 10;
+    if (chunkScale == 1000000000) {
+      n.MultiplyAdd(chunkScale, chunk);
+      chunk = 0;
+      chunkScale = 1;
+    }
+  }
+  if (chunkScale > 1) n.MultiplyAdd(chunkScale, chunk);
   const long exponent10 = point - static_cast<long>(digits.size());
   BigInteger k(1);
   if (exponent10 >= 0) {

@@ -4,12 +4,11 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <atomic>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "tavimo/extended_decimal.h"
 #include "tavimo/powers_of_ten.h"
@@ -21,29 +20,22 @@ std::atomic<char> gDecimalSeparator{'.'};
 
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
-#if !TAVIMO_SOFT_EXTENDED
-// A locale object with "." as radix, so strtold reads the same whatever
-// setlocale() the application has called.
-locale_t CLocale() noexcept {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-  return c;
-}
-#endif
-
-// Significant digits kept for the C library's conversion. Every midpoint
-// between two neighbouring Extended values, subnormal ones included, has
-// fewer significant decimal digits than this, so the kept digits followed
-// by one nonzero digit standing for any dropped nonzero ones round exactly
-// as the whole text would.
+// Significant digits kept for the exact conversion. Every midpoint between
+// two neighbouring Extended values, subnormal ones included, has fewer
+// significant decimal digits than this, so the kept digits followed by one
+// nonzero digit standing for any dropped nonzero ones round exactly as the
+// whole text would, and a text of any length costs no more than this.
 constexpr std::size_t kKeptDigits = 11600;
 
 // Correctly rounds digits (int part, then fraction, without leading int
 // zeros or trailing fraction zeros) times 10^exponent, at least one digit
-// nonzero. A text of any length goes through a buffer on the stack: no
-// allocation, so the conversion cannot fail. Out of line, so that the
-// common short numbers do not pay for the buffer's stack frame.
+// nonzero, with the program's own exact conversion: the same bits on every
+// machine. (glibc's strtold, which the x87 build once took here, reads some
+// long subnormal texts one step low.) The big integers allocate: throws
+// std::bad_alloc when memory runs out. Out of line, so that the common short
+// numbers do not pay for its stack frame.
 [[gnu::noinline]] Extended ConvertLongDecimal(std::string_view intDigits, std::string_view fracDigits,
-                            int exponent) noexcept {
+                                              int exponent) {
   // The value is 0.<digits> times 10^point.
   long point = static_cast<long>(exponent) + static_cast<long>(intDigits.size());
   std::string_view first = intDigits;
@@ -54,35 +46,21 @@ constexpr std::size_t kKeptDigits = 11600;
       --point;
     }
   }
-  // "0." + digits + a sticky digit + "e" + a long with its sign + the end.
-  char text[2 + kKeptDigits + 1 + 1 + 24];
-  std::size_t at = 0;
-  text[at++] = '0';
-  text[at++] = '.';
-  std::size_t kept = 0;
+  std::string digits;
+  digits.reserve(std::min(first.size() + second.size(), kKeptDigits + 1));
   bool dropped = false;  // a nonzero digit beyond the kept ones
   for (const std::string_view part : {first, second}) {
     for (const char c : part) {
-      if (kept < kKeptDigits) {
-        text[at++] = c;
-        ++kept;
+      if (digits.size() < kKeptDigits) {
+        digits.push_back(c);
       } else if (c != '0') {
         dropped = true;
         break;
       }
     }
   }
-  if (dropped) text[at++] = '1';
-#if TAVIMO_SOFT_EXTENDED
-  // The program's own conversion, exact with integers: the same bits on
-  // every machine.
-  return FromBits(DecimalToExtended(std::string_view(text + 2, at - 2), point));
-#else
-  text[at++] = 'e';
-  const auto [end, error] = std::to_chars(text + at, text + sizeof text - 1, point);
-  *end = '\0';
-  return strtold_l(text, nullptr, CLocale());
-#endif
+  if (dropped) digits.push_back('1');
+  return FromBits(DecimalToExtended(digits, point));
 }
 
 }  // namespace
@@ -135,7 +113,7 @@ bool IsCandidateNumberForm(std::string_view text) noexcept {
   return d.intEnd > d.intBegin && d.end == text.size();
 }
 
-std::optional<Extended> ConvertNumberText(std::string_view text) noexcept {
+std::optional<Extended> ConvertNumberText(std::string_view text) {
   const char separator = DecimalSeparator();
   const std::size_t n = text.size();
   std::size_t i = 0;

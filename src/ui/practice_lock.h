@@ -4,6 +4,8 @@
 // The practice file's lock: a QLockFile that is taken at once from a
 // holder that is gone, whatever the lock file holds, and waited for in
 // short steps, so that writers who hold it for milliseconds take turns.
+// In a folder where no lock file can be made but the file itself can be
+// written, the file is locked instead (flock), by every writer alike.
 
 #include <QLockFile>
 #include <QString>
@@ -12,7 +14,11 @@ namespace tavimo::ui {
 
 class PracticeLock {
  public:
-  explicit PracticeLock(const QString& path);
+  // `file` is what the lock guards, locked itself when `path` cannot be made.
+  explicit PracticeLock(const QString& path, const QString& file = QString());
+  ~PracticeLock();
+  PracticeLock(const PracticeLock&) = delete;
+  PracticeLock& operator=(const PracticeLock&) = delete;
 
   enum class Result {
     Taken,
@@ -25,9 +31,12 @@ class PracticeLock {
   // A lock file that names no process: its writer was killed between
   // creating it and writing it, or it was damaged since.
   bool Unnamed();
+  Result AcquireFile(int waitMs);
 
   QString path_;
+  QString file_;
   QLockFile lock_;
+  int fileLock_ = -1;  // the file's descriptor while it is locked itself
 };
 
 }  // namespace tavimo::ui

@@ -72,9 +72,9 @@ QColor VerdictColour(practice::VerdictKind kind, const QPalette& palette, QPalet
 
 }  // namespace
 
-PracticeWindow::PracticeWindow(PracticeStore store)
+PracticeWindow::PracticeWindow(PracticeFile file)
     : QWidget(nullptr),
-      store_(std::move(store)),
+      store_(std::move(file).Loaded()),
       session_(std::make_unique<practice::Session>(store_, QRandomGenerator::system()->generate64())) {
   steady_.start();
   setObjectName("PracticeWindow");
@@ -528,10 +528,10 @@ void PracticeWindow::closeEvent(QCloseEvent* event) {
   switch (store_.Close()) {
     case CloseOutcome::Written: break;
     case CloseOutcome::Journaled:
-      ShowMessage(Text(texts::kPracticeCloseJournaled) + store_.File().ClosePath(), Text(texts::kPracticeOk));
+      ShowMessage(Text(texts::kPracticeCloseJournaled) + store_.ClosePath(), Text(texts::kPracticeOk));
       break;
     case CloseOutcome::Lost:
-      ShowMessage(Text(texts::kPracticeCloseLost) + store_.File().ClosePath(), Text(texts::kPracticeOk));
+      ShowMessage(Text(texts::kPracticeCloseLost) + store_.ClosePath(), Text(texts::kPracticeOk));
       break;
   }
   event->accept();

@@ -20,9 +20,8 @@
 
 #include "announcer.h"
 #include "play_button.h"
+#include "practice_file.h"
 #include "practice_layout.h"
-#include "practice_file_store.h"
-#include "practice_stats.h"
 #include "tavimo/practice/session.h"
 
 class QComboBox;
@@ -41,7 +40,7 @@ namespace tavimo::ui {
 class PracticeWindow : public QWidget, public PracticeWidgets {
  public:
   // Reads the statistics and the choices from `store`'s file.
-  explicit PracticeWindow(PracticeStore store = PracticeStore());
+  explicit PracticeWindow(PracticeFile file = PracticeFile());
   ~PracticeWindow() override;
 
   void DealNext();
@@ -73,7 +72,7 @@ class PracticeWindow : public QWidget, public PracticeWidgets {
   const practice::Hand* CurrentHand() const { return session_->CurrentHand(); }
   const practice::CardPlay* Play() const { return session_->Play(); }
   practice::Statistics Statistics() const { return session_->CurrentStatistics(); }
-  const PracticeStore& Store() const { return store_.File(); }
+  const PracticeFile& Store() const { return store_; }
   const practice::Session& Session() const { return *session_; }
   // The local date the day's hand is dealt for; tests set it.
   void SetToday(const practice::Day& day) { today_ = day; }
@@ -109,7 +108,7 @@ class PracticeWindow : public QWidget, public PracticeWidgets {
   void LoadChoices();
   void PauseOrResume();
 
-  PracticeFileStore store_;
+  PracticeFile store_;
   std::unique_ptr<practice::Session> session_;
   std::optional<practice::Day> today_;
   QElapsedTimer steady_;

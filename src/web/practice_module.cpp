@@ -264,6 +264,16 @@ class PracticeSession {
     return out;
   }
 
+  // The line to share for today's hand without the session's verdict
+  // about it, or "" before the day's hand was dealt: the page keeps it
+  // ready, so that a tap on 分享结果 reaches the share sheet or the
+  // clipboard while the tap still counts.
+  std::string DailyLine() const {
+    const practice::Day& today = session_.Today();
+    const std::optional<practice::DailyRecord> record = store_.DayRecord(today);
+    return record ? practice::DailyResultLine(today, *record) : std::string();
+  }
+
   // Whether the date's counted attempt is in play in the store and no
   // hand of that date is kept for the next start: a page that went
   // without closing (a dropped tab) left it so.
@@ -450,7 +460,8 @@ EMSCRIPTEN_BINDINGS(tavimo_practice) {
       .function("choose", &PracticeSession::Choose)
       .function("view", &PracticeSession::View)
       .function("dayLeftInPlay", &PracticeSession::DayLeftInPlay)
-      .function("closeDay", &PracticeSession::CloseDay);
+      .function("closeDay", &PracticeSession::CloseDay)
+      .function("dailyLine", &PracticeSession::DailyLine);
   function("checkPracticeEntries", &CheckEntries);
   function("practiceKeys", &KeyTable);
 }

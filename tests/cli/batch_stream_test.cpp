@@ -20,6 +20,7 @@ namespace tavimo::cli_test {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 
 // Long enough for a loaded machine; the tests wait on events, not on time.
 constexpr auto kPatience = 20s;
@@ -98,6 +99,27 @@ const LineCase kLineCases[] = {
      "hands read: 1, with a solution: 0, invalid: 1\n"},
     {"HugeBlankLineSkipped", Bytes(100'000, " \t") + "\n", "",
      "hands read: 0, with a solution: 0, invalid: 0\n"},
+    // An invalid line is shown, never passed on: a terminal would act on
+    // its control characters (here: set the window's title, ring the bell).
+    {"EscapeSequenceShown", "\x1b]0;pwned\x07 1 2 3 4\n", "U+001B]0;pwnedU+0007 1 2 3 4\tinvalid\n",
+     "hands read: 1, with a solution: 0, invalid: 1\n"},
+    {"CarriageReturnDeleteAndNulShown", "1\r2 3\x7f 4 \0 5\n"s,
+     "1U+000D2 3U+007F 4 U+0000 5\tinvalid\n", "hands read: 1, with a solution: 0, invalid: 1\n"},
+    // C1 controls in UTF-8 (CSI, NEL, the last one), not the letters after them.
+    {"C1ControlsShown", "\xC2\x9B" "31m \xC2\x85 \xC2\x80\xC2\x9F 1 2\n",
+     "U+009B31m U+0085 U+0080U+009F 1 2\tinvalid\n", "hands read: 1, with a solution: 0, invalid: 1\n"},
+    // Bytes that are not UTF-8: a stray one, an overlong ESC, a surrogate,
+    // a sequence cut short, beyond U+10FFFF.
+    {"BytesThatAreNotUtf8Shown", "\xFF \xC0\x9B \xED\xA0\x80 \xE2\x82 \xF4\x90\x80\x80 \x80\n",
+     "\\xFF \\xC0\\x9B \\xED\\xA0\\x80 \\xE2\\x82 \\xF4\\x90\\x80\\x80 \\x80\tinvalid\n",
+     "hands read: 1, with a solution: 0, invalid: 1\n"},
+    // Other characters stay as they are: a no-break space, letters, CJK.
+    {"PrintableCharactersKept", "\xC2\xA0 \xC3\xA9 \xE4\xB8\x83 \xF0\x9F\x82\xA1\n",
+     "\xC2\xA0 \xC3\xA9 \xE4\xB8\x83 \xF0\x9F\x82\xA1\tinvalid\n",
+     "hands read: 1, with a solution: 0, invalid: 1\n"},
+    // A valid hand is written as read.
+    {"ValidHandUnchanged", "3   3\t8 8\r\n", "3 3 8 8\t8\t8/(3-8/3)=24\n",
+     "hands read: 1, with a solution: 1, invalid: 0\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchLines, testing::ValuesIn(kLineCases),
@@ -396,6 +418,48 @@ const MemoryCase kMemoryCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OutOfMemory, testing::ValuesIn(kMemoryCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A long number (more than 19 digits) is read with big integers, which
+// allocate. Memory that runs out anywhere in the last hand of a batch, the
+// one with such a number, or after it, ends the batch with the lines
+// before that hand written whole, and names the hand; only with every line
+// written may the message name none. The lines before it are more than a
+// stdio block, so a block flushed on the way out would show as a cut line.
+TEST(OutOfMemoryAtALongNumber, NamesTheHandAfterWholeLines) {
+  std::string plain;
+  for (int i = 0; i < 300; ++i) plain += "1 2 3 4\n";
+  const MemoryCase before{"", {"batch", "--jobs", "1"}, plain, "1"};
+  const MemoryCase c{"", before.args, plain + "1 2 3 4.00000000000000000000000001\n", "1"};
+  const CliResult normal = RunCli(c.args, c.input);
+  ASSERT_EQ(normal.status, 0) << normal.err;
+  ASSERT_GT(normal.out.size(), 4096u);
+  long long counts[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const CliResult counted = RunWithFailingMemory(i == 0 ? before : c, 0, true);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(counted.err, match, std::regex("allocations: (\\d+)\n$"))) << counted.err;
+    counts[i] = std::stoll(match[1]);
+  }
+  const std::regex handFailure("^tavimo-cli: out of memory at hand (\\d+) \\(line \\1\\); "
+                               "the batch stopped there\n$");
+  long long latestHand = 0;
+  // From the last plain hands on, every allocation fails in turn.
+  for (long long after = counts[0] - 30; after < counts[1]; ++after) {
+    SCOPED_TRACE("FAIL_AFTER=" + std::to_string(after));
+    const CliResult r = RunWithFailingMemory(c, after);
+    ASSERT_TRUE(r.exited) << "killed by signal " << r.status;
+    if (r.status == normal.status && r.out == normal.out && r.err == normal.err) continue;
+    ASSERT_EQ(r.status, 70) << r.err;
+    ASSERT_TRUE(IsLinePrefix(r.out, normal.out)) << r.out.size() << " bytes; " << r.err;
+    if (r.out == normal.out && r.err == "tavimo-cli: out of memory\n") continue;  // the summary's
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(r.err, match, handFailure)) << r.err;
+    const long long hand = std::stoll(match[1]);
+    EXPECT_EQ(static_cast<long long>(Lines(r.out).size()), hand - 1) << r.err;
+    latestHand = std::max(latestHand, hand);
+  }
+  EXPECT_EQ(latestHand, 301) << "no failure in the hand of the long number";
+}
 
 // No allocation succeeds, not even the runtime's reserve for exceptions at
 // start-up: every command still ends as out of memory, never by abort.

@@ -158,6 +158,101 @@ TEST(CardSignals, RepeatedInterruptIsOneRequest) {
   }
 }
 
+// SIGINT and then, a moment later, SIGTERM: the second request ends the
+// program at once, but between two writes of its output, never inside a
+// line, and with a word rather than silently by the signal. SIGINT came
+// first, whichever thread takes which: it is the one any summary names.
+struct SecondSignalCase {
+  const char* name;
+  Args args;
+  std::string hands;  // repeated as the input, when not empty
+  // The reader of the output stops reading before the signals: the
+  // program waits in a write, and must still end at once.
+  bool readerStalls = false;
+  // Between the two signals. Sent back to back, they are handled at the
+  // same moment if two threads take them.
+  int gapMs = 1;
+  // Two threads that take the two signals at the same moment are rare: a
+  // fault there shows in about one trial of a hundred or two.
+  int trials = 30;
+};
+
+void PrintTo(const SecondSignalCase& c, std::ostream* os) { *os << c.name; }
+
+class SecondSignal : public testing::TestWithParam<SecondSignalCase> {};
+
+TEST_P(SecondSignal, EndsAtOnceWithWholeLinesAndAWord) {
+  const SecondSignalCase& c = GetParam();
+#if defined(TAVIMO_CLI_THREAD_SANITIZED)
+  // The sanitizer's own handler keeps the signal until the write returns,
+  // which it never does while the reader waits: the program cannot end.
+  if (c.readerStalls) GTEST_SKIP() << "ThreadSanitizer delivers no signal during a write that waits";
+#endif
+  // The lines a batch writes, in the order of its hands.
+  std::vector<std::string> expected;
+  std::string input;
+  if (!c.hands.empty()) {
+    const CliResult reference = RunCli(c.args, c.hands);
+    ASSERT_EQ(0, reference.status) << reference.err;
+    expected = Lines(reference.out);
+    for (int i = 0; i < 4000; ++i) input += c.hands;
+  }
+  const std::string atOnce = "tavimo-cli: stopped at once by SIGTERM; the output ends with its last whole line\n";
+  int endedAtOnce = 0;
+#if defined(TAVIMO_CLI_THREAD_SANITIZED)
+  // Each trial takes the sanitizer's start and a slow first line.
+  const int trials = std::min(c.trials, 30);
+#else
+  const int trials = c.trials;
+#endif
+  for (int trial = 0; trial < trials; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    CliProcess process(c.args);
+    process.Write(input);
+    process.CloseInput();
+    ASSERT_TRUE(process.PumpUntil([&] { return process.Out().size() > 20000; }, std::chrono::seconds(30)));
+    // Long enough for the pipe to fill.
+    if (c.readerStalls) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    process.Signal(SIGINT);
+    if (c.gapMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
+    process.Signal(SIGTERM);
+    if (c.readerStalls) {
+      ASSERT_TRUE(process.EndsUnread(std::chrono::seconds(20))) << "the program waits for its reader";
+    }
+    const CliResult r = process.Finish();
+    ASSERT_TRUE(r.exited) << "killed by signal " << r.status << "; stderr: " << r.err;
+    ASSERT_EQ('\n', r.out.back()) << "the output ends inside a line";
+    EXPECT_EQ(std::string::npos, r.err.find("interrupted by SIGTERM")) << r.err;
+    if (r.status == 143) {
+      ++endedAtOnce;
+      EXPECT_TRUE(r.err.ends_with(atOnce)) << r.err;
+    } else {
+      // SIGTERM came after the end of the first request's run.
+      EXPECT_EQ(130, r.status) << r.err;
+      EXPECT_NE(std::string::npos, r.err.find("interrupted by SIGINT")) << r.err;
+    }
+    const std::vector<std::string> lines = Lines(r.out);
+    for (std::size_t i = 0; i < lines.size() && !expected.empty(); ++i) {
+      ASSERT_EQ(expected[i % expected.size()], lines[i]) << "line " << i;
+    }
+  }
+  // The second signal mostly comes while the run still goes.
+  EXPECT_GT(endedAtOnce, 0);
+}
+
+const std::string kFiveCardHands = "1 2 3 4 5\n2 3 4 5 6 100\n1 1 1 1 1\n3 3 8 8 1\n13 12 11 10 9\n1 5 5 5 7\n";
+
+const SecondSignalCase kSecondSignalCases[] = {
+    {"TraceOfSixCards", {"trace", "--target", "24", "1", "2", "3", "4", "5", "6"}, ""},
+    {"BatchOfFiveCards", {"batch", "--cards", "5"}, kFiveCardHands},
+    {"TraceIntoAStalledPipe", {"trace", "--target", "24", "1", "2", "3", "4", "5", "6"}, "", true, 1, 5},
+    {"BatchIntoAStalledPipe", {"batch", "--cards", "5"}, kFiveCardHands, true, 1, 5},
+    {"BatchSignalsBackToBack", {"batch", "--cards", "5"}, kFiveCardHands, false, 0, 150},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, SecondSignal, testing::ValuesIn(kSecondSignalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The closing status of an interrupted trace counts the lines written, no
 // more and no fewer, and the solutions among them; stopped early, midway
 // and late in the first million lines.

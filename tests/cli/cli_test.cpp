@@ -414,5 +414,43 @@ TEST(WriteFailure, FullDiskIsReported) {
   EXPECT_NE(r.err.find("write error"), std::string::npos) << r.err;
 }
 
+// Output that cannot be written makes every closing text of a run untrue:
+// a full disk is said, and only that, whatever the command.
+struct FullDiskCase {
+  const char* name;
+  Args args;
+  std::string input;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class FullDisk : public testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(FullDisk, SaysOnlyTheWriteError) {
+  const FullDiskCase& c = GetParam();
+  const CliResult r = RunCli(c.args, c.input, Stdout::DevFull);
+  ASSERT_TRUE(r.exited) << "killed by signal " << r.status;
+  EXPECT_EQ(r.status, 74);
+  EXPECT_EQ(r.err, "tavimo-cli: write error: No space left on device\n");
+}
+
+const FullDiskCase kFullDiskCases[] = {
+    {"Solve", {"solve", "1", "2", "3", "4"}, ""},
+    {"SolveFirst", {"solve", "--first", "1", "2", "3", "4"}, ""},
+    {"SolveDistinct", {"solve", "--distinct", "1", "2", "3", "4"}, ""},
+    {"Trace", {"trace", "1", "2", "3", "4"}, ""},
+    // A list short enough to wait in the buffer until the end.
+    {"TwoCards", {"solve", "--target", "24", "3", "8"}, ""},
+    {"TwoCardsFirst", {"solve", "--first", "--target", "24", "3", "8"}, ""},
+    {"FiveCards", {"solve", "--distinct", "--target", "24", "1", "2", "3", "4", "5"}, ""},
+    {"Calc", {"calc", "1+2"}, ""},
+    {"Rate", {"rate", "1", "2", "3", "4"}, ""},
+    {"Batch", {"batch", "--distinct", "--rate"}, "1 2 3 4\nx 1 1 1\n"},
+    {"Help", {"solve", "--help"}, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, FullDisk, testing::ValuesIn(kFullDiskCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tavimo::cli_test

@@ -151,12 +151,28 @@ bool CliProcess::PumpUntil(const std::function<bool()>& done, std::chrono::milli
 
 void CliProcess::Signal(int signal) const { kill(pid_, signal); }
 
+bool CliProcess::EndsUnread(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!ended_) {
+    const pid_t done = waitpid(pid_, &waitStatus_, WNOHANG);
+    if (done == pid_) {
+      ended_ = true;
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    usleep(1000);
+  }
+  return true;
+}
+
 CliResult CliProcess::Finish() {
   CloseInput();
   while (outFd_ >= 0 || errFd_ >= 0 || (inFd_ >= 0 && !InputWritten())) PumpOnce(-1);
   CloseFd(inFd_);
-  int status = 0;
-  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  int status = waitStatus_;
+  if (!ended_) {
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
   }
   pid_ = -1;
   result_.exited = WIFEXITED(status);

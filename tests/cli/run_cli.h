@@ -55,6 +55,10 @@ class CliProcess {
   // whether `done` held.
   bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
   void Signal(int signal) const;
+  // Waits for the process to end without reading its output, as a reader
+  // that has stopped reading; returns whether it ended in time. Finish
+  // then reads what it wrote.
+  bool EndsUnread(std::chrono::milliseconds timeout);
   // Pumps until the process has closed its output and ended.
   CliResult Finish();
 
@@ -75,6 +79,8 @@ class CliProcess {
   std::string input_;
   std::size_t written_ = 0;
   bool closeInput_ = false;
+  bool ended_ = false;  // reaped by EndsUnread, with this wait status
+  int waitStatus_ = 0;
   CliResult result_;
 };
 

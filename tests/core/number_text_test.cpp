@@ -6,12 +6,16 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "comma_locale.h"
 #include "extended_literal.h"
+#include "tavimo/evaluator.h"
 #include "tavimo/number_text.h"
 #include "test_support.h"
 
@@ -164,6 +168,120 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"NegativeBeyondRange", "-1.19e4932"},
         RejectedCase{"DigitsBeyondRange", "1" + Zeros(4933)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Exact three-quarter points
+
+__extension__ typedef unsigned __int128 U128;
+
+// The exact decimal text of n / 2^p: n x 5^p has its digits, p of them after
+// the point. Plain schoolbook arithmetic in base 10^9, apart from the code
+// under test.
+std::string ExactText(U128 n, int p) {
+  constexpr std::uint32_t kBase = 1000000000;
+  std::vector<std::uint32_t> limbs;  // least significant first
+  for (; n != 0; n /= kBase) limbs.push_back(static_cast<std::uint32_t>(n % kBase));
+  const auto multiply = [&limbs](std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : limbs) {
+      const std::uint64_t t = std::uint64_t{limb} * factor + carry;
+      limb = static_cast<std::uint32_t>(t % kBase);
+      carry = t / kBase;
+    }
+    for (; carry != 0; carry /= kBase) limbs.push_back(static_cast<std::uint32_t>(carry % kBase));
+  };
+  int left = p;
+  for (; left >= 13; left -= 13) multiply(1220703125);  // 5^13
+  for (; left > 0; --left) multiply(5);
+  std::string digits = limbs.empty() ? "0" : std::to_string(limbs.back());
+  for (std::size_t i = limbs.size() - 1; i-- > 0;) {
+    const std::string part = std::to_string(limbs[i]);
+    digits.append(9 - part.size(), '0').append(part);
+  }
+  if (p == 0) return digits;
+  const auto places = static_cast<std::size_t>(p);
+  if (digits.size() <= places) digits.insert(0, places - digits.size() + 1, '0');
+  digits.insert(digits.size() - places, 1, '.');
+  return digits;
+}
+
+// (j + quarters/4) x 2^e, with 2^e the unit in the last place of j: of the
+// subnormals when e is -16445 and j < 2^63, otherwise of a normal value
+// (2^63 <= j < 2^64).
+struct QuarterPoint {
+  const char* name;
+  std::uint64_t j;
+  int quarters;
+  int e;
+  friend void PrintTo(const QuarterPoint& c, std::ostream* out) { *out << c.name; }
+};
+
+// The correctly rounded bits, by integer arithmetic: three quarters round
+// up, one quarter down, a half to the even neighbour.
+ExtendedBits RoundedQuarterPoint(const QuarterPoint& c) {
+  const bool up = c.quarters == 3 || (c.quarters == 2 && (c.j & 1) != 0);
+  U128 significand = U128{c.j} + (up ? 1 : 0);
+  int e = c.e;
+  if (significand == U128{1} << 64) {
+    significand >>= 1;
+    ++e;
+  }
+  const bool subnormal = e == -16445 && significand < (U128{1} << 63);
+  const auto field = static_cast<std::uint16_t>(subnormal ? 0 : e + 63 + 16383);
+  return {static_cast<std::uint64_t>(significand), field};
+}
+
+std::string QuarterPointText(const QuarterPoint& c) {
+  return ExactText(U128{c.j} * 4 + static_cast<unsigned>(c.quarters), 2 - c.e);
+}
+
+class ThreeQuarterPoints : public ::testing::TestWithParam<QuarterPoint> {};
+
+TEST_P(ThreeQuarterPoints, ConvertToTheNearestValue) {
+  const QuarterPoint& c = GetParam();
+  const std::string text = QuarterPointText(c);
+  const std::optional<Extended> value = ConvertNumberText(text);
+  ASSERT_TRUE(value.has_value()) << text.size() << " characters";
+  const ExtendedBits got = BitsOf(*value), want = RoundedQuarterPoint(c);
+  EXPECT_EQ(got.signExponent, want.signExponent);
+  EXPECT_EQ(got.significand, want.significand) << "one step " << (got.significand < want.significand ? "low" : "high");
+}
+
+constexpr std::uint64_t kTop = std::uint64_t{1} << 62;  // the subnormals' top bit
+constexpr std::uint64_t kNormal = std::uint64_t{1} << 63;
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, ThreeQuarterPoints,
+    ::testing::Values(
+        // The C library's strtold reads these two one step low.
+        QuarterPoint{"SubnormalEvenTopBitOnly", kTop, 3, -16445},
+        QuarterPoint{"SubnormalEvenTopBitAndOneMore", kTop + 512, 3, -16445},
+        QuarterPoint{"SubnormalEvenManyBits", 0x5A3C96F00D2B7E14, 3, -16445},
+        QuarterPoint{"SubnormalOdd", kTop + 1, 3, -16445},
+        QuarterPoint{"SubnormalOneQuarterStaysBelow", kTop, 1, -16445},
+        QuarterPoint{"SubnormalHalfToEvenBelow", kTop, 2, -16445},
+        QuarterPoint{"SubnormalHalfToEvenAbove", kTop + 1, 2, -16445},
+        QuarterPoint{"SmallSubnormal", 12345678, 3, -16445},
+        QuarterPoint{"LargestSubnormalUpToSmallestNormal", kNormal - 1, 3, -16445},
+        QuarterPoint{"BelowSmallestSubnormalUpToIt", 0, 3, -16445},
+        QuarterPoint{"QuarterOfSmallestSubnormalIsZero", 0, 1, -16445},
+        QuarterPoint{"SmallestNormalBinade", kNormal + 2, 3, -16445},
+        QuarterPoint{"NearOne", kNormal, 3, -63},
+        QuarterPoint{"AboveOneEven", kNormal + 0x1234, 3, -62},
+        QuarterPoint{"CarryIntoTheNextBinade", ~std::uint64_t{0}, 3, -63},
+        QuarterPoint{"WholeNumberAndThreeQuarters", kNormal + 6, 3, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two long exact texts whose difference is the smallest subnormal: read one
+// step low, the first would leave zero.
+TEST(ThreeQuarterPoints, DifferenceInTheCalculator) {
+  const std::string above = ExactText((U128{1} << 64) + 3, 16447);  // (2^62 + 3/4) x 2^-16445
+  const std::string smallestNormal = ExactText(1, 16383);
+  ASSERT_EQ(above.size(), 16449u);
+  const Extended value = Evaluate(above + "-" + smallestNormal);
+  EXPECT_EQ(BitsOf(value), BitsOf(std::numeric_limits<Extended>::denorm_min()));
+  EXPECT_EQ(CalculatorText(value), "3.64519953188247E-4951");
+}
 
 // ---------------------------------------------------------------------------
 // The separator setting

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "x87_reference.h"
@@ -136,6 +138,19 @@ std::vector<ExtendedBits> EdgeValues() {
   return values;
 }
 
+// Bits read from anywhere: the encodings the x87 refuses, pseudo-denormals,
+// anything at all, against ordinary values and each other.
+TEST_P(SoftOperation, MatchesTheX87OnRawBits) {
+  Operands operands(0x5EED0100 + static_cast<std::uint64_t>(GetParam().op));
+  for (int i = 0; i < kRandomPairs / 4; ++i) {
+    const ExtendedBits a = operands.Raw();
+    const ExtendedBits b = operands.Next() % 2 ? operands.Raw() : operands.Partner(a);
+    Check(a, b);
+    Check(b, a);
+  }
+  EXPECT_EQ(failures_, 0);
+}
+
 TEST_P(SoftOperation, MatchesTheX87OnEveryPairOfEdgeValues) {
   const std::vector<ExtendedBits> values = EdgeValues();
   for (const ExtendedBits& a : values) {
@@ -151,7 +166,7 @@ const OpCase kOperations[] = {{Op::Add, "Add"},     {Op::Subtract, "Subtract"}, 
 INSTANTIATE_TEST_SUITE_P(Operations, SoftOperation, ::testing::ValuesIn(kOperations),
                          [](const ::testing::TestParamInfo<OpCase>& info) { return std::string(info.param.name); });
 
-// --- conversions ---
+// --- the encodings the x87 refuses, and the pseudo-denormals ---
 
 template <typename T>
 std::uint64_t BitsOfValue(T value) {
@@ -159,6 +174,109 @@ std::uint64_t BitsOfValue(T value) {
   std::memcpy(&bits, &value, sizeof value);
   return bits;
 }
+
+
+struct OddCase {
+  const char* name;
+  ExtendedBits bits;
+};
+
+class OddEncoding : public ::testing::TestWithParam<OddCase> {
+ protected:
+  SoftExtended SoftValue() const { return SoftExtended::FromBits(GetParam().bits); }
+  long double HardValue() const { return ToX87(GetParam().bits); }
+};
+
+// Every operation with every edge value, on both sides (a pseudo-zero
+// divisor once ended the program with SIGFPE).
+TEST_P(OddEncoding, OperatesAsTheX87) {
+  const std::vector<ExtendedBits> values = EdgeValues();
+  for (const OpCase& op : kOperations) {
+    for (const ExtendedBits& other : values) {
+      for (const auto& [a, b] : {std::pair{GetParam().bits, other}, std::pair{other, GetParam().bits}}) {
+        EXPECT_EQ(Soft(op.op, a, b), Hard(op.op, a, b)) << Hex(a) << ' ' << op.name << ' ' << Hex(b);
+      }
+    }
+  }
+}
+
+TEST_P(OddEncoding, ConvertsAndRoundsAsTheX87) {
+  const SoftExtended soft = SoftValue();
+  const long double hard = HardValue();
+  EXPECT_EQ(BitsOfValue(static_cast<double>(soft)), BitsOfValue(static_cast<double>(hard)));
+  EXPECT_EQ(BitsOfValue(static_cast<float>(soft)), BitsOfValue(static_cast<float>(hard)));
+  EXPECT_EQ(static_cast<std::int64_t>(soft), static_cast<std::int64_t>(hard));
+  EXPECT_EQ(static_cast<std::int32_t>(soft), static_cast<std::int32_t>(hard));
+  if (soft.IsNaN() || !soft.Negative()) {
+    EXPECT_EQ(static_cast<std::uint64_t>(soft), static_cast<std::uint64_t>(hard));
+  }
+  EXPECT_EQ(soft.RoundToInteger().Bits(), FromX87(std::rint(hard)));
+  EXPECT_EQ(soft.IsNaN(), std::isnan(hard));
+  EXPECT_EQ(soft.IsInf(), std::isinf(hard));
+  EXPECT_EQ(soft.IsFinite(), std::isfinite(hard));
+  EXPECT_EQ(soft.Abs().Bits(), FromX87(std::fabs(hard)));
+  EXPECT_EQ((-soft).Bits(), FromX87(-hard));
+  for (const int n : {-20000, -16446, -16383, -64, -1, 0, 1, 64, 16383, 20000}) {
+    EXPECT_EQ(soft.ScaleB(n).Bits(), FromX87(std::ldexp(hard, n))) << n;
+  }
+}
+
+constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, OddEncoding,
+    ::testing::Values(OddCase{"PseudoZero", {0, 0x3FFF}}, OddCase{"NegativePseudoZero", {0, 0xBFFF}},
+                      OddCase{"PseudoZeroLowest", {0, 1}}, OddCase{"PseudoZeroHighest", {0, 0x7FFE}},
+                      OddCase{"Unnormal", {kTop >> 1, 0x3FFF}}, OddCase{"UnnormalOne", {1, 0x3FFF}},
+                      OddCase{"UnnormalAllOnes", {kTop - 1, 0xFFFE}}, OddCase{"UnnormalSmall", {kTop >> 1, 1}},
+                      OddCase{"PseudoInfinity", {0, 0x7FFF}}, OddCase{"NegativePseudoInfinity", {0, 0xFFFF}},
+                      OddCase{"PseudoQuietNaN", {kTop >> 1, 0x7FFF}}, OddCase{"PseudoSignallingNaN", {1, 0xFFFF}},
+                      OddCase{"PseudoDenormal", {kTop, 0}}, OddCase{"NegativePseudoDenormal", {kTop | 1, 0x8000}},
+                      OddCase{"PseudoDenormalAllOnes", {~std::uint64_t{0}, 0}}),
+    [](const ::testing::TestParamInfo<OddCase>& info) { return std::string(info.param.name); });
+
+// A pseudo-denormal equals the normal it spells; a refused encoding equals
+// nothing, not even itself.
+TEST(OddEncodings, CompareAsTheX87) {
+  const SoftExtended pseudo = SoftExtended::FromBits({kTop, 0});
+  EXPECT_TRUE(pseudo == std::numeric_limits<SoftExtended>::min());
+  EXPECT_FALSE(pseudo < std::numeric_limits<SoftExtended>::min());
+  const SoftExtended unnormal = SoftExtended::FromBits({kTop >> 1, 0x3FFF});
+  EXPECT_FALSE(unnormal == unnormal);
+  EXPECT_TRUE(unnormal.IsNaN());
+  EXPECT_EQ((unnormal + 1).Bits(), SoftExtended::DefaultNaN().Bits());
+}
+
+// --- ScaleB ---
+
+// Rounded once, as ldexpl: above all where the result lands among the
+// subnormals, or a scale past the range comes back into it.
+TEST(SoftScaleB, RoundsOnceAsLdexpl) {
+  Operands operands(4);
+  int failures = 0;
+  for (int i = 0; i < kRandomPairs; ++i) {
+    const ExtendedBits a = i % 8 == 0 ? operands.Raw() : operands.Value();
+    const int field = a.signExponent & 0x7FFF;
+    int n = 0;
+    switch (operands.Next() % 4) {
+      case 0: n = static_cast<int>(operands.Next() % 140) - 70 - (field - 1) - 63; break;  // to the subnormals
+      case 1: n = static_cast<int>(operands.Next() % 70000) - 35000; break;
+      case 2: n = 0x7FFE - field + static_cast<int>(operands.Next() % 5) - 2; break;  // to the top
+      default: n = static_cast<int>(operands.Next() % 200) - 100; break;
+    }
+    const ExtendedBits soft = SoftExtended::FromBits(a).ScaleB(n).Bits();
+    const ExtendedBits hard = FromX87(std::ldexp(ToX87(a), n));
+    if (soft != hard && ++failures <= kReported) {
+      ADD_FAILURE() << Hex(a) << " x 2^" << n << ": ldexpl " << Hex(hard) << ", soft " << Hex(soft);
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  for (const int n : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+    EXPECT_EQ(SoftExtended(3).ScaleB(n).Bits(), FromX87(std::ldexp(3.0L, n))) << n;
+  }
+}
+
+// --- conversions ---
 
 TEST(SoftConversion, ToDoubleAndFloatRoundAsTheX87) {
   Operands operands(1);
@@ -187,6 +305,28 @@ TEST(SoftConversion, ToDoubleAndFloatRoundAsTheX87) {
       a.signExponent = static_cast<std::uint16_t>((a.signExponent & 0x8000) | (top - 2 + operands.Next() % 4));
     }
     check(a);
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST(SoftConversion, RawBitsConvertAndRoundAsTheX87) {
+  Operands operands(5);
+  int failures = 0;
+  for (int i = 0; i < kRandomPairs / 4; ++i) {
+    const ExtendedBits a = operands.Raw();
+    const SoftExtended soft = SoftExtended::FromBits(a);
+    const long double hard = ToX87(a);
+    bool same = BitsOfValue(static_cast<double>(soft)) == BitsOfValue(static_cast<double>(hard)) &&
+                BitsOfValue(static_cast<float>(soft)) == BitsOfValue(static_cast<float>(hard)) &&
+                static_cast<std::int64_t>(soft) == static_cast<std::int64_t>(hard) &&
+                static_cast<std::int32_t>(soft) == static_cast<std::int32_t>(hard) &&
+                soft.RoundToInteger().Bits() == FromX87(std::rint(hard)) && soft.IsNaN() == std::isnan(hard) &&
+                soft.IsInf() == std::isinf(hard) && soft.IsFinite() == std::isfinite(hard);
+    // Unsigned: where the type holds the value, and the NaNs.
+    if (soft.IsNaN() || (!soft.Negative() && soft < SoftExtended::Exact(false, 64, 1))) {
+      same = same && static_cast<std::uint64_t>(soft) == static_cast<std::uint64_t>(hard);
+    }
+    if (!same && ++failures <= kReported) ADD_FAILURE() << "raw " << Hex(a);
   }
   EXPECT_EQ(failures, 0);
 }

@@ -96,6 +96,19 @@ class Operands {
     return {Significand() | (std::uint64_t{1} << 63), static_cast<std::uint16_t>(sign | field)};
   }
 
+  // Any 80 bits, with the encodings the x87 refuses (an exponent over a
+  // clear integer bit) and the pseudo-denormals (exponent 0 under a set
+  // one) often among them.
+  ExtendedBits Raw() {
+    ExtendedBits bits = Value();
+    const std::uint64_t pick = Next() % 8;
+    if (pick == 0) bits.significand &= ~(std::uint64_t{1} << 63);  // unnormal, pseudo-zero, -infinity or -NaN
+    if (pick == 1) bits.significand = 0;
+    if (pick == 2) bits.signExponent &= 0x8000;  // subnormal or pseudo-denormal
+    if (pick == 3) bits = {Next(), static_cast<std::uint16_t>(Next())};
+    return bits;
+  }
+
   // A second operand for `first`: unrelated, of a close exponent, or almost
   // the same value.
   ExtendedBits Partner(ExtendedBits first) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tavimo/practice/challenge.h"
+#include "tavimo/practice/journal_file.h"
 
 namespace tavimo::practice {
 namespace {
@@ -63,6 +66,88 @@ TEST(JournalTest, AppliesOnceWhateverCrashesBetween) {
   // A new journal beside one already taken in.
   EXPECT_TRUE(ApplyJournals(file, {journals[1], SampleJournal("third")}));
   EXPECT_EQ(StatisticsIn(file)->solved, 3);
+}
+
+// A journal written before edits carried checksums is still taken in.
+TEST(JournalTest, ReadsTheFirstFormat) {
+  const std::string text =
+      "tavimo-practice-journal 1 abc\nset choices/target 2\\x0A4\nclaim 2026-12-15\n"
+      "hand 1 0 0 0 0 2 12.5 E 2026-12-15 3 12.5 0\nbest 3 2 7\nend\n";
+  const std::optional<Journal> journal = ParseJournal(text);
+  ASSERT_TRUE(journal);
+  EXPECT_EQ(journal->name, "abc");
+  ASSERT_EQ(journal->edits.size(), 4u);
+  EXPECT_EQ(journal->edits[3], StoreEdit(RecordBest{3, 2, 7}));
+  // Cut short, it gives nothing: without checksums a cut line may read as another edit.
+  const std::optional<JournalRead> cut = ReadJournal(text.substr(0, text.find(" 2026-12-15 3")));
+  ASSERT_TRUE(cut);
+  EXPECT_FALSE(cut->whole);
+  EXPECT_TRUE(cut->journal.edits.empty());
+}
+
+// Cut anywhere, a journal gives the edits whose lines are whole, and says
+// it is not whole; a damaged line loses only its own edit.
+TEST(JournalTest, DamagedJournalGivesItsWholeEdits) {
+  const Journal journal = SampleJournal("n1");
+  const std::string text = FormatJournal(journal);
+  const std::size_t header = text.find('\n') + 1;
+  for (std::size_t cut = header; cut < text.size(); ++cut) {
+    const std::optional<JournalRead> read = ReadJournal(text.substr(0, cut));
+    ASSERT_TRUE(read) << cut;
+    EXPECT_FALSE(read->whole) << cut;
+    EXPECT_EQ(read->journal.name, "n1");
+    // The edits are those whose line breaks are before the cut.
+    std::size_t lines = 0;
+    for (std::size_t i = header; i < cut; ++i) lines += text[i] == '\n' ? 1 : 0;
+    const std::size_t whole = std::min(lines, journal.edits.size());
+    EXPECT_EQ(read->journal.edits,
+              std::vector<StoreEdit>(journal.edits.begin(), journal.edits.begin() + static_cast<std::ptrdiff_t>(whole)))
+        << cut;
+  }
+  for (std::size_t at = header; at + 1 < text.size(); ++at) {
+    if (text[at] == '\n') continue;
+    std::string damaged = text;
+    damaged[at] = damaged[at] == 'Q' ? 'R' : 'Q';
+    const std::optional<JournalRead> read = ReadJournal(damaged);
+    ASSERT_TRUE(read) << at;
+    EXPECT_FALSE(read->whole) << at;
+    EXPECT_GE(read->journal.edits.size() + 1, journal.edits.size()) << at;
+  }
+  EXPECT_FALSE(ReadJournal(std::string(500, '\x9c')));
+  EXPECT_FALSE(ReadJournal("tavimo-practice-journal 2 n1"));
+}
+
+// A record of one journal copied into another does not check.
+TEST(JournalTest, RecordsBelongToTheirJournal) {
+  const std::string first = FormatJournal({"one", {ClaimDay{{2026, 12, 15}}}});
+  const std::string line = first.substr(first.find('\n') + 1, first.find('\n', first.find('\n') + 1) - first.find('\n'));
+  std::string other = FormatJournal({"two", {}});
+  other.insert(other.find('\n') + 1, line);
+  const std::optional<JournalRead> read = ReadJournal(other);
+  ASSERT_TRUE(read);
+  EXPECT_FALSE(read->whole);
+  EXPECT_TRUE(read->journal.edits.empty());
+}
+
+// Journals met in any order, and met again after a crash kept one from
+// being removed, are taken in once.
+TEST(JournalTest, RemembersEveryJournalTakenIn) {
+  SettingsMap file;
+  const Journal a = SampleJournal("a"), b = SampleJournal("b");
+  ASSERT_TRUE(ApplyJournals(file, {a}));
+  ASSERT_TRUE(ApplyJournals(file, {b}));
+  EXPECT_FALSE(ApplyJournals(file, {a}));
+  EXPECT_EQ(StatisticsIn(file)->solved, 2);
+  // The oldest names go only when far more journals came since.
+  for (std::size_t n = 0; n < kJournalNamesKept - 2; ++n) {
+    ASSERT_TRUE(ApplyJournals(file, {Journal{"j" + std::to_string(n), {}}}));
+  }
+  EXPECT_FALSE(ApplyJournals(file, {a}));
+  EXPECT_FALSE(ApplyJournals(file, {b}));
+  EXPECT_TRUE(ApplyJournals(file, {Journal{"last", {}}}));
+  EXPECT_EQ(StatisticsIn(file)->solved, 2);
+  const std::string& names = file.at(std::string(kJournalKey));
+  EXPECT_EQ(std::count(names.begin(), names.end(), ' ') + 1, static_cast<std::ptrdiff_t>(kJournalNamesKept));
 }
 
 TEST(StoreEditTest, ClaimsTheDayOnceAndKeepsTheBestScore) {

@@ -8,11 +8,16 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "recording_host.h"
 #include "tavimo/candidates.h"
+#include "tavimo/evaluator.h"
+#include "tavimo/number_text.h"
 #include "tavimo/search_run.h"
 #include "tavimo/texts.h"
 
@@ -144,6 +149,83 @@ TEST_P(OutOfMemory, NeverReportedAsAFinishedWalk) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, OutOfMemory, ::testing::ValuesIn(kHands),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A number too long for the quick conversion is read with big integers.
+// Memory running out there leaves as std::bad_alloc, which callers report as
+// out of memory: never a number that does not convert, never the end of the
+// program.
+struct LongNumber {
+  const char* name;
+  std::string text;
+  friend void PrintTo(const LongNumber& number, std::ostream* out) { *out << number.name; }
+};
+
+class OutOfMemoryInALongNumber : public ::testing::TestWithParam<LongNumber> {
+ protected:
+  // Runs `read` with memory running out at each allocation it makes, once
+  // and for good: it either gives what it gives with memory to spare, or
+  // throws std::bad_alloc. Returns how many runs threw.
+  template <typename Read>
+  int FailEachAllocation(Read read) {
+    long allocations = 0;
+    const auto expected = [&] {
+      FailingAllocations counting(1L << 60, true);
+      auto value = read();
+      allocations = FailingAllocations::Count();
+      return value;
+    }();
+    int thrown = 0;
+    for (const bool once : {true, false}) {
+      for (long n = 0; n < allocations; ++n) {
+        std::optional<std::remove_const_t<decltype(expected)>> value;
+        try {
+          FailingAllocations failing(n, once);
+          value = read();
+        } catch (const std::bad_alloc&) {
+          ++thrown;
+          continue;
+        }
+        EXPECT_EQ(*value, expected) << "failing at " << n;
+      }
+    }
+    return thrown;
+  }
+};
+
+TEST_P(OutOfMemoryInALongNumber, ConversionThrowsBadAlloc) {
+  const std::string& text = GetParam().text;
+  const int thrown = FailEachAllocation([&] {
+    const std::optional<Extended> value = ConvertNumberText(text);
+    return value ? std::optional<ExtendedBits>(BitsOf(*value)) : std::nullopt;
+  });
+  EXPECT_GT(thrown, 0);
+}
+
+TEST_P(OutOfMemoryInALongNumber, EvaluationThrowsBadAlloc) {
+  const std::string expression = "(1+" + GetParam().text + ")*2";
+  const int thrown = FailEachAllocation([&] {
+    const EvaluationOutcome outcome = TryEvaluate(expression);
+    return std::make_pair(outcome.ok, BitsOf(outcome.value));
+  });
+  EXPECT_GT(thrown, 0);
+}
+
+// The way a hand's cards are read, as the batch and the windows read them.
+TEST_P(OutOfMemoryInALongNumber, ReadingACardThrowsBadAlloc) {
+  const std::string& text = GetParam().text;
+  const int thrown = FailEachAllocation([&] {
+    const PuzzleInput input = ReadPuzzleInput("1", "2", "3", text, "24");
+    return BitsOf(input.NumberValues[3]);
+  });
+  EXPECT_GT(thrown, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, OutOfMemoryInALongNumber,
+    ::testing::Values(LongNumber{"TwentySevenDigits", "4.00000000000000000000000001"},
+                      LongNumber{"Subnormal", "0." + std::string(4939, '0') + "3"},
+                      LongNumber{"ThousandsOfDigits", std::string(3000, '7') + "." + std::string(3000, '1')}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavimo

@@ -45,6 +45,7 @@ python3 "$here/puzzles.py" random $((2000 * scale)) 1 4 >"$work/four"
 python3 "$here/puzzles.py" random $((100 * scale)) 2 5 >"$work/five"
 python3 "$here/puzzles.py" random $((20 * scale)) 3 6 >"$work/six"
 python3 "$here/puzzles.py" calc >"$work/calc"
+python3 "$here/puzzles.py" quarter-hands >"$work/quarter-hands"
 : >"$work/empty"
 lines=$(($(wc -l <"$work/deck") + $(wc -l <"$work/four") + $(wc -l <"$work/five") + $(wc -l <"$work/six")))
 
@@ -59,6 +60,9 @@ compare "random four, rated" "$work/four" batch --jobs 2 --rate --distinct
 compare "random five" "$work/five" batch --jobs 2 --cards 5
 compare "random five, distinct" "$work/five" batch --jobs 2 --cards 5 --distinct
 compare "random six" "$work/six" batch --jobs 2 --cards 6
+for t in 0 1; do
+  compare "three-quarter point cards, target $t" "$work/quarter-hands" batch --jobs 2 --target "$t"
+done
 
 # The first random hands one by one: every candidate's value (trace), and
 # the list and rating of one hand.
@@ -73,6 +77,19 @@ done <"$work/four"
 while read -r expression; do
   compare "calc ${expression:0:40}" "$work/empty" calc -- "$expression"
 done <"$work/calc"
+
+# Agreeing is not enough where the x87 build once took glibc's strtold: the
+# two exact texts differ by the smallest subnormal, and each build says so.
+quarter=$(python3 "$here/puzzles.py" quarter)
+for program in "$reference" "$candidate"; do
+  checks=$((checks + 1))
+  # shellcheck disable=SC2086
+  answer=$($program calc -- "$quarter" 2>&1) || true
+  if [[ $answer != "3.64519953188247E-4951" ]]; then
+    failures=$((failures + 1))
+    echo "WRONG: calc of the three-quarter point by $program: $answer"
+  fi
+done
 
 echo "differential: $checks runs over $lines hands, $failures differing"
 ((failures == 0))

@@ -5,10 +5,17 @@
   puzzles.py deck                 the 1820 hands of four cards 1..13
   puzzles.py random N SEED CARDS  N random hands of CARDS cards with a target
   puzzles.py calc                 long decimal texts and sums of them
+  puzzles.py quarter              the difference of two exact texts that is
+                                  the smallest subnormal, 3.64519953188247E-4951
+  puzzles.py quarter-hands        hands with those two texts as cards
 """
 import itertools
 import random
 import sys
+
+# The exact texts of tiny powers of two run to thousands of digits.
+if hasattr(sys, "set_int_max_str_digits"):
+    sys.set_int_max_str_digits(0)
 
 # Values where the formats part: decimals, negatives, huge and tiny ones.
 # (Cards take no exponent: 1e20 is written out.)
@@ -40,6 +47,18 @@ def target(rng):
     return number(rng)
 
 
+def exact_text(n, p):
+    """The exact decimal text of n / 2^p: the digits of n x 5^p, p of them after the point."""
+    digits = str(n * 5**p).rjust(p + 1, "0")
+    return digits[:-p] + "." + digits[-p:]
+
+
+def quarter():
+    """(2^62 + 3/4) x 2^-16445 minus 2^-16383: glibc's strtold reads the first
+    one step low, to 2^62 x 2^-16445, which leaves 0."""
+    return exact_text(2**64 + 3, 16447) + "-" + exact_text(1, 16383)
+
+
 def main():
     kind = sys.argv[1]
     if kind == "deck":
@@ -68,6 +87,13 @@ def main():
         print("(1e20+1)-1e20")
         print("1" + "0" * 4000 + "/7")
         print("0." + "0" * 4950 + "36451995318824746")
+        print(quarter())
+    elif kind == "quarter":
+        print(quarter())
+    elif kind == "quarter-hands":
+        above, smallest_normal = quarter().split("-")
+        for rest in ["1 2", "3 8", "1 1", "4 6"]:
+            print(above, smallest_normal, rest)
     else:
         sys.exit(f"unknown kind {kind}")
 

@@ -85,7 +85,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     Key(Qt::Key_Return);
   }
 
-  QString SettingsFile() const { return tavimo::ui::PracticeStore::DefaultPath(); }
+  QString SettingsFile() const { return tavimo::ui::PracticeFile::DefaultPath(); }
 
   // The day's hand of 2026-12-15 is 12 4 1 9: (9-1)*(12/4) = 24.
   static constexpr practice::Day kDay{2026, 12, 15};
@@ -283,7 +283,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
   void settingsThatCannotBeMovedAside() {
     // A file that is no statistics and cannot be renamed: the user is told
     // where it is, and it is not written over.
-    tavimo::ui::PracticeStore store(QStringLiteral("/proc/version"));
+    tavimo::ui::PracticeFile store(QStringLiteral("/proc/version"));
     QVERIFY(store.Load() == practice::Statistics{});
     QCOMPARE(store.Problem(), Text(texts::kPracticeSettingsNotKept) + QStringLiteral("/proc/version"));
     practice::Round round(1);
@@ -516,8 +516,8 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
         }
       }
     };
-    PracticeWindow first{tavimo::ui::PracticeStore(path)};
-    PracticeWindow second{tavimo::ui::PracticeStore(path)};
+    PracticeWindow first{tavimo::ui::PracticeFile(path)};
+    PracticeWindow second{tavimo::ui::PracticeFile(path)};
     play(first, 2, false);
     play(second, 3, false);
     play(second, 1, true);
@@ -537,7 +537,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/sub/practice.ini");
     QVERIFY(QFile(dir.path() + QStringLiteral("/sub")).open(QIODevice::WriteOnly));  // a file, not a folder
-    PracticeWindow window{tavimo::ui::PracticeStore(path)};
+    PracticeWindow window{tavimo::ui::PracticeFile(path)};
     window.show();
     QVERIFY(window.StoreLabel->text().isEmpty());
     window.DealNext();
@@ -552,7 +552,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     window.AnswerEdit->setText(RightAnswer(window));
     window.Submit();
     QVERIFY(window.StoreLabel->text().isEmpty());
-    tavimo::ui::PracticeStore reread(path);
+    tavimo::ui::PracticeFile reread(path);
     QCOMPARE(reread.Load().solved, 2);
   }
 
@@ -582,7 +582,7 @@ class PracticeWindowTest : public tavimo::ui::testing::WindowTest {
     tavimo::ui::ShowMainWindow();
     const QString path = SettingsFile();
     {
-      PracticeWindow window{tavimo::ui::PracticeStore(path, 50)};
+      PracticeWindow window{tavimo::ui::PracticeFile(path, 50)};
       window.show();
       window.DealNext();
       window.AnswerEdit->setText(RightAnswer(window));

@@ -71,7 +71,7 @@ for (const [name, options] of [['phone', phone], ['desktop', desktop]]) {
       const list = page.getByRole('textbox', { name: texts.kNameSolutionList });
       await page.waitForFunction(() => document.querySelector('#solutions').value.includes('=24'));
       assert.equal(await list.inputValue(), kDefaultSolutions);
-      assert.equal(await page.getByRole('status').first().textContent(), '找解结束!找了16896种可能。有可能解16个!');
+      assert.equal(await page.locator('#status').textContent(), '找解结束!找了16896种可能。有可能解16个!');
       const width = await page.evaluate(() => document.documentElement.scrollWidth);
       assert.ok(width <= options.viewport.width, `the page is ${width} px wide`);
       // The distinct view: one line per formula.

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the site into web/dist: the core's module with emscripten (the
 # wasm preset, only its two targets), the texts exported from the C++
-# texts, the icons from the program's SVG, then Vite.
+# texts, the icons from the program's SVG and web/install, then Vite.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -23,6 +23,13 @@ cp src/ui/resources/tavimo.svg web/public/icons/tavimo.svg
 for size in 192 512; do
   rsvg-convert -w "$size" -h "$size" src/ui/resources/tavimo.svg -o web/public/icons/tavimo-"$size".png
 done
+# The installed app's icon for masks (a circle, a squircle), and the install
+# sheet's screenshots (web/scripts/screenshots.mjs takes them).
+for size in 192 512; do
+  rsvg-convert -w "$size" -h "$size" web/install/tavimo-maskable.svg -o web/public/icons/tavimo-maskable-"$size".png
+done
+mkdir -p web/public/screenshots
+cp web/install/screenshot-narrow.png web/install/screenshot-wide.png web/public/screenshots/
 
 cd "$root/web"
 # The packages of package-lock.json, installed again when it changed.

@@ -2,6 +2,7 @@
 // The page: one entry per view (解题, 计算器, 24点练习), the view chosen by the
 // address's #fragment so that reloading or sharing keeps it.
 import './style.css';
+import './phone.css';
 import { registerSW } from 'virtual:pwa-register';
 import { texts } from './texts';
 import { element } from './dom';
@@ -9,18 +10,25 @@ import { Engine } from './engine';
 import { solveView } from './solve-view';
 import { calcView } from './calc-view';
 import { practiceView } from './practice-view';
+import { moduleTroubleNote } from './module-trouble';
+import { sayForAWhile } from './notice';
 
+// The installed app's shortcut to 今日一题: 24点练习 with the day's hand dealt,
+// once (the address then reads #practice, so that a reload does not deal).
+const daily = location.hash === '#daily';
+if (daily) history.replaceState(null, '', '#practice');
 const engine = new Engine();
 engine.warm();
 const views = [
   { id: 'solve', name: texts.kWebSolveView, make: () => solveView(engine) },
   { id: 'calc', name: texts.kWebCalculatorView, make: () => calcView(engine) },
-  { id: 'practice', name: texts.kPracticeCaption, make: () => practiceView() },
+  { id: 'practice', name: texts.kPracticeCaption, make: () => practiceView({ daily }) },
 ];
 
 const nav = document.getElementById('views')!;
 const main = document.getElementById('main')!;
 document.getElementById('loading')?.remove();
+main.append(moduleTroubleNote());
 const notice = element('p', { class: 'notice', role: 'status' });
 
 const made = new Map<string, HTMLElement>();
@@ -70,7 +78,7 @@ const prompt = () => {
 const updateSW = registerSW({
   immediate: true,
   onOfflineReady() {
-    notice.textContent = texts.kWebOffline;
+    sayForAWhile(notice, texts.kWebOffline);
   },
   onNeedRefresh: prompt,
   // The new version controls the page now.

@@ -3,11 +3,14 @@
 // keys to it; the game itself is the core's (practice::Session).
 import * as Comlink from 'comlink';
 import { compact, format, texts } from './texts';
-import { copyText, element, saveText } from './dom';
+import { element, saveText } from './dom';
 import { entriesFromFile, entriesToFile, kMaxImportBytes, type Entries, type PageAction, type PracticeKey,
   type PracticeView } from './core/practice';
 import type { PracticeApi, PracticeReply } from './practice-worker';
 import { Sound } from './sound';
+import { withSignKey } from './number-input';
+import { shareOrCopy } from './share';
+import { storageKept } from './persist';
 
 /** A button's text without the key that goes with it: "发牌 F2" → "发牌". */
 export function withoutKey(text: string): { name: string; key: string } {
@@ -47,7 +50,8 @@ export function verdictChanged(
     shown.kind !== view.verdictKind;
 }
 
-export function practiceView(): HTMLElement {
+/** daily: the day's hand dealt as the view opens. */
+export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
   const worker = new Worker(new URL('./practice-worker.ts', import.meta.url), { type: 'module' });
   const session = Comlink.wrap<PracticeApi>(worker);
   const sound = new Sound();
@@ -227,6 +231,11 @@ export function practiceView(): HTMLElement {
     }
   };
 
+  // 分享结果's line, kept ready for the tap (share.ts says why).
+  let dailyLine = '';
+  const keepDailyLine = () => void session.dailyLine().then((line) => {
+    dailyLine = line;
+  });
   // The player's own actions sent and not yet written: while one is out
   // the page asks before it goes. The clock's ticks, a pause and a view
   // write nothing of the player's, and never ask.
@@ -241,6 +250,7 @@ export function practiceView(): HTMLElement {
     } finally {
       if (own) --writing;
     }
+    if (action.kind !== 'Tick') keepDailyLine();
   };
   // A typed answer that was right: the cards take the keys again.
   const submitTyped = async () => {
@@ -296,6 +306,10 @@ export function practiceView(): HTMLElement {
     await act({ kind: 'EditTarget', text: target.value.trim() });
   });
   share.addEventListener('click', async () => {
+    // Shared or copied now, inside the tap, with the line kept ready; the
+    // line asked for after the session's replies only when none was.
+    const ready = dailyLine;
+    const outcome = ready ? shareOrCopy(ready) : null;
     const line = await session.dailyResult();
     // The session gave its own verdict for the line (the desktop's "copied"):
     // taken in first, so that the next showing of the clock does not put it
@@ -305,15 +319,9 @@ export function practiceView(): HTMLElement {
       verdict.textContent = texts.kPracticeNoDailyYet;
       return;
     }
-    if (navigator.share && matchMedia('(pointer: coarse)').matches) {
-      try {
-        await navigator.share({ text: line });
-        return;
-      } catch {
-        // Closed or refused: the clipboard instead.
-      }
-    }
-    verdict.textContent = (await copyText(line)) ? line : texts.kWebCopyRefused;
+    const result = await (outcome ?? shareOrCopy(line));
+    if (result === 'shared') return;
+    verdict.textContent = result === 'copied' ? ready || line : texts.kWebCopyRefused;
   });
   exportButton.addEventListener('click', async () => {
     saveText('tavimo-practice.json', entriesToFile(await session.exportEntries()));
@@ -356,7 +364,8 @@ export function practiceView(): HTMLElement {
     element('div', { class: 'choices' },
       field(texts.kPracticeLevel, level),
       field(texts.kPracticeRange, range),
-      field(texts.kPracticeTarget, target),
+      element('div', { class: 'field' }, element('label', { for: target.id }, texts.kPracticeTarget),
+        withSignKey(target, texts.kPracticeTarget)),
       field(texts.kPracticeChallengeName, length)),
     element('div', { class: 'row actions' }, next, daily, challenge),
     handLine,
@@ -380,6 +389,19 @@ export function practiceView(): HTMLElement {
     importDialog,
   );
 
+  // The tone's AudioContext made in a tap or a key, where Safari allows it.
+  root.addEventListener('click', () => sound.prepare(), true);
+  soundBox.addEventListener('change', () => sound.prepare());
+  // Storage made persistent, asked once with the first deal; the player
+  // told when the browser may clear the statistics.
+  const kept = element('p', { id: 'storage-kept', class: 'notice', hidden: true }, texts.kWebStorageMayClear);
+  statistics.append(kept);
+  const showKept = (state: boolean | null) => {
+    kept.hidden = state !== false;
+  };
+  void storageKept(false).then(showKept);
+  for (const button of [next, daily, challenge]) button.addEventListener('click', () => void storageKept(true).then(showKept));
+
   // The core's keys, the desktop window's: the table comes with the worker.
   let keys: PracticeKey[] = [];
   void session.keys().then((table) => {
@@ -392,6 +414,7 @@ export function practiceView(): HTMLElement {
     const what = keyAction(event, keys, inBox);
     if (!what) return;
     event.preventDefault();
+    sound.prepare();
     if (what === 'answerBox') {
       answer.focus();
       return;
@@ -417,5 +440,7 @@ export function practiceView(): HTMLElement {
   void session.listen(Comlink.proxy(show));
   // The first showing: a hand kept at the last close is back.
   void session.start().then(show);
+  if (options.daily) void act({ kind: 'DealDaily' });
+  keepDailyLine();
   return root;
 }

@@ -15,6 +15,7 @@ import * as Comlink from 'comlink';
 import createTavimoCore from './generated/tavimo-core.mjs';
 import wasmUrl from './generated/tavimo-core.wasm?url';
 import { makeCore } from './core/bridge.js';
+import { startModule } from './module-loader';
 import { kMaxImportBytes, makePractice, type Choices, type Entries, type PageAction, type PracticeKey,
   type PracticeView } from './core/practice';
 import { EntriesStorage } from './store';
@@ -181,7 +182,7 @@ async function run(
   });
 }
 
-const ready = createTavimoCore({ locateFile: () => wasmUrl }).then(async (module) => {
+const ready = startModule(createTavimoCore, wasmUrl).then(async (module) => {
   // The solver's rule: the user's regional separator.
   makeCore(module).setDecimalSeparator(decimalSeparator());
   const practice = makePractice(module, Math.floor(Math.random() * 2 ** 52));
@@ -263,6 +264,11 @@ const api = {
         return { changes: { ...changes, ...outcome.changes }, result: outcome.copied ?? '' };
       }),
     );
+  },
+  /** The line 分享结果 would give, without the session's verdict about it. */
+  async dailyLine(): Promise<string> {
+    const { practice } = await ready;
+    return inTurn(async () => practice.dailyLine());
   },
   async exportEntries(): Promise<Entries> {
     const { practice } = await ready;

@@ -6,6 +6,8 @@ import { compact, format, texts } from './texts';
 import { copyText, element, saveText } from './dom';
 import { LineList } from './lines';
 import type { Engine } from './engine';
+import { sayModuleTrouble } from './module-trouble';
+import { withSignKey } from './number-input';
 import type { RunReply } from './core/bridge.js';
 import { localDecimal } from './decimal';
 
@@ -59,6 +61,8 @@ class ListBox {
   show(list: LineList, placeholder = ''): void {
     this.source = () => list;
     this.box.value = list.length === 0 ? placeholder : list.head(kShownLines);
+    // Empty or one line (a fast run's trace says only that it has none): small.
+    this.box.classList.toggle('short', list.length <= 1);
     this.note.textContent = list.length > kShownLines ? format(texts.kWebListCut, kShownLines, list.length) : '';
   }
 }
@@ -90,8 +94,9 @@ export function solveView(engine: Engine): HTMLElement {
   const stop = element('button', { type: 'button', id: 'stop', disabled: true }, texts.kWebStop);
   const example = element('button', { type: 'button', id: 'example' }, compact(texts.kMainButton2));
   const progress = element('progress', { id: 'progress', 'aria-label': texts.kNameProgress, max: '1', value: '0' });
-  const status = element('p', { id: 'status', role: 'status', class: 'status' }, texts.kMainCaption);
-  const message = element('p', { id: 'message', class: 'message', 'aria-live': 'polite' });
+  // The caption repeats what the line under it says: only that line is read out.
+  const status = element('p', { id: 'status', class: 'status' }, texts.kMainCaption);
+  const message = element('p', { id: 'message', class: 'message', role: 'status' });
 
   const say = (text: string) => {
     message.textContent = text;
@@ -114,7 +119,7 @@ export function solveView(engine: Engine): HTMLElement {
 
   const cardFields = cards.map((input, n) =>
     element('div', { class: 'field card-field', 'data-index': `${n + 1}` },
-      element('label', { for: input.id }, kCardNames[n]), input),
+      element('label', { for: input.id }, kCardNames[n]), withSignKey(input, kCardNames[n])),
   );
   const showCount = () => {
     const n = Number(count.value);
@@ -188,11 +193,13 @@ export function solveView(engine: Engine): HTMLElement {
         say(reply.message);
         if (reply.end === 'input') status.textContent = texts.kMainCaption;
       }
-    } catch {
-      say(texts.kWebWorkerFailed);
+    } catch (error) {
+      say(sayModuleTrouble(error) ?? texts.kWebWorkerFailed);
     } finally {
       setRunning(false);
       showLists();
+      // On a phone the lists start below the first screen.
+      solutionBox.root.scrollIntoView({ block: 'nearest' });
     }
   };
 
@@ -224,10 +231,10 @@ export function solveView(engine: Engine): HTMLElement {
   return element(
     'section',
     { id: 'view-solve', class: 'view', 'aria-label': texts.kWebSolveView },
-    element('p', { class: 'lead' }, texts.kMainLabel2),
+    element('p', { class: 'lead' }, texts.kWebSolveLead),
     element('div', { class: 'field' }, element('label', { for: 'card-count' }, texts.kWebCardCount), count),
     element('div', { class: 'cards-grid' }, ...cardFields),
-    element('div', { class: 'field' }, element('label', { for: 'target' }, texts.kNameTarget), target),
+    element('div', { class: 'field' }, element('label', { for: 'target' }, texts.kNameTarget), withSignKey(target, texts.kNameTarget)),
     element('div', { class: 'options' },
       option(first, texts.kMainCheckBox1),
       option(fast, texts.kMainCheckBox2),

@@ -15,6 +15,13 @@ export class Sound {
     }
   }
 
+  /** Makes (or resumes) the tone's AudioContext: called in a tap, as Safari allows it only there. */
+  prepare(): void {
+    if (!this.enabled || typeof AudioContext === 'undefined') return;
+    this.context ??= new AudioContext();
+    if (this.context.state === 'suspended') void this.context.resume();
+  }
+
   play(kind: 'right' | 'wrong'): void {
     if (!this.enabled) return;
     this.context ??= new AudioContext();

@@ -8,6 +8,7 @@
 import * as Comlink from 'comlink';
 import createTavimoCore from './generated/tavimo-core.mjs';
 import wasmUrl from './generated/tavimo-core.wasm?url';
+import { startModule } from './module-loader';
 import { makeCore, type RunRequest } from './core/bridge.js';
 
 /** What a run tells the page while it goes. */
@@ -17,7 +18,7 @@ export type RunNews =
   | { tavimo: 'progress'; position: number; maximum: number };
 const tell = (news: RunNews) => self.postMessage(news);
 
-const core = createTavimoCore({ locateFile: () => wasmUrl }).then((module: unknown) => makeCore(module));
+const core = startModule(createTavimoCore, wasmUrl).then((module: unknown) => makeCore(module));
 
 const api = {
   async ready(separator: string): Promise<void> {

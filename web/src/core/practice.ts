@@ -107,6 +107,9 @@ export function makePractice(module: PracticeBindings, seed: number) {
       const check = module.checkPracticeEntries(entries);
       return check.damaged ? { damaged: true } : { summary: check.summary };
     },
+    dailyLine(): string {
+      return session.dailyLine();
+    },
     /** The module's session goes: this one is not used again. */
     dispose(): void {
       session.delete();

@@ -122,6 +122,8 @@ export interface PracticeSession {
   dayLeftInPlay(year: number, month: number, day: number): boolean;
   /** Ends that hand as left; the entries changed. */
   closeDay(year: number, month: number, day: number): Entries;
+  /** The line 分享结果 gives, without the session's verdict about it; "" before the day's hand. */
+  dailyLine(): string;
   delete(): void;
 }
 

@@ -20,7 +20,9 @@ enum class FailureKind {
 
 // Brackets may nest this deep. Each level costs three nested calls
 // (Factor, Expression, Term); 256 levels stay far inside a 1 MiB thread
-// stack even in a sanitizer build, and no typed expression comes close.
+// stack even in a sanitizer build (the software format's too: its
+// operations are kept out of those frames), and no typed expression comes
+// close.
 inline constexpr int kMaxBracketDepth = 256;
 
 // The one failure an evaluation ends with: its kind and its message.
@@ -46,11 +48,14 @@ struct EvaluationOutcome {
 
 // Evaluates an expression of unsigned decimal numbers (with an optional "%"
 // after a number), "+", "-", "*", "/" and brackets, in Extended precision.
-// Throws EvaluationFailure. The text is read as typed: there is no sign.
+// Throws EvaluationFailure, or std::bad_alloc when memory runs out. The text
+// is read as typed: there is no sign.
 Extended Evaluate(std::string_view text);
 
-// The same without exceptions, for callers that evaluate thousands of texts.
-EvaluationOutcome TryEvaluate(std::string_view text) noexcept;
+// The same with the failure in the outcome, for callers that evaluate
+// thousands of texts. Only running out of memory throws (std::bad_alloc):
+// a number too long for the quick conversion needs big integers.
+EvaluationOutcome TryEvaluate(std::string_view text);
 
 // The message of a failure, as EvaluationFailure carries it.
 std::string FailureMessage(FailureKind kind, std::string_view token);

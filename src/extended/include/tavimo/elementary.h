@@ -13,14 +13,17 @@
 
 namespace tavimo {
 
-double Exp(double x) noexcept;
-double Log(double x) noexcept;
-double Log2(Extended x) noexcept;
+// Each result depends on the argument alone, and a call reads and writes
+// no memory of the caller's: a loop that calls one now and then keeps its
+// values in registers across the call, as it does across libm's.
+[[gnu::const]] double Exp(double x) noexcept;
+[[gnu::const]] double Log(double x) noexcept;
+[[gnu::const]] double Log2(Extended x) noexcept;
 
 // The same sequences in SoftExtended on every build: the reference that
 // the native ones are held to.
-double SoftExp(double x) noexcept;
-double SoftLog(double x) noexcept;
-double SoftLog2(SoftExtended x) noexcept;
+[[gnu::const]] double SoftExp(double x) noexcept;
+[[gnu::const]] double SoftLog(double x) noexcept;
+[[gnu::const]] double SoftLog2(SoftExtended x) noexcept;
 
 }  // namespace tavimo

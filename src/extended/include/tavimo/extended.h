@@ -34,15 +34,7 @@ constexpr Extended Abs(Extended value) noexcept { return value.Abs(); }
 constexpr Extended RoundToInteger(Extended value) noexcept { return value.RoundToInteger(); }
 constexpr Extended NextAfter(Extended from, Extended to) noexcept { return from.NextToward(to); }
 // value x 2^exponent, rounded once.
-constexpr Extended ScaleB(Extended value, int exponent) noexcept {
-  for (; exponent > 16000; exponent -= 16000) value *= Extended::Exact(false, 16000, 1);
-  for (; exponent < -16000; exponent += 16000) value *= Extended::Exact(false, -16000, 1);
-  if (exponent < -16382) {  // a subnormal factor would round on its own
-    value *= Extended::Exact(false, -16382, 1);
-    exponent += 16382;
-  }
-  return value * Extended::Exact(false, exponent, 1);
-}
+constexpr Extended ScaleB(Extended value, int exponent) noexcept { return value.ScaleB(exponent); }
 
 #else
 

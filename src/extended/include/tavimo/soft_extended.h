@@ -8,7 +8,12 @@
 // gradual underflow, signed zeros, infinities and NaNs, so that its results
 // are the x87's bit for bit (NaNs included: the x87's rules for which NaN an
 // operation passes on, and its negative default NaN for an invalid
-// operation). Everything is constexpr and in this header: the engine
+// operation). Raw bits are taken as the x87 takes them: the encodings that
+// it refuses (an exponent with the integer bit clear: unnormals,
+// pseudo-zeros, pseudo-infinities and pseudo-NaNs) are NaNs to every test
+// and give the default NaN in every operation, whatever the other operand;
+// a pseudo-denormal (exponent 0, integer bit set) is the number it spells,
+// and results never take that form. Everything is constexpr and in this header: the engine
 // performs these operations millions of times a search, and they must
 // inline.
 
@@ -130,13 +135,18 @@ class SoftExtended {
   // --- classification ---
   constexpr bool Negative() const noexcept { return (signExponent_ & soft_extended_detail::kSignBit) != 0; }
   constexpr int Field() const noexcept { return signExponent_ & soft_extended_detail::kMaxField; }
+  // An encoding the x87 refuses as an operand: the integer bit clear under
+  // an exponent that is not 0.
+  constexpr bool IsUnsupported() const noexcept {
+    return Field() != 0 && (significand_ & soft_extended_detail::kIntegerBit) == 0;
+  }
   constexpr bool IsNaN() const noexcept {
-    return Field() == soft_extended_detail::kMaxField && (significand_ << 1) != 0;
+    return (Field() == soft_extended_detail::kMaxField && (significand_ << 1) != 0) || IsUnsupported();
   }
   constexpr bool IsInf() const noexcept {
-    return Field() == soft_extended_detail::kMaxField && (significand_ << 1) == 0;
+    return Field() == soft_extended_detail::kMaxField && significand_ == soft_extended_detail::kIntegerBit;
   }
-  constexpr bool IsFinite() const noexcept { return Field() != soft_extended_detail::kMaxField; }
+  constexpr bool IsFinite() const noexcept { return Field() != soft_extended_detail::kMaxField && !IsUnsupported(); }
   constexpr bool IsZero() const noexcept { return Field() == 0 && significand_ == 0; }
 
   constexpr SoftExtended Abs() const noexcept {
@@ -151,6 +161,7 @@ class SoftExtended {
   // rounding). A NaN or an infinity comes back as it is.
   constexpr SoftExtended RoundToInteger() const noexcept {
     using namespace soft_extended_detail;
+    if (IsUnsupported()) return DefaultNaN();
     const int exponent = Field() - kBias;
     if (exponent >= 63) return IsNaN() ? Quiet() : *this;
     if (exponent < -1) return Exact(Negative(), 0, 0);
@@ -165,6 +176,8 @@ class SoftExtended {
 
   // The neighbour of this value toward `to` (`to` itself when equal), as
   // nextafterl steps on the x87: through the subnormals, to the infinities.
+  // (An unsupported encoding gives the default NaN, where nextafterl steps
+  // its bits as if they were a number.)
   constexpr SoftExtended NextToward(SoftExtended to) const noexcept {
     using namespace soft_extended_detail;
     if (IsNaN() || to.IsNaN()) return *this + to;
@@ -191,6 +204,19 @@ class SoftExtended {
     return FromBits({m, static_cast<std::uint16_t>(sign | field)});
   }
 
+  // This value x 2^n, rounded once (the x87's fscale, and ldexpl).
+  constexpr SoftExtended ScaleB(int n) const noexcept {
+    using namespace soft_extended_detail;
+    if (IsUnsupported()) return DefaultNaN();
+    if (IsNaN()) return Quiet();
+    if (IsInf() || IsZero()) return *this;
+    // Beyond these the result is an infinity or a zero all the same.
+    n = n < -40000 ? -40000 : n > 40000 ? 40000 : n;
+    int exponent = 0;
+    const std::uint64_t m = Normalised(exponent);
+    return Round(Negative(), exponent + n, U128{m} << 64);
+  }
+
   // --- arithmetic ---
   friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) noexcept { return AddSigned(a, b, false); }
   friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) noexcept { return AddSigned(a, b, true); }
@@ -199,6 +225,7 @@ class SoftExtended {
     using namespace soft_extended_detail;
     const bool negative = a.Negative() != b.Negative();
     if (!a.IsFinite() || !b.IsFinite()) {
+      if (a.IsUnsupported() || b.IsUnsupported()) return DefaultNaN();
       if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
       if (a.IsZero() || b.IsZero()) return DefaultNaN();
       return Infinity(negative);
@@ -215,6 +242,7 @@ class SoftExtended {
     using namespace soft_extended_detail;
     const bool negative = a.Negative() != b.Negative();
     if (!a.IsFinite() || !b.IsFinite()) {
+      if (a.IsUnsupported() || b.IsUnsupported()) return DefaultNaN();
       if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
       if (a.IsInf() && b.IsInf()) return DefaultNaN();
       if (a.IsInf()) return Infinity(negative);
@@ -300,9 +328,17 @@ class SoftExtended {
   }
 
  private:
-  // A key that orders the values as numbers: -0 and +0 share 0.
+  // A pseudo-denormal in the form results take: the same value with
+  // exponent 1. Any other value as it is.
+  constexpr SoftExtended Canonical() const noexcept {
+    if (Field() != 0 || (significand_ & soft_extended_detail::kIntegerBit) == 0) return *this;
+    return FromBits({significand_, static_cast<std::uint16_t>(signExponent_ | 1)});
+  }
+
+  // A key that orders the values as numbers: -0 and +0 share 0, and a
+  // pseudo-denormal is keyed as the normal it equals.
   constexpr I128 Key() const noexcept {
-    const U128 magnitude = (U128{static_cast<std::uint64_t>(Field())} << 64) | significand_;
+    const U128 magnitude = (U128{static_cast<std::uint64_t>(Canonical().Field())} << 64) | significand_;
     const auto key = static_cast<I128>(magnitude);
     return Negative() ? -key : key;
   }
@@ -350,15 +386,18 @@ class SoftExtended {
     bool signA = a.Negative();
     bool signB = b.Negative() != subtract;
     if (!a.IsFinite() || !b.IsFinite()) {
+      if (a.IsUnsupported() || b.IsUnsupported()) return DefaultNaN();
       if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
       if (a.IsInf() && b.IsInf()) return signA == signB ? a : DefaultNaN();
       return a.IsInf() ? a : Infinity(signB);
     }
     if (b.IsZero()) {
       if (a.IsZero()) return Exact(signA && signB, 0, 0);
-      return a;
+      return a.Canonical();
     }
-    if (a.IsZero()) return FromBits({b.significand_, static_cast<std::uint16_t>(b.Field() | (signB ? kSignBit : 0))});
+    if (a.IsZero()) {
+      return FromBits({b.significand_, static_cast<std::uint16_t>(b.Canonical().Field() | (signB ? kSignBit : 0))});
+    }
     int ea = a.Field() == 0 ? 1 : a.Field();
     int eb = b.Field() == 0 ? 1 : b.Field();
     std::uint64_t ma = a.significand_, mb = b.significand_;
@@ -403,6 +442,7 @@ class SoftExtended {
     const Word kBinaryMax = (Word{1} << ExponentBits) - 1;
     const int kDropped = 63 - FractionBits;
     const Word sign = Negative() ? Word{1} << (FractionBits + ExponentBits) : 0;
+    if (IsUnsupported()) return DefaultNaN().ToBinary(FractionBits, ExponentBits);
     const Word infinity = sign | (kBinaryMax << FractionBits);
     if (IsInf()) return infinity;
     if (IsNaN()) {
@@ -445,6 +485,7 @@ class SoftExtended {
   }
   constexpr std::uint64_t TruncateUnsigned() const noexcept {
     using namespace soft_extended_detail;
+    if (IsNaN()) return kIntegerBit;  // the x87's integer indefinite, as a compiled conversion gives it
     if (!IsFinite() || Negative()) return 0;
     const int exponent = Field() - kBias;
     if (exponent < 0) return 0;

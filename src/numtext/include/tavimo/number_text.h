@@ -44,8 +44,11 @@ bool IsCandidateNumberForm(std::string_view text) noexcept;
 // with at most one decimal separator (a lone separator is zero), an optional
 // exponent, blanks. The value is correctly rounded to Extended. Gives
 // nothing when the text has another form or its value is beyond the Extended
-// range; a value below the range gives a subnormal or zero.
-std::optional<Extended> ConvertNumberText(std::string_view text) noexcept;
+// range; a value below the range gives a subnormal or zero. A text that the
+// quick conversion cannot take (more than 19 digits, or a scale beyond
+// 10^±27) is converted with big integers: that allocates, so it throws
+// std::bad_alloc when memory runs out, which is not the text's fault.
+std::optional<Extended> ConvertNumberText(std::string_view text);
 
 // The general number format: at most `precision` significant digits (taken
 // in 2..18), fixed notation for decimal exponents from -3 to `precision`,

@@ -91,6 +91,10 @@ inline constexpr std::string_view kCliTryBefore = "Try 'tavimo-cli ";
 inline constexpr std::string_view kCliTryAfter = "--help' for more information.";
 inline constexpr std::string_view kCliSigint = "SIGINT";
 inline constexpr std::string_view kCliSigterm = "SIGTERM";
+// A second stop request ends the program at once: "stopped at once by
+// SIGTERM; the output ends with its last whole line".
+inline constexpr std::string_view kCliStoppedAtOnce = "stopped at once by ";
+inline constexpr std::string_view kCliStoppedAtOnceEnd = "; the output ends with its last whole line";
 // One hand's search that did not finish.
 inline constexpr std::string_view kCliSearchOutOfMemory = "out of memory; the search did not finish";
 inline constexpr std::string_view kCliSearchFailed = "the search failed and did not finish";
@@ -271,15 +275,17 @@ the start. For each hand, in input order, prints one line:
   TEXTS<tab>NUMBER OF SOLUTIONS<tab>FIRST SOLUTION
 
 or TEXTS<tab>invalid for a hand that is not valid (including a line with
-other than four or five texts). A line longer than 65536 bytes is not
-read: it prints "[line N longer than 65536 bytes]<tab>invalid". A summary
-goes to standard error.
+other than four or five texts); there a control character is shown by its
+code, U+001B, and a byte that is not UTF-8 as \xFF. A line longer than
+65536 bytes is not read: it prints "[line N longer than 65536
+bytes]<tab>invalid". A summary goes to standard error.
 
 Hands are solved while more are read, and each line is written as soon as
 it and all lines before it are done: on a terminal at once, otherwise
 within 0.1 s. Memory does not grow with the input. SIGINT or SIGTERM stops
 the reading; the hands being solved are finished and written, and the
-summary says that the batch was interrupted.
+summary says that the batch was interrupted. A second signal ends it at
+once, still with whole lines.
 
 Options:
   --target T  target of hands that give none (default 24)
@@ -511,6 +517,22 @@ inline constexpr std::string_view kPracticeSettingsNotKept =
 // A change could not be written: the window keeps counting, and says so once.
 inline constexpr std::string_view kPracticeSettingsNotWritten = "统计无法保存，文件或文件夹不可写：";
 inline constexpr std::string_view kPracticeSettingsLocked = "统计暂时无法保存，文件被另一个程序锁住：";
+// The disk is full: nothing was written, the file is as it was.
+inline constexpr std::string_view kPracticeSettingsFull = "统计无法保存，磁盘已满：{1}";
+// The file cannot be read (its permissions): it is not damaged, nothing is
+// written over it, and it is read again with the next change.
+inline constexpr std::string_view kPracticeSettingsUnreadable =
+    "练习统计文件没有读取权限，统计暂时从零显示，文件保持原样，能读取时再读入：{1}";
+// The file became damaged while the window was open: left as it is.
+inline constexpr std::string_view kPracticeSettingsDamagedSince =
+    "统计无法保存，练习统计文件已损坏，文件保持原样：{1}";
+// Said after one of the above when the change was kept beside the file.
+inline constexpr std::string_view kPracticeChangesJournaled = "这次的改动已另存，能写入时补写：{1}";
+// A journal beside the file could not be read whole: what it held whole
+// was taken in, and it was moved aside.
+inline constexpr std::string_view kPracticeJournalDamaged = "另存的统计记录已损坏，无法补写，原文件已移到：{1}";
+inline constexpr std::string_view kPracticeJournalPartly =
+    "另存的统计记录不完整，其中完整的 {1} 条已补写，原文件已移到：{2}";
 // A file far larger than any record of play is not read at all.
 inline constexpr std::string_view kPracticeSettingsTooLarge =
     "练习统计文件太大，不是练习记录，统计已从零开始。原文件保存为：";
@@ -614,9 +636,15 @@ inline constexpr std::string_view kCheckUnfinished = "算式还没写完：运�
 // The browser's pages: what the windows have no text for.
 // ----------------------------------------------------------------------
 inline constexpr std::string_view kWebDescription = "算24点：任意几张牌、任意目标的全部解，一个计算器，和24点练习。";
+// The install sheet's screenshots, as the manifest names them.
+inline constexpr std::string_view kWebScreenshotNarrow = "24点练习：在手机上发了一手牌";
+inline constexpr std::string_view kWebScreenshotWide = "解题：默认题目的 16 个解";
 inline constexpr std::string_view kWebSolveView = "解题";
 inline constexpr std::string_view kWebCalculatorView = "计算器";
 inline constexpr std::string_view kWebCardCount = "牌数";
+// 解题's lead: the page takes one to six numbers, the window four.
+inline constexpr std::string_view kWebSolveLead =
+    "本程序解决了输入一到六个数，通过四则运算获取指定解的问题，如Tavimo问题";
 inline constexpr std::string_view kWebNameNumber5 = "第五个数";
 inline constexpr std::string_view kWebNameNumber6 = "第六个数";
 inline constexpr std::string_view kWebStop = "停止";
@@ -630,9 +658,18 @@ inline constexpr std::string_view kWebLoading = "正在载入……";
 inline constexpr std::string_view kWebOffline = "已可离线使用。";
 inline constexpr std::string_view kWebUpdated = "有新版本，重新载入即可使用。";
 inline constexpr std::string_view kWebWorkerFailed = "计算出错，请重新载入页面。";
+// The page's module could not start: why, and what the player can do.
+inline constexpr std::string_view kWebModuleAbsent =
+    "这个浏览器没有 WebAssembly（或已将它关闭，如 iPhone 的锁定模式），本页无法计算。请换用较新的浏览器，或为本站关闭锁定模式后重新载入。";
+inline constexpr std::string_view kWebModuleDownload = "计算模块没有下载成功，本页无法计算。请连上网络后重新载入页面。";
+inline constexpr std::string_view kWebModuleStart =
+    "计算模块无法在这个浏览器里启动，本页无法计算。请把浏览器更新到最新版本，或换用其他浏览器。";
 inline constexpr std::string_view kWebShare = "分享结果";
 inline constexpr std::string_view kWebShared = "已分享。";
 inline constexpr std::string_view kWebSound = "声音";
+// The key beside a number box that turns its sign (a phone's number pad may have no minus).
+inline constexpr std::string_view kWebSignKey = "±";
+inline constexpr std::string_view kWebSignKeyName = "{1}：改变正负号";
 inline constexpr std::string_view kWebExport = "导出统计";
 inline constexpr std::string_view kWebImport = "导入统计";
 inline constexpr std::string_view kWebImportFailed = "这个文件不是 Tavimo 的练习统计，没有导入。";
@@ -649,6 +686,36 @@ inline constexpr std::string_view kWebImportNow = "现在：{1}";
 inline constexpr std::string_view kWebImportThen = "导入后：{1}";
 inline constexpr std::string_view kWebImportReplace = "替换";
 inline constexpr std::string_view kWebImportCancel = "取消";
+// The browser did not make the site's storage persistent.
+inline constexpr std::string_view kWebStorageMayClear =
+    "浏览器可能会清除这里保存的统计（如 Safari 在七天没有访问之后）：请不时用“导出统计”留一份。";
+
+
+// ----------------------------------------------------------------------
+// The race rooms' server: what it tells the players.
+// ----------------------------------------------------------------------
+inline constexpr std::string_view kRoomHandWon = "{1} 赢了这一手：{2}";
+inline constexpr std::string_view kRoomNoSolution = "无解";
+inline constexpr std::string_view kRoomTimeUp = "时间到，没有人答对。答案：{1}";
+inline constexpr std::string_view kRoomTimeUpNoSolution = "时间到，没有人答对：这手牌无解。";
+inline constexpr std::string_view kRoomWrongLocked = "{1}{2} 秒后才能再答。";
+inline constexpr std::string_view kRoomNoSolutionPenalty = "这手牌有解：“无解”扣 1 分，{1} 秒后才能再答。";
+inline constexpr std::string_view kRoomNoSolutionNotHere = "这个牌面和目标下每手牌都有解，不能答“无解”。";
+inline constexpr std::string_view kRoomStillLocked = "答错后要等一会儿：{1} 秒后才能再答。";
+inline constexpr std::string_view kRoomHandNotOpen = "现在没有在答的牌，请等下一手。";
+inline constexpr std::string_view kRoomTooFast = "发得太快了，请稍后再试。";
+inline constexpr std::string_view kRoomRequestTooLarge = "请求太大，没有处理。";
+inline constexpr std::string_view kRoomNameEmpty = "请填写你的名字。";
+inline constexpr std::string_view kRoomNameTooLong = "名字最多 {1} 个字。";
+inline constexpr std::string_view kRoomNameControl = "名字里不能有控制字符。";
+inline constexpr std::string_view kRoomNameTaken = "房间里已经有人叫这个名字了。";
+inline constexpr std::string_view kRoomFull = "房间已满：最多 {1} 名玩家。";
+inline constexpr std::string_view kRoomLocked = "房间已锁定，不能加入。";
+inline constexpr std::string_view kRoomRemoved = "你被房主移出了房间。";
+inline constexpr std::string_view kRoomOnlyHost = "只有房主能这样做。";
+inline constexpr std::string_view kRoomNeedPlayers = "至少要 {1} 名玩家才能开始对战。";
+inline constexpr std::string_view kRoomNotNow = "对战进行中，现在不能这样做。";
+inline constexpr std::string_view kRoomGameOver = "对战结束：{1} 获胜。";
 
 
 }  // namespace tavimo::texts

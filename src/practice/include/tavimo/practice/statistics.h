@@ -2,7 +2,8 @@
 #pragma once
 
 // The player's statistics and how one hand's course changes them; their
-// form as key-value entries for a settings file, checked when read back.
+// form as key-value entries for a settings file (its text in
+// settings_file.h), checked when read back.
 
 #include <array>
 #include <cstdint>
@@ -14,9 +15,15 @@
 #include <utility>
 #include <vector>
 
+#include "tavimo/practice/round.h"
+#include "tavimo/practice/settings_file.h"
+#include "tavimo/practice/statistics_text.h"
 #include "tavimo/rating.h"
 
 namespace tavimo::practice {
+
+// No summed time is longer; the reader takes it as damage.
+inline constexpr double kMaxSeconds = 1e15;
 
 struct LevelRecord {
   std::int64_t solved = 0;
@@ -46,75 +53,8 @@ struct Statistics {
   bool operator==(const Statistics&) const = default;
 };
 
-// What one event of a hand does to the statistics, as a change rather
-// than as totals: applied to whatever the file holds when it is written,
-// two windows on one file add up instead of overwriting each other.
-struct StatisticsChange {
-  enum class Streak { Keep, Extend, End };
-  std::int64_t solved = 0;
-  std::int64_t solvedWithHelp = 0;
-  std::int64_t skipped = 0;
-  std::int64_t hintsUsed = 0;
-  std::int64_t answersShown = 0;
-  int level = 0;  // 1..kLevelCount with `solved`: the level whose time grows
-  double seconds = 0;
-  Streak streak = Streak::Keep;
-
-  bool Empty() const {
-    return solved == 0 && solvedWithHelp == 0 && skipped == 0 && hintsUsed == 0 &&
-           answersShown == 0 && streak == Streak::Keep;
-  }
-  bool operator==(const StatisticsChange&) const = default;
-};
+// Applies a hand's change (round.h) to the totals.
 void Apply(Statistics& statistics, const StatisticsChange& change);
-
-// One hand from the deal to its end. Only its first end counts. A hand
-// that does not count (the day's hand played again) changes nothing.
-class Round {
- public:
-  explicit Round(int level, bool counted = true) : level_(level), counted_(counted) {}
-  bool Ended() const { return ended_; }
-  bool Hinted() const { return hinted_; }
-  bool Counted() const { return counted_; }
-  bool AnswerShown() const { return answerShown_; }
-  int HintsShown() const { return hints_; }
-
-  // A hint step was shown.
-  StatisticsChange Hint();
-  // The answer was shown: the hand ends unsolved.
-  StatisticsChange ShowAnswer();
-  // Solved after `seconds`: alone, or with help after a hint.
-  StatisticsChange Solve(double seconds);
-  // Left before it ended (another hand, the window closed): skipped, and
-  // the streak ends.
-  StatisticsChange Leave();
-
-  // The same, applied at once.
-  void Hint(Statistics& statistics) { Apply(statistics, Hint()); }
-  void ShowAnswer(Statistics& statistics) { Apply(statistics, ShowAnswer()); }
-  void Solve(Statistics& statistics, double seconds) { Apply(statistics, Solve(seconds)); }
-  void Leave(Statistics& statistics) { Apply(statistics, Leave()); }
-
- private:
-  StatisticsChange IfCounted(StatisticsChange change) const {
-    return counted_ ? change : StatisticsChange{};
-  }
-
-  int level_;
-  bool counted_;
-  bool hinted_ = false;
-  bool answerShown_ = false;
-  bool ended_ = false;
-  int hints_ = 0;
-};
-
-// Seconds with one decimal and the program's separator: "12.3".
-std::string SecondsText(double seconds);
-// "已解 12 手  提示后解出 2 手  跳过 1 手  成功率 70%  当前连对 3  最佳连对 5
-// 提示 4 次  看答案 2 次".
-std::string SummaryText(const Statistics& statistics);
-// "平均用时 简单 8.2 秒  一般 —  ...": each level's mean, a dash before its first.
-std::string MeanTimesText(const Statistics& statistics);
 
 // The entries of a settings file: names and values as text.
 using SettingsEntries = std::vector<std::pair<std::string, std::string>>;
@@ -129,22 +69,7 @@ SettingsEntries ToEntries(const Statistics& statistics);
 using SettingsLookup = std::function<std::optional<std::string>(const std::string& name)>;
 std::optional<Statistics> FromEntries(const SettingsLookup& lookup);
 
-// A settings file's entries by their full names, "practice/solved": the
-// statistics, the day's hands and the window's choices share one file.
-using SettingsMap = std::map<std::string, std::string>;
 inline constexpr std::string_view kStatisticsGroup = "practice/";
-
-// Reads the text of an INI file as QSettings writes it: "[group]" lines,
-// "key=value" lines whose key may hold "\" for a subgroup, blank lines,
-// ";" comments, after a UTF-8 byte-order mark if there is one. Values
-// undo the escapes that FormatSettings writes. Nothing when a line is none
-// of these or the text holds a control character: the file is damaged or
-// not a settings file.
-std::optional<SettingsMap> ParseSettings(std::string_view text);
-// The text QSettings would read back as the same entries, groups sorted;
-// a value's backslashes, control characters and outer blanks are escaped,
-// so that every value reads back as it was.
-std::string FormatSettings(const SettingsMap& entries);
 
 // The statistics in a settings file: the defaults when it holds none,
 // nothing when they are damaged.

@@ -4,9 +4,10 @@
 // A change of the practice file as a value: the window's choices, the
 // day's claimed attempt, the end of a hand, a challenge's score. Applied to
 // whatever the file holds when it is written, so two windows add up; and
-// written to a journal as text when the file cannot be written at once, so
-// the next start that can write applies it.
+// kept in a journal (its text in journal_file.h) when the file cannot be
+// written at once, so the next write that can applies it.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,22 +52,28 @@ using StoreEdit = std::variant<SetEntries, ClaimDay, RecordHand, RecordBest>;
 // edit, a new best score; for the others, true.
 bool ApplyEdit(SettingsMap& entries, const StoreEdit& edit);
 
-// The journal: edits that could not be written yet, one a line, under a
-// first line that names the journal. The same journal applied twice would
+// The journal: edits that could not be written yet, under a name of its
+// own. The same journal applied twice would
 // count twice (a crash between the write of the file and the removal of
-// the journal), so the file records the names of the journals its last
-// write took in (kJournalKey), and a journal so named is not applied again.
+// the journal, two windows finding it), so the file records the names of
+// the journals it took in (kJournalKey), the latest kJournalNamesKept of
+// them, and a journal so named is not applied again.
 inline constexpr std::string_view kJournalKey = "journal/applied";
+// Far more journals than a file meets between two writes that remove them.
+inline constexpr std::size_t kJournalNamesKept = 1000;
 
 struct Journal {
   std::string name;  // letters and digits, unique to the journal
   std::vector<StoreEdit> edits;
   bool operator==(const Journal&) const = default;
 };
-std::string FormatJournal(const Journal& journal);
-// Nothing when the text is not a whole journal: a journal cut short by a
-// crash is not half applied.
-std::optional<Journal> ParseJournal(std::string_view text);
+// The name of a journal: letters and digits, at most 64.
+bool IsJournalName(std::string_view name);
+
+// The entries a SetEntries edit may set: the window's own, never the
+// statistics nor the journals' record, which only their own edits change.
+bool SettableEntry(std::string_view name);
+
 // Applies the journals that the file has not taken in yet and records all
 // their names; false when none was applied (the statistics damaged, or
 // every journal taken in before).
