@@ -264,6 +264,14 @@ class PracticeSession {
     return out;
   }
 
+  // Forgets the hand kept for the next start, as a close with no hand in
+  // play does, without closing anything (a challenge goes on). The entries
+  // changed.
+  val ForgetKeptHand() {
+    store_.KeepHand(std::nullopt);
+    return RecordOf(store_.TakeChanges());
+  }
+
   // The line to share for today's hand without the session's verdict
   // about it, or "" before the day's hand was dealt: the page keeps it
   // ready, so that a tap on 分享结果 reaches the share sheet or the
@@ -461,7 +469,8 @@ EMSCRIPTEN_BINDINGS(tavimo_practice) {
       .function("view", &PracticeSession::View)
       .function("dayLeftInPlay", &PracticeSession::DayLeftInPlay)
       .function("closeDay", &PracticeSession::CloseDay)
-      .function("dailyLine", &PracticeSession::DailyLine);
+      .function("dailyLine", &PracticeSession::DailyLine)
+      .function("forgetKeptHand", &PracticeSession::ForgetKeptHand);
   function("checkPracticeEntries", &CheckEntries);
   function("practiceKeys", &KeyTable);
 }

@@ -106,13 +106,18 @@ describe('24点练习 on the page', () => {
     }
   });
 
-  it('never asks before leaving while only the clock runs', async () => {
+  it('runs a challenge begun over a hand in play, and never asks before leaving while only its clock runs', async () => {
     const context = await browser.newContext(desktop);
     const page = await practicePage(context);
-    await page.click('#challenge');
+    // A hand in play, kept for the next start, then a challenge over it.
+    await page.click('#next');
     await page.waitForFunction(() => !document.querySelector('.card').disabled);
-    // Ticks every 250 ms; a tab hidden and shown again.
+    await page.click('.card[data-slot="0"]');
+    await page.click('#challenge');
+    await page.waitForFunction(() => document.querySelector('#challenge-line').textContent.includes('得分'));
+    // Ticks every 250 ms: the challenge goes on.
     await page.waitForTimeout(1200);
+    assert.equal(await page.locator('.card').first().isDisabled(), false);
     let asked = false;
     page.on('dialog', async (dialog) => {
       asked = true;

@@ -123,12 +123,17 @@ function keepHand(practice: Practice, view: PracticeView, asked: boolean): Entri
   const changes: Entries = {};
   const playing = view.playable && !view.challengeRunning;
   if (asked || (!playing && !keptLive)) return changes;
+  if (!playing) {
+    // The hand ended, or a challenge began: nothing to take back.
+    keptLive = false;
+    dayLocks.drop(kKeptLock);
+    return practice.forgetKeptHand();
+  }
   const paused = view.covered;
-  if (!paused && playing) Object.assign(changes, practice.act({ kind: 'Pause' }, now()).changes);
+  if (!paused) Object.assign(changes, practice.act({ kind: 'Pause' }, now()).changes);
   Object.assign(changes, practice.act({ kind: 'Close' }, now()).changes);
-  if (!paused && playing) Object.assign(changes, practice.act({ kind: 'Resume' }, now()).changes);
-  keptLive = playing;
-  if (!playing) dayLocks.drop(kKeptLock);
+  if (!paused) Object.assign(changes, practice.act({ kind: 'Resume' }, now()).changes);
+  keptLive = true;
   return changes;
 }
 

@@ -107,6 +107,10 @@ export function makePractice(module: PracticeBindings, seed: number) {
       const check = module.checkPracticeEntries(entries);
       return check.damaged ? { damaged: true } : { summary: check.summary };
     },
+    /** The hand kept for the next start forgotten, a challenge going on: the entries changed. */
+    forgetKeptHand(): Entries {
+      return session.forgetKeptHand();
+    },
     dailyLine(): string {
       return session.dailyLine();
     },

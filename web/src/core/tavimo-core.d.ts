@@ -124,6 +124,8 @@ export interface PracticeSession {
   closeDay(year: number, month: number, day: number): Entries;
   /** The line 分享结果 gives, without the session's verdict about it; "" before the day's hand. */
   dailyLine(): string;
+  /** Forgets the hand kept for the next start, closing nothing; the entries changed. */
+  forgetKeptHand(): Entries;
   delete(): void;
 }
 
