@@ -111,6 +111,8 @@ describe('the entries an action changed', () => {
     for (let hand = 0; hand < 4; ++hand) {
       run({ kind: 'Deal' });
       run({ kind: 'PressCard', slot: 0 });
+      // The worker's keeping of the hand in play, the session going on.
+      for (const kind of ['Pause', 'Close', 'Resume'] as const) run({ kind });
       run({ kind: 'PressOperator', text: '+' });
       if (hand % 2 === 0) solve();
       else run({ kind: 'Hint' });
@@ -128,5 +130,36 @@ describe('the entries an action changed', () => {
     // Hands were counted and the day's record written, not just choices.
     expect(Number(written['practice/solved'])).toBeGreaterThan(0);
     expect(written['daily/2027-01-04/state']).toBe('solved');
+  });
+});
+
+describe('a hand kept as the worker keeps it', () => {
+  it('comes back whole in the next session, and the first one plays on', () => {
+    const first = makePractice(module, 5);
+    first.today(new Date(2027, 0, 4));
+    const written: Entries = {};
+    const run = (action: PageAction, now: number) => Object.assign(written, first.act(action, now).changes);
+    run({ kind: 'Deal' }, 1);
+    run({ kind: 'PressCard', slot: 1 }, 2);
+    run({ kind: 'PressOperator', text: '*' }, 3);
+    run({ kind: 'Hint' }, 4);
+    for (const kind of ['Pause', 'Close', 'Resume'] as const) run({ kind }, 9);
+    const before = first.view(9);
+    // The first session's clock runs on after the keep.
+    expect(first.view(12).playable).toBe(true);
+    expect(first.view(12).time).not.toBe(before.time);
+
+    const next = makePractice(module, 6);
+    next.load(written);
+    next.today(new Date(2027, 0, 4));
+    const outcome = next.act({ kind: 'Tick' }, 100);
+    const view = next.view(100);
+    expect(outcome.resumed).toBe(true);
+    expect(view.cards).toEqual(before.cards);
+    expect(view.expression).toBe(before.expression);
+    expect(view.notes).toEqual(before.notes);
+    expect(view.time).toBe(before.time);
+    // Taken once: the kept hand is forgotten in what is written.
+    expect(outcome.changes['hand/cards']).toBe('');
   });
 });
