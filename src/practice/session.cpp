@@ -122,17 +122,19 @@ const std::vector<KeyBinding>& KeyBindings() {
       {"F3", ActionKind::Hint, 0, 0, true},
       {"F4", ActionKind::ShowAnswer, 0, 0, true},
       {"F5", ActionKind::DealDaily, 0, 0, true},
-      {"F6", ActionKind::StartChallenge, 0, 0, true},
-      // The archive: the front end lists the past days, and the day chosen
-      // makes the DealPastDay.
-      {"F7", ActionKind::DealPastDay, 0, 0, true},
+      {"F6", ActionKind::StartChallenge, 0, 0, true, KeyFront::Desktop},
+      {"c", ActionKind::StartChallenge, 0, 0, false, KeyFront::Browser},
+      {"C", ActionKind::StartChallenge, 0, 0, false, KeyFront::Browser},
+      // The archive: the window lists the past days, and the day chosen
+      // makes the DealPastDay (the page has no list of them yet).
+      {"F7", ActionKind::DealPastDay, 0, 0, true, KeyFront::Desktop},
   };
   return keys;
 }
 
-const KeyBinding* FindKey(std::string_view key) {
+const KeyBinding* FindKey(std::string_view key, KeyFront front) {
   for (const KeyBinding& binding : KeyBindings()) {
-    if (binding.key == key) return &binding;
+    if (binding.key == key && (binding.front == KeyFront::Both || binding.front == front)) return &binding;
   }
   return nullptr;
 }

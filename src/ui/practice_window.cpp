@@ -135,7 +135,7 @@ PracticeWindow::PracticeWindow(PracticeFile file)
       {practice::ActionKind::StartChallenge, ChallengeButton}, {practice::ActionKind::Help, HelpButton},
       {practice::ActionKind::DealPastDay, PastButton}};
   for (const practice::KeyBinding& key : practice::KeyBindings()) {
-    if (!key.global) continue;
+    if (!key.global || key.front == practice::KeyFront::Browser) continue;
     for (const auto& [kind, button] : buttons) {
       if (kind != key.kind) continue;
       auto* shortcut = new QShortcut(QKeySequence(QString::fromUtf8(key.key.data(), static_cast<qsizetype>(key.key.size()))), this);
@@ -521,7 +521,7 @@ void PracticeWindow::keyPressEvent(QKeyEvent* event) {
   // table names them as a browser does: Backspace by name, the others by
   // the character they type.
   const QByteArray name = event->key() == Qt::Key_Backspace ? QByteArray("Backspace") : event->text().toUtf8();
-  if (const practice::KeyBinding* key = practice::FindKey(std::string_view(name.data(), static_cast<std::size_t>(name.size())))) {
+  if (const practice::KeyBinding* key = practice::FindKey(std::string_view(name.data(), static_cast<std::size_t>(name.size())), practice::KeyFront::Desktop)) {
     if (key->kind == practice::ActionKind::PressCard) {
       PressCard(key->slot);
       return;

@@ -543,6 +543,7 @@ struct KeyCase {
   const char* key;
   std::optional<Action> action;
   bool global = false;
+  KeyFront front = KeyFront::Desktop;
 };
 
 std::ostream& operator<<(std::ostream& out, const KeyCase& key) { return out << key.key; }
@@ -551,7 +552,7 @@ class Keys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(Keys, NameTheirAction) {
   const KeyCase& expected = GetParam();
-  const KeyBinding* key = FindKey(expected.key);
+  const KeyBinding* key = FindKey(expected.key, expected.front);
   if (!expected.action) {
     EXPECT_TRUE(key == nullptr || key->kind == ActionKind::Help || key->kind == ActionKind::Submit ||
                 key->kind == ActionKind::DealPastDay);
@@ -581,7 +582,12 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"F2", act::Deal{}, true}, KeyCase{"F3", act::Hint{}, true},
                       KeyCase{"F4", act::ShowAnswer{}, true}, KeyCase{"F5", act::DealDaily{}, true},
                       KeyCase{"F6", act::StartChallenge{}, true}, KeyCase{"F1", {}}, KeyCase{"Enter", {}},
-                      KeyCase{"F7", {}}));
+                      KeyCase{"F7", {}},
+                      // The browser keeps F6 (its address bar): the page's challenge is C.
+                      KeyCase{"F6", {}, false, KeyFront::Browser},
+                      KeyCase{"c", act::StartChallenge{}, false, KeyFront::Browser},
+                      KeyCase{"C", act::StartChallenge{}, false, KeyFront::Browser},
+                      KeyCase{"c", {}}, KeyCase{"−", act::PressOperator{'-'}, false, KeyFront::Browser}));
 
 // The same hands from the same seed, whatever front end drives it.
 TEST(SessionSeed, TheSameSeedDealsTheSameHands) {

@@ -31,6 +31,14 @@ async function practicePage(context) {
   return page;
 }
 
+/** The tab goes with no word (no pagehide), as a phone drops a tab or a renderer crashes. */
+async function drop(context, page) {
+  const cdp = await context.newCDPSession(page);
+  // The answer never comes: the page is gone.
+  void cdp.send('Page.crash').catch(() => undefined);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+}
+
 const verdictOf = (page) => page.locator('#verdict').textContent();
 
 describe('24点练习 in the browser', () => {
@@ -70,21 +78,96 @@ describe('24点练习 in the browser', () => {
     await context.close();
   });
 
-  it('closes the day\'s hand that a reload left in play, and says so truly', async () => {
+  it('keeps a hand in play when the page is hidden and dropped, and the next page takes it back', async () => {
     const context = await browser.newContext(desktop);
-    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     const page = await practicePage(context);
     await page.click('#daily');
     await page.waitForFunction(() => !document.querySelector('.card').disabled);
-    await page.reload();
-    await page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
+    await page.click('.card[data-slot="0"]');
+    await page.click('.operator[data-op="+"]');
+    await page.click('#hint');
+    await page.waitForFunction(() => document.querySelectorAll('#notes li').length === 1);
+    const cards = await page.locator('.card').allTextContents();
+    const built = await page.locator('#built').textContent();
+    assert.notEqual(built, '');
+    await page.waitForTimeout(1100);
+    // Hidden, as before a phone drops the tab; then dropped, with no word.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForFunction(() => document.querySelector('.card').textContent === '?');
+    await drop(context, page);
+    const again = await practicePage(context);
+    await again.waitForFunction((text) => document.querySelector('#verdict').textContent === text,
+      texts.kPracticeResumed);
+    assert.deepEqual(await again.locator('.card').allTextContents(), cards);
+    assert.equal(await again.locator('#built').textContent(), built);
+    assert.equal(await again.locator('#notes li').count(), 1);
+    assert.match(await again.locator('#time').textContent(), /^用时 [1-9]/);
+    // The streak and the day stand: nothing was skipped.
+    assert.match(await again.locator('#summary').textContent(), /跳过 0 手/);
+    await context.close();
+  });
+
+  for (const how of ['reload', 'close']) {
+    it(`keeps the day's hand in play across a ${how} at once after a press, the streak standing`, async () => {
+      const context = await browser.newContext(desktop);
+      let page = await practicePage(context);
+      await page.click('#daily');
+      await page.waitForFunction(() => !document.querySelector('.card').disabled);
+      await page.click('.card[data-slot="0"]');
+      await page.waitForFunction(() => document.querySelector('.card[data-slot="0"]').getAttribute('aria-pressed') === 'true');
+      const cards = await page.locator('.card').allTextContents();
+      if (how === 'reload') {
+        await page.reload();
+        await page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
+      } else {
+        await page.close();
+        page = await practicePage(context);
+      }
+      await page.waitForFunction((text) => document.querySelector('#verdict').textContent === text,
+        texts.kPracticeResumed);
+      assert.deepEqual(await page.locator('.card').allTextContents(), cards);
+      assert.equal(await page.locator('.card[data-slot="0"]').getAttribute('aria-pressed'), 'true');
+      assert.match(await page.locator('#summary').textContent(), /跳过 0 手/);
+      await context.close();
+    });
+  }
+
+  it('ends the day\'s hand that a page left in play and did not keep, and says so truly', async () => {
+    const context = await browser.newContext(desktop);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    // A store of the first version, with today's hand in play and no hand
+    // kept: what a page of that version left when it went mid-hand.
+    const blank = await context.newPage();
+    await blank.route('**/blank', (route) => route.fulfill({ body: '<html></html>', contentType: 'text/html' }));
+    await blank.goto(`${server.url}blank`);
+    await blank.evaluate(() => new Promise((done) => {
+      const now = new Date();
+      const pad = (n) => `${n}`.padStart(2, '0');
+      const day = `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
+      const open = indexedDB.open('tavimo', 1);
+      open.onupgradeneeded = () => open.result.createObjectStore('practice');
+      open.onsuccess = () => {
+        const write = open.result.transaction('practice', 'readwrite');
+        write.objectStore('practice').put({ [`daily/${day}/state`]: 'playing' }, 'entries');
+        write.oncomplete = () => {
+          open.result.close();
+          done();
+        };
+      };
+    }));
+    await blank.close();
+    const again = await practicePage(context);
     // The day's attempt ended unsolved: skipped once, and the line says so.
-    await page.waitForFunction(() => /跳过 1 手/.test(document.querySelector('#summary').textContent), null,
+    await again.waitForFunction(() => /跳过 1 手/.test(document.querySelector('#summary').textContent), null,
       { timeout: 5000 }).catch(() => undefined);
-    assert.match(await page.locator('#summary').textContent(), /跳过 1 手/);
-    await page.click('#share');
-    await page.waitForFunction(() => document.querySelector('#verdict').textContent.startsWith('24点练习'));
-    const shared = await page.evaluate(() => navigator.clipboard.readText());
+    assert.match(await again.locator('#summary').textContent(), /跳过 1 手/);
+    await again.click('#share');
+    await again.waitForFunction(() => document.querySelector('#verdict').textContent.startsWith('24点练习'));
+    const shared = await again.evaluate(() => navigator.clipboard.readText());
     assert.match(shared, /：未解，提示 0 次$/);
     // A second tab's day's hand in play is not closed by another tab's load.
     await context.close();

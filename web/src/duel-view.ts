@@ -33,7 +33,7 @@ interface Half {
 }
 
 export async function duelView(root: HTMLElement): Promise<void> {
-  const core = (await startModule(createTavimoCore, wasmUrl)) as DuelModule;
+  const core: DuelModule = await startModule(createTavimoCore, wasmUrl);
 
   const field = (label: string, control: HTMLElement) =>
     element('div', { class: 'field' }, element('label', { for: control.id }, label), control);

@@ -16,10 +16,10 @@ function failure(kind: ModuleTroubleKind): Error {
   return error;
 }
 
-type Create = (settings: { wasmBinary: ArrayBuffer }) => Promise<unknown>;
+type Create<Module> = (settings: { wasmBinary: ArrayBuffer }) => Promise<Module>;
 
 /** The module, made by create from the bytes at url. */
-export async function startModule(create: Create, url: string, load: typeof fetch = fetch): Promise<unknown> {
+export async function startModule<Module>(create: Create<Module>, url: string, load: typeof fetch = fetch): Promise<Module> {
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') throw failure('absent');
   let bytes: ArrayBuffer;
   try {

@@ -4,7 +4,8 @@
 import * as Comlink from 'comlink';
 import { compact, format, texts } from './texts';
 import { element, saveText } from './dom';
-import { entriesFromFile, entriesToFile, kMaxImportBytes, type Entries, type PracticeView } from './core/practice';
+import { entriesFromFile, entriesToFile, kMaxImportBytes, type Entries, type PageAction, type PracticeKey,
+  type PracticeView } from './core/practice';
 import type { PracticeApi, PracticeReply } from './practice-worker';
 import { Sound } from './sound';
 import { withSignKey } from './number-input';
@@ -23,29 +24,22 @@ export function withoutKey(text: string): { name: string; key: string } {
   return match ? { name: compact(match[1]), key: match[2] } : { name: compact(text), key: '' };
 }
 
-/** What a key does where no box takes it, or null. */
-export function keyAction(event: { key: string; altKey: boolean; ctrlKey: boolean; metaKey: boolean }):
-  | { action: 'card'; slot: number }
-  | { action: 'operator'; op: string }
-  | { action: 'undo' | 'deal' | 'hint' | 'answer' | 'daily' | 'challenge' | 'help' | 'answerBox' }
-  | null {
+/**
+ * What a key does, by the core's table: the binding, the typed box (Alt+E),
+ * or null. In a box the keys are the box's.
+ */
+export function keyAction(
+  event: { key: string; altKey: boolean; ctrlKey: boolean; metaKey: boolean },
+  keys: readonly PracticeKey[],
+  inBox: boolean,
+): PracticeKey | 'answerBox' | null {
   if (event.ctrlKey || event.metaKey) return null;
-  if (event.altKey) return event.key.toLowerCase() === 'e' ? { action: 'answerBox' } : null;
-  if (/^[1-4]$/.test(event.key)) return { action: 'card', slot: Number(event.key) - 1 };
-  const operators: Record<string, string> = { '+': '+', '-': '-', '*': '*', '/': '/', '×': '*', '÷': '/' };
-  if (event.key in operators) return { action: 'operator', op: operators[event.key] };
-  switch (event.key) {
-    case 'Backspace': return { action: 'undo' };
-    case 'F1': return { action: 'help' };
-    case 'F2': return { action: 'deal' };
-    case 'F3': return { action: 'hint' };
-    case 'F4': return { action: 'answer' };
-    case 'F5': return { action: 'daily' };
-    // F6 is left to the browser (its address bar).
-    case 'c':
-    case 'C': return { action: 'challenge' };
-  }
-  return null;
+  if (event.altKey) return event.key.toLowerCase() === 'e' ? 'answerBox' : null;
+  const binding = keys.find((key) => key.key === event.key);
+  // Keys are the box's while one has the focus: only Alt+E is the page's there.
+  if (!binding || inBox) return null;
+  // Enter submits in the typed box, which takes it itself.
+  return binding.kind === 'Submit' ? null : binding;
 }
 
 const kOperators = ['+', '-', '*', '/'];
@@ -94,7 +88,9 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
   );
   const undo = element('button', { type: 'button', id: 'undo' }, texts.kPracticeUndo);
   const restart = element('button', { type: 'button', id: 'restart' }, texts.kPracticeRestart);
-  const built = element('output', { class: 'built', id: 'built', 'aria-label': texts.kPracticeBuilt });
+  const built = element('output', { class: 'built', id: 'built', 'aria-labelledby': 'built-label' });
+  const builtField = element('p', { class: 'built-line' },
+    element('span', { class: 'built-label', id: 'built-label' }, texts.kPracticeBuilt), built);
   const answer = element('input', { id: 'answer', autocomplete: 'off', spellcheck: 'false', enterkeyhint: 'done' });
   const submit = element('button', { type: 'button', id: 'submit' }, compact(texts.kPracticeSubmit));
   const verdict = element('p', { id: 'verdict', role: 'status', class: 'verdict' });
@@ -102,6 +98,7 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
   const notes = element('ol', { id: 'notes', class: 'notes', 'aria-label': texts.kPracticeNotes });
   const challengeLine = element('p', { id: 'challenge-line', class: 'challenge-line' });
   const trouble = element('p', { id: 'storage-note', class: 'notice', role: 'alert' });
+  const announcer = element('p', { id: 'practice-news', class: 'visually-hidden', 'aria-live': 'polite' });
 
   const action = (text: string, id: string) => {
     const { name, key } = withoutKey(text);
@@ -168,6 +165,12 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
   let importing: Entries | null = null;
 
   let shownVerdict: { serial: number; text: string; kind: string } | null = null;
+  let shownNotes = { serial: -1, answers: false };
+  let shownEnd = false;
+  // New hints go to the live region of the verdict's: read once, as the verdict is.
+  const say = (text: string | undefined) => {
+    if (text) announcer.textContent = text;
+  };
   let saidTrouble = false;
   let ticking: ReturnType<typeof setInterval> | null = null;
 
@@ -189,6 +192,9 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     });
     undo.disabled = !view.canUndo;
     restart.disabled = !view.canRestart;
+    hint.disabled = !view.canHint;
+    answer.disabled = submit.disabled = !view.playable;
+    root.classList.toggle('ended', view.ended);
     built.textContent = view.expression;
     if (verdictChanged(shownVerdict, view)) {
       const fresh = shownVerdict === null || view.verdictSerial !== shownVerdict.serial;
@@ -207,12 +213,22 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
       }
     }
     time.textContent = view.time;
-    notes.replaceChildren(...view.notes.map((note) => element('li', {}, note)));
-    notes.lastElementChild?.scrollIntoView({ block: 'nearest' });
+    if (view.notesSerial !== shownNotes.serial || view.notesAreAnswers !== shownNotes.answers ||
+      view.notes.length !== notes.childElementCount) {
+      const fresh = view.notesSerial !== shownNotes.serial && view.notes.length > 0;
+      shownNotes = { serial: view.notesSerial, answers: view.notesAreAnswers };
+      notes.replaceChildren(...view.notes.map((note) => element('li', {}, note)));
+      // The answers read from their heading; hints from the newest.
+      (view.notesAreAnswers ? notes.firstElementChild : notes.lastElementChild)?.scrollIntoView({ block: 'nearest' });
+      if (fresh && !view.notesAreAnswers) say(view.notes[view.notes.length - 1]);
+    }
     summary.textContent = view.summary;
     means.textContent = view.means;
     days.textContent = view.days;
     challengeLine.textContent = view.challengeEnd ? view.challengeEnd.text : view.challenge;
+    // The end of a challenge: the keys go back to the game.
+    if (view.challengeEnd && !shownEnd) focusCards();
+    shownEnd = view.challengeEnd !== undefined;
     level.value = `${view.choices.level}`;
     range.value = `${view.choices.range}`;
     length.value = `${view.choices.challengeLength}`;
@@ -230,7 +246,7 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     cardStops.refresh();
     operatorStops.refresh();
     if (view.challengeRunning && !ticking) {
-      ticking = setInterval(() => void act('tick'), 250);
+      ticking = setInterval(() => void act({ kind: 'Tick' }), 250);
     } else if (!view.challengeRunning && ticking) {
       clearInterval(ticking);
       ticking = null;
@@ -242,17 +258,30 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
   const keepDailyLine = () => void session.dailyLine().then((line) => {
     dailyLine = line;
   });
-  // Actions sent and not yet answered: each is written to storage before
-  // its answer comes, so while one is out the page asks before it goes.
+  // The player's own actions sent and not yet written: while one is out
+  // the page asks before it goes. The clock's ticks, a pause and a view
+  // write nothing of the player's, and never ask.
   let writing = 0;
-  const act = async (name: Parameters<PracticeApi['act']>[0], slot = 0, text = '') => {
-    ++writing;
+  const kPassive: readonly PageAction['kind'][] = ['Tick', 'Pause', 'Resume', 'Close'];
+  const act = async (action: PageAction) => {
+    const own = !kPassive.includes(action.kind);
+    if (own) ++writing;
     try {
-      show(await session.act(name, slot, text));
+      // Shown as soon as the session answers (listen); the write ends the action.
+      show(await session.act(action));
     } finally {
-      --writing;
+      if (own) --writing;
     }
-    if (name !== 'tick') keepDailyLine();
+    if (action.kind !== 'Tick') keepDailyLine();
+  };
+  // A typed answer that was right: the cards take the keys again.
+  const submitTyped = async () => {
+    await act({ kind: 'Submit', text: answer.value });
+    if (answer.disabled || verdict.classList.contains('right')) focusCards();
+  };
+  const focusCards = () => {
+    const card = cardButtons.find((button) => !button.hidden && !button.disabled);
+    (card ?? next).focus();
   };
   window.addEventListener('beforeunload', (event) => {
     if (writing === 0) return;
@@ -260,40 +289,43 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     event.returnValue = '';
   });
   const choose = async () => {
-    await session.choose({
+    show(await session.choose({
       level: Number(level.value),
       range: Number(range.value),
       target: target.value.trim(),
       challengeLength: Number(length.value),
-    });
+    }));
   };
 
-  cardButtons.forEach((button, slot) => button.addEventListener('click', () => void act('card', slot)));
-  operatorButtons.forEach((button) => button.addEventListener('click', () => void act('operator', 0, button.dataset.op!)));
-  undo.addEventListener('click', () => void act('undo'));
-  restart.addEventListener('click', () => void act('restart'));
-  submit.addEventListener('click', () => void act('submit', 0, answer.value));
+  cardButtons.forEach((button, slot) => button.addEventListener('click', () => void act({ kind: 'PressCard', slot })));
+  operatorButtons.forEach((button) =>
+    button.addEventListener('click', () => void act({ kind: 'PressOperator', text: button.dataset.op! })));
+  undo.addEventListener('click', () => void act({ kind: 'Undo' }));
+  restart.addEventListener('click', () => void act({ kind: 'Restart' }));
+  submit.addEventListener('click', () => void submitTyped());
   answer.addEventListener('keydown', (event) => {
     if (event.key === 'Enter') {
       event.preventDefault();
-      void act('submit', 0, answer.value);
+      void submitTyped();
     }
   });
   next.addEventListener('click', async () => {
     await choose();
-    await act('deal');
+    await act({ kind: 'Deal' });
   });
-  hint.addEventListener('click', () => void act('hint'));
-  showAnswer.addEventListener('click', () => void act('answer'));
-  daily.addEventListener('click', () => void act('daily'));
+  hint.addEventListener('click', () => void act({ kind: 'Hint' }));
+  showAnswer.addEventListener('click', () => void act({ kind: 'ShowAnswer' }));
+  daily.addEventListener('click', () => void act({ kind: 'DealDaily' }));
   challenge.addEventListener('click', async () => {
     await choose();
-    await act('challenge');
+    await act({ kind: 'StartChallenge' });
   });
   help.addEventListener('click', () => helpDialog.showModal());
+  // Back from a dialog, the cards take the keys.
+  for (const dialog of [helpDialog, importDialog]) dialog.addEventListener('close', () => focusCards());
   for (const control of [level, range, length]) control.addEventListener('change', () => void choose());
   target.addEventListener('change', async () => {
-    await act('target', 0, target.value.trim());
+    await act({ kind: 'EditTarget', text: target.value.trim() });
   });
   share.addEventListener('click', async () => {
     // Shared or copied now, inside the tap, with the line kept ready; the
@@ -380,8 +412,7 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     element('div', { class: 'cards', role: 'group', 'aria-label': texts.kWebCardsGroup }, ...cardButtons),
     element('div', { class: 'operators', role: 'group', 'aria-label': texts.kWebOperatorsGroup }, ...operatorButtons),
     element('div', { class: 'row play-row' }, undo, restart, next),
-    element('p', { class: 'built-line' }, element('span', { class: 'built-label', 'aria-hidden': 'true' },
-      texts.kPracticeBuilt), built),
+    builtField,
     verdict,
     flow.said,
     element('div', { class: 'field answer' }, element('label', { for: 'answer' }, texts.kPracticeAnswerLabel),
@@ -395,6 +426,7 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
       element('label', { class: 'option', for: 'haptics' }, hapticsBox, element('span', {}, texts.kWebHaptics)),
       flow.autoOption),
     trouble,
+    announcer,
     helpDialog,
     importDialog,
   );
@@ -412,38 +444,45 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
   void storageKept(false).then(showKept);
   for (const button of [next, daily, challenge]) button.addEventListener('click', () => void storageKept(true).then(showKept));
 
-  // The keys of the desktop window, where no box takes them.
+  // The core's keys, the desktop window's: the table comes with the worker.
+  let keys: PracticeKey[] = [];
+  void session.keys().then((table) => {
+    keys = table;
+  });
   document.addEventListener('keydown', (event) => {
     if (root.hidden || helpDialog.open || importDialog.open) return;
     const inBox = event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement ||
       event.target instanceof HTMLTextAreaElement;
-    const what = keyAction(event);
-    // In a box its keys are the box's: only Alt+E (to the answer box) is the page's.
-    if (!what || (inBox && what.action !== 'answerBox')) return;
+    const what = keyAction(event, keys, inBox);
+    if (!what) return;
     event.preventDefault();
     sound.prepare();
-    switch (what.action) {
-      case 'card': void act('card', what.slot); break;
-      case 'operator': void act('operator', 0, what.op); break;
-      case 'undo': void act('undo'); break;
-      case 'deal': next.click(); break;
-      case 'hint': void act('hint'); break;
-      case 'answer': void act('answer'); break;
-      case 'daily': void act('daily'); break;
-      case 'challenge': challenge.click(); break;
-      case 'help': helpDialog.showModal(); break;
-      case 'answerBox': answer.focus(); break;
+    if (what === 'answerBox') {
+      answer.focus();
+      return;
+    }
+    switch (what.kind) {
+      case 'Deal': next.click(); break;
+      case 'StartChallenge': challenge.click(); break;
+      case 'Help': helpDialog.showModal(); break;
+      default: void act({ kind: what.kind, slot: what.slot, text: what.op });
     }
   });
   // The clock stops while the page is hidden, and the cards are covered.
-  document.addEventListener('visibilitychange', () => void act(document.hidden ? 'pause' : 'resume'));
+  // Hidden, a hand in play is kept as a close keeps it (a browser may drop
+  // a hidden tab, and a closing one is hidden first); shown again, it is
+  // taken back.
+  document.addEventListener('visibilitychange', () =>
+    void (document.hidden ? session.hide() : session.show()).then(show));
 
   // The clock as it reads now, twice a second while the page is shown.
   setInterval(() => {
     if (!root.hidden && !document.hidden && !ticking) void session.view().then(show);
   }, 500);
-  void session.view().then(show);
-  if (options.daily) void act('daily');
+  void session.listen(Comlink.proxy(show));
+  // The first showing: a hand kept at the last close is back.
+  void session.start().then(show);
+  if (options.daily) void act({ kind: 'DealDaily' });
   keepDailyLine();
   return root;
 }

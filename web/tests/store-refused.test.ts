@@ -10,7 +10,7 @@ describe('EntriesStorage without storage', () => {
     for (let n = 0; n < 2; ++n) {
       await storage.update((stored) => {
         seen.push(stored);
-        return { entries: { solved: '1' }, result: undefined };
+        return { changes: { solved: '1' }, result: undefined };
       });
     }
     expect(seen).toEqual([null, null]);

@@ -1,78 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The practice session's C functions as calls, and the entries of its
-// store as a plain object (name to text), as browser storage keeps them.
+// The practice session of the module (tavimo-core.d.ts) as the worker
+// uses it, and the page's own forms of its view and actions: plain values
+// that cross to the page (an enum's value does not).
+import type {
+  ActionKindName, Entries, PracticeBindings, PracticeCard, PracticeChoices, PracticeKey as ModuleKey,
+  PracticeOutcome, PracticeSession, PracticeView as ModuleView, VerdictKindName,
+} from './tavimo-core';
 
-export interface CardView {
-  text: string;
-  present: boolean;
-  chosen: boolean;
-}
-export interface PracticeView {
-  hasHand: boolean;
-  playable: boolean;
-  covered: boolean;
-  closed: boolean;
-  handLine: string;
-  cards: CardView[];
-  chosenOperator: string;
-  canUndo: boolean;
-  canRestart: boolean;
-  expression: string;
-  verdict: string;
-  verdictKind: 'none' | 'right' | 'wrong' | 'notice';
-  verdictSerial: number;
-  time: string;
-  notes: string[];
-  summary: string;
-  means: string;
-  days: string;
-  challenge: string;
-  challengeRunning: boolean;
-  challengeEnd?: { minutes: number; score: number; newBest: boolean; best?: number; text: string };
-  choices: Choices;
-}
-export interface Choices {
-  level: number;
-  range: number;
-  target: string;
-  challengeLength: number;
-}
-export type Entries = Record<string, string>;
+export type { Entries } from './tavimo-core';
+export type Choices = PracticeChoices;
+export type CardView = PracticeCard;
+export type VerdictName = 'none' | 'right' | 'wrong' | 'notice';
 
-export type PracticeAction =
-  | 'deal'
-  | 'daily'
-  | 'card'
-  | 'operator'
-  | 'undo'
-  | 'restart'
-  | 'submit'
-  | 'hint'
-  | 'answer'
-  | 'challenge'
-  | 'tick'
-  | 'pause'
-  | 'resume'
-  | 'leave'
-  | 'target';
+/** The session's view as the page gets it: the verdict's kind by name. */
+export type PracticeView = Omit<ModuleView, 'verdictKind'> & { verdictKind: VerdictName };
 
-/** Entries as the module takes them: "name\x1fvalue\x1e" each. */
-export function packEntries(entries: Entries): string {
-  let text = '';
-  for (const [name, value] of Object.entries(entries)) {
-    if (name.includes('\x1f') || name.includes('\x1e') || value.includes('\x1e')) continue;
-    text += `${name}\x1f${value}\x1e`;
-  }
-  return text;
+/** An action as the page sends it. */
+export interface PageAction {
+  kind: ActionKindName;
+  slot?: number;
+  text?: string;
 }
 
-export function unpackEntries(text: string): Entries {
-  const entries: Entries = {};
-  for (const entry of text.split('\x1e')) {
-    const split = entry.indexOf('\x1f');
-    if (split > 0) entries[entry.slice(0, split)] = entry.slice(split + 1);
-  }
-  return entries;
+/** A key of the core's table, its action by name. */
+export interface PracticeKey {
+  key: string;
+  kind: ActionKindName;
+  slot: number;
+  op: string;
+  global: boolean;
 }
 
 /** The largest statistics file taken in, as the desktop's. */
@@ -101,69 +57,69 @@ export function entriesToFile(entries: Entries): string {
   return `${JSON.stringify({ tavimoPractice: entries }, null, 1)}\n`;
 }
 
-/* eslint-disable @typescript-eslint/no-explicit-any */
-export function makePractice(module: any) {
-  const withText = <T>(text: string, body: (pointer: number) => T): T => {
-    const size = module.lengthBytesUTF8(text) + 1;
-    const pointer = module._malloc(size);
-    module.stringToUTF8(text, pointer, size);
-    try {
-      return body(pointer);
-    } finally {
-      module._free(pointer);
-    }
+const kVerdictNames: Record<VerdictKindName, VerdictName> = {
+  None: 'none', Right: 'right', Wrong: 'wrong', Notice: 'notice',
+};
+
+/** The module's session, with its enums turned into names and back. */
+export function makePractice(module: PracticeBindings, seed: number) {
+  const session: PracticeSession = new module.PracticeSession(seed);
+  const nameOf = <Name extends string, Value>(values: Record<Name, Value>, value: Value): Name => {
+    const names = Object.keys(values) as Name[];
+    const found = names.find((name) => values[name] === value);
+    if (found === undefined) throw new Error('an enum value the bindings do not name');
+    return found;
   };
+  const pageView = (view: ModuleView): PracticeView => ({
+    ...view,
+    verdictKind: kVerdictNames[nameOf(module.VerdictKind, view.verdictKind)],
+  });
   return {
-    /** The separator that typed answers, targets and the numbers shown take. */
-    setDecimalSeparator(separator: string): void {
-      module._tavimo_set_decimal_separator(separator.charCodeAt(0));
-    },
-    load(entries: Entries, seed: number): void {
-      withText(packEntries(entries), (p) => module._tavimo_practice_load(p, seed));
+    /** The entries as storage holds them, in place of those the session works on. */
+    load(entries: Entries): void {
+      session.load(entries);
     },
     entries(): Entries {
-      return unpackEntries(module.UTF8ToString(module._tavimo_practice_entries()));
+      return session.entries();
     },
     today(date: Date): void {
-      module._tavimo_practice_today(date.getFullYear(), date.getMonth() + 1, date.getDate());
+      session.setToday(date.getFullYear(), date.getMonth() + 1, date.getDate());
     },
-    choose(choices: Choices): void {
-      withText(choices.target, (p) =>
-        module._tavimo_practice_choose(choices.level, choices.range, p, choices.challengeLength),
-      );
+    act(action: PageAction, now: number): PracticeOutcome {
+      return session.act({ kind: module.ActionKind[action.kind], slot: action.slot ?? 0, text: action.text ?? '' }, now);
     },
-    act(action: PracticeAction, slot: number, text: string, now: number): boolean {
-      return withText(action, (a) => withText(text, (t) => module._tavimo_practice_act(a, slot, t, now) !== 0));
+    choose(choices: Choices, now: number): PracticeOutcome {
+      return session.choose(choices, now);
     },
     view(now: number): PracticeView {
-      return JSON.parse(module.UTF8ToString(module._tavimo_practice_view(now)));
+      return pageView(session.view(now));
     },
-    dailyResult(): string {
-      return module.UTF8ToString(module._tavimo_practice_daily_result());
+    /** Whether the date's counted hand was left in play by a page that went without keeping it. */
+    dayLeftInPlay(date: Date): boolean {
+      return session.dayLeftInPlay(date.getFullYear(), date.getMonth() + 1, date.getDate());
     },
-    /** Whether the date's counted attempt is claimed and not ended in `entries`. */
-    dayInPlay(entries: Entries, date: Date): boolean {
-      return withText(packEntries(entries), (p) =>
-        module._tavimo_practice_day_in_play(p, date.getFullYear(), date.getMonth() + 1, date.getDate()) !== 0,
-      );
-    },
-    /** `entries` with the date's attempt in play ended as left (skipped, unsolved), or null when none is. */
-    closeDay(entries: Entries, date: Date): Entries | null {
-      const text = withText(packEntries(entries), (p) =>
-        module.UTF8ToString(
-          module._tavimo_practice_close_day(p, date.getFullYear(), date.getMonth() + 1, date.getDate()),
-        ),
-      );
-      return text === '' ? null : unpackEntries(text);
+    /** That hand ended as left (skipped, unsolved): the entries changed. */
+    closeDay(date: Date): Entries {
+      return session.closeDay(date.getFullYear(), date.getMonth() + 1, date.getDate());
     },
     /** Entries to import as the core reads them: their statistics' line, or damaged. */
     checkEntries(entries: Entries): { summary: string } | { damaged: true } {
-      return withText(packEntries(entries), (p) =>
-        JSON.parse(module.UTF8ToString(module._tavimo_practice_check_entries(p))),
-      );
+      const check = module.checkPracticeEntries(entries);
+      return check.damaged ? { damaged: true } : { summary: check.summary };
+    },
+    /** The hand kept for the next start forgotten, a challenge going on: the entries changed. */
+    forgetKeptHand(): Entries {
+      return session.forgetKeptHand();
     },
     dailyLine(): string {
-      return module.UTF8ToString(module._tavimo_practice_daily_line());
+      return session.dailyLine();
+    },
+    /** The module's session goes: this one is not used again. */
+    dispose(): void {
+      session.delete();
+    },
+    keys(): PracticeKey[] {
+      return module.practiceKeys().map((key: ModuleKey) => ({ ...key, kind: nameOf(module.ActionKind, key.kind) }));
     },
   };
 }

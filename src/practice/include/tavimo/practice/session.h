@@ -172,17 +172,20 @@ struct Outcome {
 // The keys, for every front end: a key by its name as a browser's
 // KeyboardEvent.key gives it ("1", "+", "−", "×", "Backspace", "F2",
 // "Enter"). `global` keys act wherever the focus is; the others only where
-// no box takes the keys (Enter: in the typed box).
+// no box takes the keys (Enter: in the typed box). A browser keeps F6
+// for its address bar, so the page starts a challenge with C instead.
+enum class KeyFront { Both, Desktop, Browser };
 struct KeyBinding {
   std::string_view key;
   ActionKind kind;
   int slot = 0;      // PressCard
   char op = 0;       // PressOperator
   bool global = false;
+  KeyFront front = KeyFront::Both;
 };
 const std::vector<KeyBinding>& KeyBindings();
-// The binding of a key name, if any.
-const KeyBinding* FindKey(std::string_view key);
+// The binding of a key name for `front` (Desktop or Browser), if any.
+const KeyBinding* FindKey(std::string_view key, KeyFront front);
 
 // A same-hands challenge in play, as the session keeps it (out of the
 // class: clang takes a nested struct's member initialisers as incomplete

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The types of the module's 24点练习 bindings (src/web/practice_module.cpp,
+// embind): what crosses into the module and what comes out. The module's
+// C functions for the solver are bridge.js's.
+
+/** An embind enum's value: one object per name, compared by identity. */
+export interface EnumValue<Name extends string> {
+  readonly value: number;
+  /** Only for the type: keeps the values of different enums apart. */
+  readonly __enum?: Name;
+}
+
+export type ActionKindName =
+  | 'Deal' | 'DealDaily' | 'PressCard' | 'PressOperator' | 'Undo' | 'Restart' | 'Submit' | 'Hint'
+  | 'ShowAnswer' | 'StartChallenge' | 'Tick' | 'Pause' | 'Resume' | 'Leave' | 'Close' | 'EditTarget'
+  | 'Choose' | 'CopyResult' | 'Help';
+export type ActionKind = EnumValue<'ActionKind'>;
+
+export type VerdictKindName = 'None' | 'Right' | 'Wrong' | 'Notice';
+export type VerdictKind = EnumValue<'VerdictKind'>;
+
+/** Entries of the store, name to text, as browser storage keeps them. */
+export type Entries = Record<string, string>;
+
+/** An action: `slot` for PressCard, `text` for PressOperator, Submit and EditTarget. */
+export interface PracticeAction {
+  kind: ActionKind;
+  slot: number;
+  text: string;
+}
+
+export interface PracticeChoices {
+  level: number;
+  range: number;
+  target: string;
+  challengeLength: number;
+}
+
+export interface PracticeCard {
+  text: string;
+  present: boolean;
+  chosen: boolean;
+}
+
+export interface PracticeChallengeEnd {
+  minutes: number;
+  level: number;
+  score: number;
+  best: number | undefined;
+  newBest: boolean;
+  text: string;
+}
+
+export interface PracticeView {
+  hasHand: boolean;
+  playable: boolean;
+  ended: boolean;
+  covered: boolean;
+  closed: boolean;
+  handLine: string;
+  cards: [PracticeCard, PracticeCard, PracticeCard, PracticeCard];
+  /** "+", "-", "*", "/", or "" when none is chosen. */
+  chosenOperator: string;
+  canUndo: boolean;
+  canRestart: boolean;
+  canHint: boolean;
+  expression: string;
+  verdict: string;
+  verdictKind: VerdictKind;
+  verdictSerial: number;
+  notesSerial: number;
+  time: string;
+  notes: string[];
+  notesAreAnswers: boolean;
+  summary: string;
+  means: string;
+  days: string;
+  challenge: string;
+  challengeRunning: boolean;
+  challengeEnd: PracticeChallengeEnd | undefined;
+  choices: PracticeChoices;
+}
+
+export interface PracticeOutcome {
+  dealt: boolean;
+  challengeStarted: boolean;
+  challengeEnded: boolean;
+  verdictGiven: boolean;
+  hintAdded: boolean;
+  targetRejected: boolean;
+  resumed: boolean;
+  /** The line to share, after CopyResult. */
+  copied: string | undefined;
+  /** The entries the action changed in the store, to be written. */
+  changes: Entries;
+}
+
+export interface PracticeImportCheck {
+  damaged: boolean;
+  summary: string;
+}
+
+/** A key by its KeyboardEvent.key name; `global` keys act even in a box. */
+export interface PracticeKey {
+  key: string;
+  kind: ActionKind;
+  slot: number;
+  op: string;
+  global: boolean;
+}
+
+export interface PracticeSession {
+  /** The entries as storage holds them, in place of those kept. */
+  load(entries: Entries): void;
+  entries(): Entries;
+  setToday(year: number, month: number, day: number): void;
+  setSeed(seed: number): void;
+  act(action: PracticeAction, now: number): PracticeOutcome;
+  choose(choices: PracticeChoices, now: number): PracticeOutcome;
+  view(now: number): PracticeView;
+  /** The date's counted hand is in play in the store and not kept for a resume. */
+  dayLeftInPlay(year: number, month: number, day: number): boolean;
+  /** Ends that hand as left; the entries changed. */
+  closeDay(year: number, month: number, day: number): Entries;
+  /** The line 分享结果 gives, without the session's verdict about it; "" before the day's hand. */
+  dailyLine(): string;
+  /** Forgets the hand kept for the next start, closing nothing; the entries changed. */
+  forgetKeptHand(): Entries;
+  delete(): void;
+}
+
+export interface PracticeBindings {
+  ActionKind: Record<ActionKindName, ActionKind>;
+  VerdictKind: Record<VerdictKindName, VerdictKind>;
+  PracticeSession: new (seed: number) => PracticeSession;
+  checkPracticeEntries(entries: Entries): PracticeImportCheck;
+  practiceKeys(): PracticeKey[];
+}
+
+/** The module as createTavimoCore gives it: 24点练习's session and 同屏对战's dealing (duel.d.ts). */
+export type TavimoModule = PracticeBindings & import('./duel').DuelModule & Record<string, unknown>;
