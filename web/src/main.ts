@@ -18,10 +18,14 @@ import { lazyView } from './lazy-view';
 // once (the address then reads #practice, so that a reload does not deal).
 const daily = location.hash === '#daily';
 if (daily) history.replaceState(null, '', '#practice');
+// The search's worker and its module start with 解题, not with the page: a
+// visit that only plays starts the practice worker's alone.
 const engine = new Engine();
-engine.warm();
 const views = [
-  { id: 'solve', name: texts.kWebSolveView, make: () => solveView(engine) },
+  { id: 'solve', name: texts.kWebSolveView, make: () => {
+    engine.warm();
+    return solveView(engine);
+  } },
   { id: 'calc', name: texts.kWebCalculatorView, make: () => calcView(engine) },
   { id: 'practice', name: texts.kPracticeCaption, make: () => practiceView({ daily }) },
   // The rooms' SDK comes with these views, fetched when one is opened.

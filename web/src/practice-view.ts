@@ -11,6 +11,7 @@ import { Sound } from './sound';
 import { withSignKey } from './number-input';
 import { shareOrCopy } from './share';
 import { storageKept } from './persist';
+import { ChoicesGuard } from './choices-guard';
 import { roving } from './roving';
 import { Haptics } from './haptics';
 import { countdownBar } from './clock';
@@ -173,6 +174,7 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
   };
   let saidTrouble = false;
   let ticking: ReturnType<typeof setInterval> | null = null;
+  const choices = new ChoicesGuard();
 
   const show = (reply: PracticeReply) => {
     const view: PracticeView = reply.view;
@@ -229,10 +231,12 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     // The end of a challenge: the keys go back to the game.
     if (view.challengeEnd && !shownEnd) focusCards();
     shownEnd = view.challengeEnd !== undefined;
-    level.value = `${view.choices.level}`;
-    range.value = `${view.choices.range}`;
-    length.value = `${view.choices.challengeLength}`;
-    if (document.activeElement !== target) target.value = view.choices.target;
+    if (choices.mayShow()) {
+      level.value = `${view.choices.level}`;
+      range.value = `${view.choices.range}`;
+      length.value = `${view.choices.challengeLength}`;
+      if (document.activeElement !== target) target.value = view.choices.target;
+    }
     if (reply.trouble && !saidTrouble) {
       saidTrouble = true;
       trouble.textContent = reply.trouble === 'full' ? texts.kWebStorageFull : texts.kWebStorageRefused;
@@ -289,12 +293,22 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     event.returnValue = '';
   });
   const choose = async () => {
-    show(await session.choose({
-      level: Number(level.value),
-      range: Number(range.value),
-      target: target.value.trim(),
-      challengeLength: Number(length.value),
-    }));
+    // Before the first view the boxes hold their defaults, not the player's
+    // stored choices.
+    await choices.firstView();
+    choices.sent();
+    let reply: PracticeReply;
+    try {
+      reply = await session.choose({
+        level: Number(level.value),
+        range: Number(range.value),
+        target: target.value.trim(),
+        challengeLength: Number(length.value),
+      });
+    } finally {
+      choices.answered();
+    }
+    show(reply);
   };
 
   cardButtons.forEach((button, slot) => button.addEventListener('click', () => void act({ kind: 'PressCard', slot })));
