@@ -803,6 +803,7 @@ SessionView Session::View(double now) const {
   view.summary = SummaryText(statistics);
   view.means = MeanTimesText(statistics);
   view.days = texts::Format(texts::kPracticeDaysInARow, {Number(store_.DaysSolvedInARow(today_))});
+  view.figures = StatisticsFigures(statistics, store_.DaysSolvedInARow(today_));
   view.challengeRunning = challenge_.has_value();
   if (challenge_) {
     const std::optional<int> best = store_.BestScoreOf(challenge_->Minutes(), challenge_->Level());

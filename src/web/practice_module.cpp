@@ -139,6 +139,12 @@ struct PageChallengeEnd {
   std::string text;
 };
 
+// One of the statistics' labelled figures.
+struct PageFigure {
+  std::string label;
+  std::string value;
+};
+
 // SessionView in the forms embind carries: the serials as numbers, the
 // chosen operator as a text ("" for none), what may be missing as
 // undefined.
@@ -169,6 +175,7 @@ struct PageView {
   bool challengeRunning = false;
   val challengeEnd = val::undefined();  // a PageChallengeEnd, or undefined
   PageChoices choices;
+  val figures = val::array();  // PageFigure each
 };
 
 // practice::Outcome, with the entries the action changed (name to text).
@@ -246,6 +253,9 @@ class PracticeSession {
     out.summary = view.summary;
     out.means = view.means;
     out.days = view.days;
+    for (const practice::Figure& figure : view.figures) {
+      out.figures.call<void>("push", val(PageFigure{.label = figure.label, .value = figure.value}));
+    }
     out.challenge = view.challenge;
     out.challengeRunning = view.challengeRunning;
     if (view.challengeEnd) {
@@ -438,7 +448,11 @@ EMSCRIPTEN_BINDINGS(tavimo_practice) {
       .field("challenge", &PageView::challenge)
       .field("challengeRunning", &PageView::challengeRunning)
       .field("challengeEnd", &PageView::challengeEnd)
-      .field("choices", &PageView::choices);
+      .field("choices", &PageView::choices)
+      .field("figures", &PageView::figures);
+  value_object<PageFigure>("PracticeFigure")
+      .field("label", &PageFigure::label)
+      .field("value", &PageFigure::value);
   value_object<PageOutcome>("PracticeOutcome")
       .field("dealt", &PageOutcome::dealt)
       .field("challengeStarted", &PageOutcome::challengeStarted)

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "tavimo/number_text.h"
+#include "tavimo/practice/statistics_text.h"
 
 namespace tavimo::practice {
 namespace {
@@ -114,6 +115,54 @@ Statistics Sample() {
   Round(2).Solve(statistics, 0.1);
   return statistics;
 }
+
+// The grid and the lines are two views of one set of totals: a figure
+// that drifted from its line would show the player two answers.
+class FiguresTest : public ::testing::TestWithParam<Statistics> {};
+
+TEST_P(FiguresTest, AgreeWithTheLines) {
+  const Statistics& statistics = GetParam();
+  const std::vector<Figure> figures = StatisticsFigures(statistics, 3);
+  ASSERT_EQ(figures.size(), 8u + kLevelCount + 1u);
+  const std::string summary = SummaryText(statistics);
+  const std::string means = MeanTimesText(statistics);
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    const std::string item = figures[i].label + " " + figures[i].value;
+    if (i < 8) {
+      EXPECT_NE(summary.find(item), std::string::npos) << item << " not in " << summary;
+    } else if (i < 8u + kLevelCount) {
+      // The line says "一般 12.3 秒"; a level without a time "一般 —".
+      EXPECT_NE(means.find(item), std::string::npos) << item << " not in " << means;
+    }
+  }
+  EXPECT_EQ(figures.back(), (Figure{"今日一题连续", "3 天"}));
+}
+
+Statistics Played() {
+  Statistics statistics;
+  Round(2).Solve(statistics, 12.34);
+  Round(2).Solve(statistics, 7);
+  Round hinted(4);
+  hinted.Hint(statistics);
+  hinted.Solve(statistics, 3);
+  Round(1).Leave(statistics);
+  Round(5).Solve(statistics, 100);
+  return statistics;
+}
+
+Statistics Large() {
+  Statistics statistics;
+  statistics.solved = 1234567;
+  statistics.solvedWithHelp = 89;
+  statistics.skipped = 3;
+  statistics.currentStreak = 40;
+  statistics.bestStreak = 400;
+  statistics.hintsUsed = 77;
+  statistics.answersShown = 5;
+  return statistics;
+}
+
+INSTANTIATE_TEST_SUITE_P(Totals, FiguresTest, ::testing::Values(Statistics{}, Played(), Large()));
 
 TEST(StatisticsEntriesTest, RoundTripsExactly) {
   const Statistics statistics = Sample();

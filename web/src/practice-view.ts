@@ -18,6 +18,7 @@ import { countdownBar } from './clock';
 import { ChallengeTally, challengeEndPanel } from './challenge-end';
 import { settingsFold } from './settings-fold';
 import { handFlow } from './hand-flow';
+import { statsGrid } from './stats-grid';
 
 /** A button's text without the key that goes with it: "发牌 F2" → "发牌", "限时挑战 C" → "限时挑战". */
 export function withoutKey(text: string): { name: string; key: string } {
@@ -125,6 +126,9 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
   const summary = element('p', { id: 'summary' });
   const means = element('p', { id: 'means' });
   const days = element('p', { id: 'days' });
+  // The grid shows the statistics; the lines stay for what reads them whole.
+  for (const line of [summary, means, days]) line.hidden = true;
+  const grid = statsGrid();
   const exportButton = element('button', { type: 'button', id: 'export' }, texts.kWebExport);
   const importInput = element('input', { type: 'file', id: 'import-file', accept: 'application/json,.json', hidden: true });
   const importButton = element('button', { type: 'button', id: 'import' }, texts.kWebImport);
@@ -132,6 +136,7 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     'section',
     { class: 'statistics', 'aria-label': texts.kPracticeStatistics, role: 'region' },
     element('h2', {}, texts.kPracticeStatistics),
+    grid.root,
     summary,
     means,
     days,
@@ -227,6 +232,7 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     summary.textContent = view.summary;
     means.textContent = view.means;
     days.textContent = view.days;
+    grid.show(view.figures);
     challengeLine.textContent = view.challengeEnd ? view.challengeEnd.text : view.challenge;
     // The end of a challenge: the keys go back to the game.
     if (view.challengeEnd && !shownEnd) focusCards();

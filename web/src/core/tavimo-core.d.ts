@@ -79,6 +79,13 @@ export interface PracticeView {
   challengeRunning: boolean;
   challengeEnd: PracticeChallengeEnd | undefined;
   choices: PracticeChoices;
+  /** The statistics and days in a row as labelled figures: {label: "已解", value: "12 手"}. */
+  figures: PracticeFigure[];
+}
+
+export interface PracticeFigure {
+  label: string;
+  value: string;
 }
 
 export interface PracticeOutcome {

@@ -613,6 +613,20 @@ inline constexpr std::string_view kPracticePercent = "{1}%";
 inline constexpr std::string_view kPracticeMeans = "平均用时 {1}";
 inline constexpr std::string_view kPracticeLevelMean = "{1} {2} 秒";
 inline constexpr std::string_view kPracticeLevelNoMean = "{1} —";
+// The statistics as labelled figures, for a grid on a narrow screen.
+inline constexpr std::string_view kFigureSolved = "已解";
+inline constexpr std::string_view kFigureSolvedWithHelp = "提示后解出";
+inline constexpr std::string_view kFigureSkipped = "跳过";
+inline constexpr std::string_view kFigureSuccessRate = "成功率";
+inline constexpr std::string_view kFigureStreak = "当前连对";
+inline constexpr std::string_view kFigureBestStreak = "最佳连对";
+inline constexpr std::string_view kFigureHints = "提示";
+inline constexpr std::string_view kFigureAnswers = "看答案";
+inline constexpr std::string_view kFigureDaysInARow = "今日一题连续";
+inline constexpr std::string_view kFigureHands = "{1} 手";
+inline constexpr std::string_view kFigureTimes = "{1} 次";
+inline constexpr std::string_view kFigureDays = "{1} 天";
+inline constexpr std::string_view kFigureMean = "{1} 秒";
 // The day's hand as a player shares it, without the answer.
 // {1} is the day's number.
 inline constexpr std::string_view kPracticeShareSolvedLine = "24点练习 第 {1} 期：已解，{2} 秒，提示 {3} 次";

@@ -26,6 +26,7 @@
 #include "tavimo/practice/hints.h"
 #include "tavimo/practice/session_store.h"
 #include "tavimo/practice/statistics.h"
+#include "tavimo/practice/statistics_text.h"
 
 namespace tavimo::practice {
 
@@ -93,6 +94,8 @@ struct SessionView {
   std::string summary;     // the statistics' line
   std::string means;       // each level's mean time
   std::string days;        // "今日一题连续解出 3 天"
+  // The same statistics and days as labelled figures, for a grid.
+  std::vector<Figure> figures;
   std::string challenge;   // the running challenge's line; its best scores when none runs
   bool challengeRunning = false;
   std::optional<ChallengeEnd> challengeEnd;
