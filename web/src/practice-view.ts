@@ -57,8 +57,13 @@ export function verdictChanged(
     shown.kind !== view.verdictKind;
 }
 
-/** daily: the day's hand dealt as the view opens. */
-export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
+// The page's address, for a shared line: where whoever reads it plays.
+export function pageAddress(): string {
+  return `${location.origin}${location.pathname}`;
+}
+
+/** daily: the day's hand dealt as the view opens; challenge: a same-hands link's text, started. */
+export function practiceView(options: { daily?: boolean; challenge?: string } = {}): HTMLElement {
   const worker = new Worker(new URL('./practice-worker.ts', import.meta.url), { type: 'module' });
   const session = Comlink.wrap<PracticeApi>(worker);
   const sound = new Sound();
@@ -256,7 +261,7 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
   // 分享结果's line, kept ready for the tap (share.ts says why).
   let dailyLine = '';
   const keepDailyLine = () => void session.dailyLine().then((line) => {
-    dailyLine = line;
+    dailyLine = line && `${line} ${pageAddress()}`;
   });
   // The player's own actions sent and not yet written: while one is out
   // the page asks before it goes. The clock's ticks, a pause and a view
@@ -332,7 +337,8 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     // line asked for after the session's replies only when none was.
     const ready = dailyLine;
     const outcome = ready ? shareOrCopy(ready) : null;
-    const line = await session.dailyResult();
+    const copied = await session.dailyResult();
+    const line = copied && `${copied} ${pageAddress()}`;
     // The session gave its own verdict for the line (the desktop's "copied"):
     // taken in first, so that the next showing of the clock does not put it
     // over what this page says became of the line.
@@ -483,6 +489,7 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
   // The first showing: a hand kept at the last close is back.
   void session.start().then(show);
   if (options.daily) void act({ kind: 'DealDaily' });
+  if (options.challenge !== undefined) void act({ kind: 'StartLinkChallenge', text: options.challenge });
   keepDailyLine();
   return root;
 }
