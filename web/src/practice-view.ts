@@ -150,6 +150,18 @@ export function practiceView(options: { daily?: boolean; challenge?: string } = 
     element('form', { method: 'dialog' }, element('button', { class: 'primary' }, texts.kPracticeOk)),
   );
 
+  // 往期: the past days, one button each; the chosen one is dealt.
+  const past = element('button', { type: 'button', id: 'past' }, withoutKey(texts.kPracticePastCaption).name);
+  const pastList = element('div', { id: 'past-list', class: 'past-list' });
+  const pastDialog = element(
+    'dialog',
+    { id: 'past-dialog', 'aria-label': texts.kPracticePastTitle },
+    element('h2', {}, texts.kPracticePastTitle),
+    element('p', {}, texts.kPracticePastPrompt),
+    pastList,
+    element('form', { method: 'dialog' }, element('button', {}, texts.kPracticePastCancel)),
+  );
+
   // The verdict as last drawn from the session; the page's own words (a
   // share's line) stand until the session's verdict changes.
   // Before an import replaces anything: what stands now and what would.
@@ -326,8 +338,23 @@ export function practiceView(options: { daily?: boolean; challenge?: string } = 
     await act({ kind: 'StartChallenge' });
   });
   help.addEventListener('click', () => helpDialog.showModal());
+  past.addEventListener('click', async () => {
+    const days = await session.pastDays();
+    pastList.replaceChildren(...(days.length === 0 ? [element('p', {}, texts.kPracticePastNone)] : days.map((day) => {
+      const date = `${day.year}-${String(day.month).padStart(2, '0')}-${String(day.day).padStart(2, '0')}`;
+      const button = element('button', { type: 'button', class: 'past-day' },
+        format(texts.kPracticePastLine, day.number, date, texts.kPracticePastStates[day.state]));
+      button.addEventListener('click', async () => {
+        pastDialog.close();
+        show(await session.dealPastDay(day));
+        focusCards();
+      });
+      return button;
+    })));
+    pastDialog.showModal();
+  });
   // Back from a dialog, the cards take the keys.
-  for (const dialog of [helpDialog, importDialog]) dialog.addEventListener('close', () => focusCards());
+  for (const dialog of [helpDialog, importDialog, pastDialog]) dialog.addEventListener('close', () => focusCards());
   for (const control of [level, range, length]) control.addEventListener('change', () => void choose());
   target.addEventListener('change', async () => {
     await act({ kind: 'EditTarget', text: target.value.trim() });
@@ -423,7 +450,7 @@ export function practiceView(options: { daily?: boolean; challenge?: string } = 
     flow.said,
     element('div', { class: 'field answer' }, element('label', { for: 'answer' }, texts.kPracticeAnswerLabel),
       element('div', { class: 'row nowrap' }, answer, submit)),
-    element('div', { class: 'row actions' }, daily, challenge, hint, showAnswer, share),
+    element('div', { class: 'row actions' }, daily, past, challenge, hint, showAnswer, share),
     fold.root,
     notes,
     statistics,
@@ -435,6 +462,7 @@ export function practiceView(options: { daily?: boolean; challenge?: string } = 
     announcer,
     helpDialog,
     importDialog,
+    pastDialog,
   );
 
   // The tone's AudioContext made in a tap or a key, where Safari allows it.
@@ -456,7 +484,7 @@ export function practiceView(options: { daily?: boolean; challenge?: string } = 
     keys = table;
   });
   document.addEventListener('keydown', (event) => {
-    if (root.hidden || helpDialog.open || importDialog.open) return;
+    if (root.hidden || helpDialog.open || importDialog.open || pastDialog.open) return;
     const inBox = event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement ||
       event.target instanceof HTMLTextAreaElement;
     const what = keyAction(event, keys, inBox);
