@@ -4,6 +4,9 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { desktop, launch, phone, serveSite } from './support.mjs';
+import { readFileSync } from 'node:fs';
+
+const texts = JSON.parse(readFileSync(new URL('../src/generated/texts.json', import.meta.url), 'utf8'));
 
 let server;
 let browser;
@@ -35,5 +38,33 @@ describe('a same-hands link', () => {
     assert.deepEqual(one.cards, two.cards);
     // Opened in 24点练习, and a reload does not start it again.
     assert.equal(one.address, '#practice');
+  });
+
+  it('says why a link does not read', async () => {
+    const context = await browser.newContext(desktop);
+    const page = await context.newPage();
+    await page.goto(`${server.url}#challenge=v1.12.2.0.999.24`);
+    await page.waitForFunction((want) => document.querySelector('#verdict').textContent === want,
+      texts.kPracticeLinkBadField);
+    await context.close();
+  });
+
+  it('发起挑战 gives a link of the page that deals', async () => {
+    const context = await browser.newContext(desktop);
+    await context.addInitScript(() => {
+      Object.defineProperty(navigator, 'clipboard', {
+        value: { writeText: async (text) => { window.__copied = text; }, readText: async () => '' },
+      });
+    });
+    const page = await context.newPage();
+    await page.goto(`${server.url}#practice`);
+    await page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
+    await page.waitForTimeout(300);
+    await page.click('#make-link');
+    const link = await (await page.waitForFunction(() => window.__copied)).jsonValue();
+    assert.match(link, new RegExp(`^${server.url}#challenge=v1\\.`));
+    await context.close();
+    const { cards } = await cardsOfLink(phone, link.slice(link.indexOf('=') + 1));
+    assert.equal(cards.length, 4);
   });
 });

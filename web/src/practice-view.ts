@@ -150,6 +150,9 @@ export function practiceView(options: { daily?: boolean; challenge?: string } = 
     element('form', { method: 'dialog' }, element('button', { class: 'primary' }, texts.kPracticeOk)),
   );
 
+  // 发起挑战: a link to the same hands, shared; 分享 at a link's end.
+  const makeLink = element('button', { type: 'button', id: 'make-link' }, texts.kPracticeMakeLink);
+  const linkShare = element('button', { type: 'button', id: 'link-share', hidden: true }, texts.kPracticeLinkShare);
   // 往期: the past days, one button each; the chosen one is dealt.
   const past = element('button', { type: 'button', id: 'past' }, withoutKey(texts.kPracticePastCaption).name);
   const pastList = element('div', { id: 'past-list', class: 'past-list' });
@@ -242,7 +245,9 @@ export function practiceView(options: { daily?: boolean; challenge?: string } = 
     summary.textContent = view.summary;
     means.textContent = view.means;
     days.textContent = view.days;
-    challengeLine.textContent = view.challengeEnd ? view.challengeEnd.text : view.challenge;
+    challengeLine.textContent = view.linkEnd?.text ?? (view.challengeEnd ? view.challengeEnd.text : view.challenge);
+    linkShare.hidden = view.linkEnd === undefined;
+    linkEndLine = view.linkEnd ? format(view.linkEnd.shareLine, linkAddress(playedLink)) : '';
     // The end of a challenge: the keys go back to the game.
     if (view.challengeEnd && !shownEnd) focusCards();
     shownEnd = view.challengeEnd !== undefined;
@@ -270,6 +275,21 @@ export function practiceView(options: { daily?: boolean; challenge?: string } = 
     }
   };
 
+  // The link whose hands are played, and the one 发起挑战 gives next: kept
+  // ready for the tap, as 分享结果's line.
+  const linkAddress = (text: string) => `${pageAddress()}#challenge=${text}`;
+  const kLinkHands = 5;
+  let playedLink = options.challenge ?? '';
+  let linkEndLine = '';
+  let nextLink = '';
+  const keepNextLink = () => void session.newLinkText({
+    level: Number(level.value),
+    range: Number(range.value),
+    target: target.value.trim(),
+    challengeLength: Number(length.value),
+  }, kLinkHands).then((text) => {
+    nextLink = text;
+  });
   // 分享结果's line, kept ready for the tap (share.ts says why).
   let dailyLine = '';
   const keepDailyLine = () => void session.dailyLine().then((line) => {
@@ -355,9 +375,21 @@ export function practiceView(options: { daily?: boolean; challenge?: string } = 
   });
   // Back from a dialog, the cards take the keys.
   for (const dialog of [helpDialog, importDialog, pastDialog]) dialog.addEventListener('close', () => focusCards());
+  for (const control of [level, range, length, target]) control.addEventListener('change', () => keepNextLink());
   for (const control of [level, range, length]) control.addEventListener('change', () => void choose());
   target.addEventListener('change', async () => {
     await act({ kind: 'EditTarget', text: target.value.trim() });
+  });
+  const shareNow = async (line: string) => {
+    const result = await shareOrCopy(line);
+    if (result !== 'shared') verdict.textContent = result === 'copied' ? line : texts.kWebCopyRefused;
+  };
+  makeLink.addEventListener('click', () => {
+    if (nextLink) void shareNow(linkAddress(nextLink));
+    keepNextLink();
+  });
+  linkShare.addEventListener('click', () => {
+    if (linkEndLine) void shareNow(linkEndLine);
   });
   share.addEventListener('click', async () => {
     // Shared or copied now, inside the tap, with the line kept ready; the
@@ -450,7 +482,7 @@ export function practiceView(options: { daily?: boolean; challenge?: string } = 
     flow.said,
     element('div', { class: 'field answer' }, element('label', { for: 'answer' }, texts.kPracticeAnswerLabel),
       element('div', { class: 'row nowrap' }, answer, submit)),
-    element('div', { class: 'row actions' }, daily, past, challenge, hint, showAnswer, share),
+    element('div', { class: 'row actions' }, daily, past, challenge, makeLink, hint, showAnswer, share, linkShare),
     fold.root,
     notes,
     statistics,
@@ -517,7 +549,14 @@ export function practiceView(options: { daily?: boolean; challenge?: string } = 
   // The first showing: a hand kept at the last close is back.
   void session.start().then(show);
   if (options.daily) void act({ kind: 'DealDaily' });
-  if (options.challenge !== undefined) void act({ kind: 'StartLinkChallenge', text: options.challenge });
+  if (options.challenge !== undefined) {
+    const text = options.challenge;
+    void session.checkLink(text).then((check) => {
+      if (check.ok) void act({ kind: 'StartLinkChallenge', text });
+      else verdict.textContent = check.message;
+    });
+  }
+  keepNextLink();
   keepDailyLine();
   return root;
 }

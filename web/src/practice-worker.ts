@@ -272,6 +272,15 @@ const api = {
       }),
     );
   },
+  async checkLink(text: string): Promise<{ ok: boolean; message: string }> {
+    const { practice } = await ready;
+    return practice.checkLink(text);
+  },
+  /** A new same-hands link's text for the choices, on a fresh seed. */
+  async newLinkText(choices: Choices, count: number): Promise<string> {
+    const { practice } = await ready;
+    return practice.linkText(crypto.getRandomValues(new Uint32Array(1))[0], choices, count);
+  },
   /** The past days 往期 lists, with whether each was played and solved. */
   async pastDays(): Promise<PracticePastDay[]> {
     const { practice } = await ready;

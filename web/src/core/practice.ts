@@ -114,6 +114,14 @@ export function makePractice(module: PracticeBindings, seed: number) {
     dailyLine(): string {
       return session.dailyLine();
     },
+    /** A link's text read: ok, or the player's sentence why not. */
+    checkLink(text: string): { ok: boolean; message: string } {
+      return module.checkChallengeLink(text);
+    },
+    /** A same-hands link's text of these choices' hands; the seed is 32 bits. */
+    linkText(seed: number, choices: Choices, count: number): string {
+      return module.challengeLinkText(seed, choices.level, choices.range, choices.target, count);
+    },
     /** The past days 往期 offers, the newest first. */
     pastDays(): PracticePastDay[] {
       return session.pastDays();
