@@ -23,7 +23,7 @@ async function cardsOfLink(device, link) {
   const context = await browser.newContext(device);
   const page = await context.newPage();
   await page.goto(`${server.url}#challenge=${link}`);
-  await page.waitForFunction(() => !document.querySelector('.card').disabled);
+  await page.waitForFunction(() => /^\d+$/.test(document.querySelector('.card').textContent));
   const cards = await page.locator('.card').allTextContents();
   const address = new URL(page.url()).hash;
   await context.close();
@@ -32,9 +32,10 @@ async function cardsOfLink(device, link) {
 
 describe('a same-hands link', () => {
   it('deals the same cards in two browsers', async () => {
-    const link = 'v1.3141592653.2.0.5.24';
+    const link = 'v1.2k5f9.2.0.5.24';
     const [one, two] = [await cardsOfLink(phone, link), await cardsOfLink(desktop, link)];
     assert.equal(one.cards.length, 4);
+    for (const card of one.cards) assert.match(card, /^\d+$/);
     assert.deepEqual(one.cards, two.cards);
     // Opened in 24点练习, and a reload does not start it again.
     assert.equal(one.address, '#practice');
@@ -66,5 +67,6 @@ describe('a same-hands link', () => {
     await context.close();
     const { cards } = await cardsOfLink(phone, link.slice(link.indexOf('=') + 1));
     assert.equal(cards.length, 4);
+    for (const card of cards) assert.match(card, /^\d+$/);
   });
 });
