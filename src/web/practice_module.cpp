@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "tavimo/practice/challenge_link.h"
 #include "tavimo/practice/daily.h"
 #include "tavimo/practice/dealing.h"
 #include "tavimo/practice/session.h"
@@ -145,6 +146,31 @@ struct PageFigure {
   std::string value;
 };
 
+struct PageLinkEnd {
+  int count = 0;
+  int solved = 0;
+  double seconds = 0;
+  int hints = 0;
+  std::string text;
+  std::string shareLine;  // with {1} where the page puts the link
+};
+
+// A past day 往期 lists: its date, its number and 0 not played, 1
+// unsolved, 2 solved.
+struct PagePastDay {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int number = 0;
+  int state = 0;
+};
+
+// A link's text read: ok, or the player's sentence why not.
+struct PageLinkCheck {
+  bool ok = false;
+  std::string message;
+};
+
 // SessionView in the forms embind carries: the serials as numbers, the
 // chosen operator as a text ("" for none), what may be missing as
 // undefined.
@@ -176,6 +202,12 @@ struct PageView {
   val challengeEnd = val::undefined();  // a PageChallengeEnd, or undefined
   PageChoices choices;
   val figures = val::array();  // PageFigure each
+  int dayNumber = 0;
+  bool pastDay = false;
+  bool linkRunning = false;
+  int linkHand = 0;
+  int linkCount = 0;
+  val linkEnd = val::undefined();  // a PageLinkEnd, or undefined
 };
 
 // practice::Outcome, with the entries the action changed (name to text).
@@ -187,6 +219,7 @@ struct PageOutcome {
   bool hintAdded = false;
   bool targetRejected = false;
   bool resumed = false;
+  bool linkEnded = false;
   val copied = val::undefined();  // the line to share, when one was asked for
   val changes = val::object();
 };
@@ -271,7 +304,38 @@ class PracticeSession {
                    .range = static_cast<int>(view.choices.range),
                    .target = view.choices.target,
                    .challengeLength = view.choices.challengeLength};
+    out.dayNumber = view.dayNumber;
+    out.pastDay = view.pastDay;
+    out.linkRunning = view.linkRunning;
+    out.linkHand = view.linkHand;
+    out.linkCount = view.linkCount;
+    if (view.linkEnd) {
+      const practice::LinkChallengeEnd& end = *view.linkEnd;
+      out.linkEnd = val(PageLinkEnd{.count = end.count,
+                                    .solved = end.solved,
+                                    .seconds = end.seconds,
+                                    .hints = end.hints,
+                                    .text = end.text,
+                                    .shareLine = end.shareLine});
+    }
     return out;
+  }
+
+  // The past days 往期 offers, the newest first.
+  val PastDays() const {
+    val days = val::array();
+    for (const practice::PastDay& past : session_.PastDays()) {
+      days.call<void>("push", val(PagePastDay{.year = past.day.year,
+                                              .month = static_cast<int>(past.day.month),
+                                              .day = static_cast<int>(past.day.day),
+                                              .number = past.number,
+                                              .state = static_cast<int>(past.state)}));
+    }
+    return days;
+  }
+
+  PageOutcome DealPastDay(int year, int month, int day, double now) {
+    return Out(session_.Act(practice::act::DealPastDay{DayOf(year, month, day)}, now));
   }
 
   // Forgets the hand kept for the next start, as a close with no hand in
@@ -327,6 +391,7 @@ class PracticeSession {
     out.hintAdded = outcome.hintAdded;
     out.targetRejected = outcome.targetRejected;
     out.resumed = outcome.resumed;
+    out.linkEnded = outcome.linkEnded;
     if (outcome.copied) out.copied = val(*outcome.copied);
     out.changes = RecordOf(store_.TakeChanges());
     return out;
@@ -342,6 +407,20 @@ ImportCheck CheckEntries(const val& record) {
   const std::optional<practice::Statistics> statistics = practice::StatisticsIn(map);
   if (!again || *again != map || !statistics) return {.damaged = true};
   return {.summary = practice::SummaryText(*statistics)};
+}
+
+PageLinkCheck CheckLink(const std::string& text) {
+  const practice::LinkReading reading = practice::ReadLink(text);
+  return {.ok = reading.ok, .message = reading.message};
+}
+
+// A link's text for a new same-hands challenge; the seed is 32 bits.
+std::string MakeLinkText(double seed, int level, int range, const std::string& target, int count) {
+  return practice::LinkText({.seed = static_cast<std::uint32_t>(seed),
+                             .level = level,
+                             .range = static_cast<practice::CardRange>(range),
+                             .target = target,
+                             .count = count});
 }
 
 struct PageKey {
@@ -393,6 +472,8 @@ EMSCRIPTEN_BINDINGS(tavimo_practice) {
       .value("EditTarget", ActionKind::EditTarget)
       .value("Choose", ActionKind::Choose)
       .value("CopyResult", ActionKind::CopyResult)
+      .value("DealPastDay", ActionKind::DealPastDay)
+      .value("StartLinkChallenge", ActionKind::StartLinkChallenge)
       .value("Help", ActionKind::Help);
   enum_<practice::VerdictKind>("VerdictKind")
       .value("None", practice::VerdictKind::None)
@@ -422,6 +503,22 @@ EMSCRIPTEN_BINDINGS(tavimo_practice) {
       .field("best", &PageChallengeEnd::best)
       .field("newBest", &PageChallengeEnd::newBest)
       .field("text", &PageChallengeEnd::text);
+  value_object<PageLinkEnd>("PracticeLinkEnd")
+      .field("count", &PageLinkEnd::count)
+      .field("solved", &PageLinkEnd::solved)
+      .field("seconds", &PageLinkEnd::seconds)
+      .field("hints", &PageLinkEnd::hints)
+      .field("text", &PageLinkEnd::text)
+      .field("shareLine", &PageLinkEnd::shareLine);
+  value_object<PagePastDay>("PracticePastDay")
+      .field("year", &PagePastDay::year)
+      .field("month", &PagePastDay::month)
+      .field("day", &PagePastDay::day)
+      .field("number", &PagePastDay::number)
+      .field("state", &PagePastDay::state);
+  value_object<PageLinkCheck>("PracticeLinkCheck")
+      .field("ok", &PageLinkCheck::ok)
+      .field("message", &PageLinkCheck::message);
   value_object<PageView>("PracticeView")
       .field("hasHand", &PageView::hasHand)
       .field("playable", &PageView::playable)
@@ -449,7 +546,13 @@ EMSCRIPTEN_BINDINGS(tavimo_practice) {
       .field("challengeRunning", &PageView::challengeRunning)
       .field("challengeEnd", &PageView::challengeEnd)
       .field("choices", &PageView::choices)
-      .field("figures", &PageView::figures);
+      .field("figures", &PageView::figures)
+      .field("dayNumber", &PageView::dayNumber)
+      .field("pastDay", &PageView::pastDay)
+      .field("linkRunning", &PageView::linkRunning)
+      .field("linkHand", &PageView::linkHand)
+      .field("linkCount", &PageView::linkCount)
+      .field("linkEnd", &PageView::linkEnd);
   value_object<PageFigure>("PracticeFigure")
       .field("label", &PageFigure::label)
       .field("value", &PageFigure::value);
@@ -461,6 +564,7 @@ EMSCRIPTEN_BINDINGS(tavimo_practice) {
       .field("hintAdded", &PageOutcome::hintAdded)
       .field("targetRejected", &PageOutcome::targetRejected)
       .field("resumed", &PageOutcome::resumed)
+      .field("linkEnded", &PageOutcome::linkEnded)
       .field("copied", &PageOutcome::copied)
       .field("changes", &PageOutcome::changes);
   value_object<ImportCheck>("PracticeImportCheck")
@@ -485,7 +589,11 @@ EMSCRIPTEN_BINDINGS(tavimo_practice) {
       .function("dayLeftInPlay", &PracticeSession::DayLeftInPlay)
       .function("closeDay", &PracticeSession::CloseDay)
       .function("dailyLine", &PracticeSession::DailyLine)
-      .function("forgetKeptHand", &PracticeSession::ForgetKeptHand);
+      .function("forgetKeptHand", &PracticeSession::ForgetKeptHand)
+      .function("pastDays", &PracticeSession::PastDays)
+      .function("dealPastDay", &PracticeSession::DealPastDay);
+  function("checkChallengeLink", &CheckLink);
+  function("challengeLinkText", &MakeLinkText);
   function("checkPracticeEntries", &CheckEntries);
   function("practiceKeys", &KeyTable);
 }

@@ -126,7 +126,9 @@ describe('inside the tap', () => {
       await page.waitForFunction(() => window.__calls.some((call) => call.what !== 'sound'));
       const [call] = await page.evaluate(() => window.__calls.filter((c) => c.what !== 'sound'));
       assert.equal(call.what, share ? 'share' : 'copy');
-      assert.match(call.text, /^24点练习 第 \d+ 期：/);
+      // The day's number, and the page's own address for whoever reads it.
+      assert.match(call.text, /^24点练习 第 \d+ 期：\S+ /);
+      assert.ok(call.text.endsWith(` ${server.url}`), call.text);
       assert.equal(call.inTap, true, 'called after the tap had passed');
       await context.close();
     });

@@ -168,7 +168,7 @@ describe('24点练习 in the browser', () => {
     await again.click('#share');
     await again.waitForFunction(() => document.querySelector('#verdict').textContent.startsWith('24点练习'));
     const shared = await again.evaluate(() => navigator.clipboard.readText());
-    assert.match(shared, /：未解，提示 0 次$/);
+    assert.ok(shared.endsWith(`：未解，提示 0 次 ${server.url}`), shared);
     // A second tab's day's hand in play is not closed by another tab's load.
     await context.close();
 

@@ -17,7 +17,12 @@ import { lazyView } from './lazy-view';
 // The installed app's shortcut to 今日一题: 24点练习 with the day's hand dealt,
 // once (the address then reads #practice, so that a reload does not deal).
 const daily = location.hash === '#daily';
-if (daily) history.replaceState(null, '', '#practice');
+// A same-hands challenge's link (#challenge=TEXT) opens 24点练习 and starts
+// it, once, as the day's shortcut deals.
+const challengePrefix = '#challenge=';
+const challenge = location.hash.startsWith(challengePrefix)
+  ? decodeURIComponent(location.hash.slice(challengePrefix.length)) : undefined;
+if (daily || challenge !== undefined) history.replaceState(null, '', '#practice');
 // The search's worker and its module start with 解题, not with the page: a
 // visit that only plays starts the practice worker's alone.
 const engine = new Engine();
@@ -27,7 +32,7 @@ const views = [
     return solveView(engine);
   } },
   { id: 'calc', name: texts.kWebCalculatorView, make: () => calcView(engine) },
-  { id: 'practice', name: texts.kPracticeCaption, make: () => practiceView({ daily }) },
+  { id: 'practice', name: texts.kPracticeCaption, make: () => practiceView({ daily, challenge }) },
   // The rooms' SDK comes with these views, fetched when one is opened.
   { id: 'race', name: texts.kRaceView, make: () => lazyView('race', texts.kRaceView,
     (root) => import('./race-view').then((m) => m.raceView(root))) },
@@ -37,7 +42,7 @@ const views = [
     (root) => import('./race-view').then((m) => m.projectorView(root))) },
 ];
 // A room's link (#room=CODE) opens 对战, a projector's its own view.
-const viewOfAddress: Record<string, string> = { room: 'race', projector: 'projector' };
+const viewOfAddress: Record<string, string> = { room: 'race', projector: 'projector', challenge: 'practice' };
 
 const nav = document.getElementById('views')!;
 const main = document.getElementById('main')!;

@@ -59,8 +59,13 @@ export function verdictChanged(
     shown.kind !== view.verdictKind;
 }
 
-/** daily: the day's hand dealt as the view opens. */
-export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
+// The page's address, for a shared line: where whoever reads it plays.
+export function pageAddress(): string {
+  return `${location.origin}${location.pathname}`;
+}
+
+/** daily: the day's hand dealt as the view opens; challenge: a same-hands link's text, started. */
+export function practiceView(options: { daily?: boolean; challenge?: string } = {}): HTMLElement {
   const worker = new Worker(new URL('./practice-worker.ts', import.meta.url), { type: 'module' });
   const session = Comlink.wrap<PracticeApi>(worker);
   const sound = new Sound();
@@ -151,6 +156,21 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     element('form', { method: 'dialog' }, element('button', { class: 'primary' }, texts.kPracticeOk)),
   );
 
+  // 发起挑战: a link to the same hands, shared; 分享 at a link's end.
+  const makeLink = element('button', { type: 'button', id: 'make-link' }, texts.kPracticeMakeLink);
+  const linkShare = element('button', { type: 'button', id: 'link-share', hidden: true }, texts.kPracticeLinkShare);
+  // 往期: the past days, one button each; the chosen one is dealt.
+  const past = element('button', { type: 'button', id: 'past' }, withoutKey(texts.kPracticePastCaption).name);
+  const pastList = element('div', { id: 'past-list', class: 'past-list' });
+  const pastDialog = element(
+    'dialog',
+    { id: 'past-dialog', 'aria-label': texts.kPracticePastTitle },
+    element('h2', {}, texts.kPracticePastTitle),
+    element('p', {}, texts.kPracticePastPrompt),
+    pastList,
+    element('form', { method: 'dialog' }, element('button', {}, texts.kPracticePastCancel)),
+  );
+
   // The verdict as last drawn from the session; the page's own words (a
   // share's line) stand until the session's verdict changes.
   // Before an import replaces anything: what stands now and what would.
@@ -233,7 +253,9 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     means.textContent = view.means;
     days.textContent = view.days;
     grid.show(view.figures);
-    challengeLine.textContent = view.challengeEnd ? view.challengeEnd.text : view.challenge;
+    challengeLine.textContent = view.linkEnd?.text ?? (view.challengeEnd ? view.challengeEnd.text : view.challenge);
+    linkShare.hidden = view.linkEnd === undefined;
+    linkEndLine = view.linkEnd ? format(view.linkEnd.shareLine, linkAddress(playedLink)) : '';
     // The end of a challenge: the keys go back to the game.
     if (view.challengeEnd && !shownEnd) focusCards();
     shownEnd = view.challengeEnd !== undefined;
@@ -263,10 +285,25 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     }
   };
 
+  // The link whose hands are played, and the one 发起挑战 gives next: kept
+  // ready for the tap, as 分享结果's line.
+  const linkAddress = (text: string) => `${pageAddress()}#challenge=${text}`;
+  const kLinkHands = 5;
+  let playedLink = options.challenge ?? '';
+  let linkEndLine = '';
+  let nextLink = '';
+  const keepNextLink = () => void session.newLinkText({
+    level: Number(level.value),
+    range: Number(range.value),
+    target: target.value.trim(),
+    challengeLength: Number(length.value),
+  }, kLinkHands).then((text) => {
+    nextLink = text;
+  });
   // 分享结果's line, kept ready for the tap (share.ts says why).
   let dailyLine = '';
   const keepDailyLine = () => void session.dailyLine().then((line) => {
-    dailyLine = line;
+    dailyLine = line && `${line} ${pageAddress()}`;
   });
   // The player's own actions sent and not yet written: while one is out
   // the page asks before it goes. The clock's ticks, a pause and a view
@@ -341,18 +378,46 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     await act({ kind: 'StartChallenge' });
   });
   help.addEventListener('click', () => helpDialog.showModal());
+  past.addEventListener('click', async () => {
+    const days = await session.pastDays();
+    pastList.replaceChildren(...(days.length === 0 ? [element('p', {}, texts.kPracticePastNone)] : days.map((day) => {
+      const date = `${day.year}-${String(day.month).padStart(2, '0')}-${String(day.day).padStart(2, '0')}`;
+      const button = element('button', { type: 'button', class: 'past-day' },
+        format(texts.kPracticePastLine, day.number, date, texts.kPracticePastStates[day.state]));
+      button.addEventListener('click', async () => {
+        pastDialog.close();
+        show(await session.dealPastDay(day));
+        focusCards();
+      });
+      return button;
+    })));
+    pastDialog.showModal();
+  });
   // Back from a dialog, the cards take the keys.
-  for (const dialog of [helpDialog, importDialog]) dialog.addEventListener('close', () => focusCards());
+  for (const dialog of [helpDialog, importDialog, pastDialog]) dialog.addEventListener('close', () => focusCards());
+  for (const control of [level, range, length, target]) control.addEventListener('change', () => keepNextLink());
   for (const control of [level, range, length]) control.addEventListener('change', () => void choose());
   target.addEventListener('change', async () => {
     await act({ kind: 'EditTarget', text: target.value.trim() });
+  });
+  const shareNow = async (line: string) => {
+    const result = await shareOrCopy(line);
+    if (result !== 'shared') verdict.textContent = result === 'copied' ? line : texts.kWebCopyRefused;
+  };
+  makeLink.addEventListener('click', () => {
+    if (nextLink) void shareNow(linkAddress(nextLink));
+    keepNextLink();
+  });
+  linkShare.addEventListener('click', () => {
+    if (linkEndLine) void shareNow(linkEndLine);
   });
   share.addEventListener('click', async () => {
     // Shared or copied now, inside the tap, with the line kept ready; the
     // line asked for after the session's replies only when none was.
     const ready = dailyLine;
     const outcome = ready ? shareOrCopy(ready) : null;
-    const line = await session.dailyResult();
+    const copied = await session.dailyResult();
+    const line = copied && `${copied} ${pageAddress()}`;
     // The session gave its own verdict for the line (the desktop's "copied"):
     // taken in first, so that the next showing of the clock does not put it
     // over what this page says became of the line.
@@ -437,7 +502,7 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     flow.said,
     element('div', { class: 'field answer' }, element('label', { for: 'answer' }, texts.kPracticeAnswerLabel),
       element('div', { class: 'row nowrap' }, answer, submit)),
-    element('div', { class: 'row actions' }, daily, challenge, hint, showAnswer, share),
+    element('div', { class: 'row actions' }, daily, past, challenge, makeLink, hint, showAnswer, share, linkShare),
     fold.root,
     notes,
     statistics,
@@ -449,6 +514,7 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     announcer,
     helpDialog,
     importDialog,
+    pastDialog,
   );
 
   // The tone's AudioContext made in a tap or a key, where Safari allows it.
@@ -470,7 +536,7 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
     keys = table;
   });
   document.addEventListener('keydown', (event) => {
-    if (root.hidden || helpDialog.open || importDialog.open) return;
+    if (root.hidden || helpDialog.open || importDialog.open || pastDialog.open) return;
     const inBox = event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement ||
       event.target instanceof HTMLTextAreaElement;
     const what = keyAction(event, keys, inBox);
@@ -503,6 +569,14 @@ export function practiceView(options: { daily?: boolean } = {}): HTMLElement {
   // The first showing: a hand kept at the last close is back.
   void session.start().then(show);
   if (options.daily) void act({ kind: 'DealDaily' });
+  if (options.challenge !== undefined) {
+    const text = options.challenge;
+    void session.checkLink(text).then((check) => {
+      if (check.ok) void act({ kind: 'StartLinkChallenge', text });
+      else verdict.textContent = check.message;
+    });
+  }
+  keepNextLink();
   keepDailyLine();
   return root;
 }

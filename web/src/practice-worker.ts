@@ -17,6 +17,7 @@ import wasmUrl from './generated/tavimo-core.wasm?url';
 import { makeCore } from './core/bridge.js';
 import { startModule } from './module-loader';
 import { kMaxImportBytes, makePractice, type Choices, type Entries, type PageAction, type PracticeKey,
+  type PracticePastDay,
   type PracticeView } from './core/practice';
 import { EntriesStorage } from './store';
 import { decimalSeparator } from './decimal';
@@ -145,7 +146,7 @@ function keepHand(practice: Practice, view: PracticeView, asked: boolean): Entri
  */
 async function run(
   practice: Practice,
-  action: PageAction | { choose: Choices },
+  action: PageAction | { choose: Choices } | { pastDay: PracticePastDay },
   first = false,
   shown?: (reply: PracticeReply) => void,
 ): Promise<PracticeReply> {
@@ -165,7 +166,8 @@ async function run(
     // The first action takes a kept hand: not one that another page keeps live.
     const stored = first && !keepsHere ? practice.entries() : null;
     if (stored) practice.load(withoutKept(stored));
-    const outcome = 'choose' in action ? practice.choose(action.choose, now()) : practice.act(action, now());
+    const outcome = 'choose' in action ? practice.choose(action.choose, now())
+      : 'pastDay' in action ? practice.dealPastDay(action.pastDay, now()) : practice.act(action, now());
     Object.assign(changes, outcome.changes);
     if (stored) practice.load({ ...stored, ...changes });
     const done = outcome.dealt || outcome.challengeStarted || outcome.challengeEnded;
@@ -269,6 +271,29 @@ const api = {
         return { changes: { ...changes, ...outcome.changes }, result: outcome.copied ?? '' };
       }),
     );
+  },
+  async checkLink(text: string): Promise<{ ok: boolean; message: string }> {
+    const { practice } = await ready;
+    return practice.checkLink(text);
+  },
+  /** A new same-hands link's text for the choices, on a fresh seed. */
+  async newLinkText(choices: Choices, count: number): Promise<string> {
+    const { practice } = await ready;
+    return practice.linkText(crypto.getRandomValues(new Uint32Array(1))[0], choices, count);
+  },
+  /** The past days 往期 lists, with whether each was played and solved. */
+  async pastDays(): Promise<PracticePastDay[]> {
+    const { practice } = await ready;
+    return inTurn(() => storage.update((moved) => {
+      if (moved) practice.load(moved);
+      practice.today(new Date());
+      return { changes: null, result: practice.pastDays() };
+    }));
+  },
+  /** A past day's hand dealt, counted in no statistics. */
+  async dealPastDay(day: PracticePastDay): Promise<PracticeReply> {
+    const { practice } = await ready;
+    return inTurn(() => run(practice, { pastDay: day }, false, listener ?? undefined));
   },
   /** The line 分享结果 would give, without the session's verdict about it. */
   async dailyLine(): Promise<string> {

@@ -4,10 +4,10 @@
 // that cross to the page (an enum's value does not).
 import type {
   ActionKindName, Entries, PracticeBindings, PracticeCard, PracticeChoices, PracticeKey as ModuleKey,
-  PracticeOutcome, PracticeSession, PracticeView as ModuleView, VerdictKindName,
+  PracticeOutcome, PracticePastDay, PracticeSession, PracticeView as ModuleView, VerdictKindName,
 } from './tavimo-core';
 
-export type { Entries } from './tavimo-core';
+export type { Entries, PracticePastDay } from './tavimo-core';
 export type Choices = PracticeChoices;
 export type CardView = PracticeCard;
 export type VerdictName = 'none' | 'right' | 'wrong' | 'notice';
@@ -113,6 +113,21 @@ export function makePractice(module: PracticeBindings, seed: number) {
     },
     dailyLine(): string {
       return session.dailyLine();
+    },
+    /** A link's text read: ok, or the player's sentence why not. */
+    checkLink(text: string): { ok: boolean; message: string } {
+      return module.checkChallengeLink(text);
+    },
+    /** A same-hands link's text of these choices' hands; the seed is 32 bits. */
+    linkText(seed: number, choices: Choices, count: number): string {
+      return module.challengeLinkText(seed, choices.level, choices.range, choices.target, count);
+    },
+    /** The past days 往期 offers, the newest first. */
+    pastDays(): PracticePastDay[] {
+      return session.pastDays();
+    },
+    dealPastDay(day: PracticePastDay, now: number): PracticeOutcome {
+      return session.dealPastDay(day.year, day.month, day.day, now);
     },
     /** The module's session goes: this one is not used again. */
     dispose(): void {

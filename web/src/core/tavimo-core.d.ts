@@ -13,7 +13,7 @@ export interface EnumValue<Name extends string> {
 export type ActionKindName =
   | 'Deal' | 'DealDaily' | 'PressCard' | 'PressOperator' | 'Undo' | 'Restart' | 'Submit' | 'Hint'
   | 'ShowAnswer' | 'StartChallenge' | 'Tick' | 'Pause' | 'Resume' | 'Leave' | 'Close' | 'EditTarget'
-  | 'Choose' | 'CopyResult' | 'Help';
+  | 'Choose' | 'CopyResult' | 'DealPastDay' | 'StartLinkChallenge' | 'Help';
 export type ActionKind = EnumValue<'ActionKind'>;
 
 export type VerdictKindName = 'None' | 'Right' | 'Wrong' | 'Notice';
@@ -51,6 +51,31 @@ export interface PracticeChallengeEnd {
   text: string;
 }
 
+/** The end of a same-hands challenge; `shareLine` holds {1} where the link goes. */
+export interface PracticeLinkEnd {
+  count: number;
+  solved: number;
+  seconds: number;
+  hints: number;
+  text: string;
+  shareLine: string;
+}
+
+/** A past day 往期 lists; `state` 0 not played, 1 unsolved, 2 solved. */
+export interface PracticePastDay {
+  year: number;
+  month: number;
+  day: number;
+  number: number;
+  state: number;
+}
+
+/** A link's text read: ok, or the sentence that says why not. */
+export interface PracticeLinkCheck {
+  ok: boolean;
+  message: string;
+}
+
 export interface PracticeView {
   hasHand: boolean;
   playable: boolean;
@@ -81,6 +106,15 @@ export interface PracticeView {
   choices: PracticeChoices;
   /** The statistics and days in a row as labelled figures: {label: "已解", value: "12 手"}. */
   figures: PracticeFigure[];
+  /** The day's hand in play: its number (第 N 期); 0 for any other hand. */
+  dayNumber: number;
+  /** That day is a past one, counted in no statistics. */
+  pastDay: boolean;
+  linkRunning: boolean;
+  /** The same-hands challenge's hand in play, from 1, of `linkCount`. */
+  linkHand: number;
+  linkCount: number;
+  linkEnd: PracticeLinkEnd | undefined;
 }
 
 export interface PracticeFigure {
@@ -96,6 +130,7 @@ export interface PracticeOutcome {
   hintAdded: boolean;
   targetRejected: boolean;
   resumed: boolean;
+  linkEnded: boolean;
   /** The line to share, after CopyResult. */
   copied: string | undefined;
   /** The entries the action changed in the store, to be written. */
@@ -133,6 +168,10 @@ export interface PracticeSession {
   dailyLine(): string;
   /** Forgets the hand kept for the next start, closing nothing; the entries changed. */
   forgetKeptHand(): Entries;
+  /** The past days 往期 offers, the newest first. */
+  pastDays(): PracticePastDay[];
+  /** A past day's hand, counted in no statistics. */
+  dealPastDay(year: number, month: number, day: number, now: number): PracticeOutcome;
   delete(): void;
 }
 
@@ -142,6 +181,9 @@ export interface PracticeBindings {
   PracticeSession: new (seed: number) => PracticeSession;
   checkPracticeEntries(entries: Entries): PracticeImportCheck;
   practiceKeys(): PracticeKey[];
+  checkChallengeLink(text: string): PracticeLinkCheck;
+  /** A link's text; the seed is a 32-bit number. */
+  challengeLinkText(seed: number, level: number, range: number, target: string, count: number): string;
 }
 
 /** The module as createTavimoCore gives it: 24点练习's session and 同屏对战's dealing (duel.d.ts). */

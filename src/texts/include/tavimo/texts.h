@@ -572,6 +572,9 @@ inline constexpr std::string_view kPracticeLinkEndSome = "挑战结束：{1} 手
 inline constexpr std::string_view kPracticeLinkBadForm = "挑战链接不完整或格式不对。";
 inline constexpr std::string_view kPracticeLinkBadVersion = "这个挑战链接来自更新的版本。";
 inline constexpr std::string_view kPracticeLinkBadField = "挑战链接里的设置不对。";
+// The page's button that makes a same-hands link, and the one that shares its end.
+inline constexpr std::string_view kPracticeMakeLink = "发起挑战";
+inline constexpr std::string_view kPracticeLinkShare = "分享";
 inline constexpr std::string_view kPracticeTimeShown = "用时 {1} 秒";
 inline constexpr std::string_view kPracticeDaysInARow = "今日一题连续解出 {1} 天";
 // {1} is the expression that solved the hand with its value: "(9+3)×(8-6) = 24".
