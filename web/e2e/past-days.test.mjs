@@ -32,7 +32,8 @@ describe('往期', () => {
     assert.match(await days.first().textContent(), /^第\s*\d+\s*期\s+\d{4}-\d\d-\d\d\s+未玩$/u);
     await days.nth(3).click();
     assert.equal(await page.locator('#past-dialog').evaluate((dialog) => dialog.open), false);
-    assert.equal(await page.evaluate(() => document.activeElement.classList.contains('card')), true);
+    // The deal comes back from the worker, and the focus with it.
+    await page.waitForFunction(() => document.activeElement?.classList.contains('card') && !document.activeElement.disabled);
     await playHandByClicks(page);
     await page.waitForTimeout(300);
     assert.equal(await page.locator('#summary').textContent(), before);

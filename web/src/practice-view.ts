@@ -83,9 +83,12 @@ export function practiceView(options: { daily?: boolean; challenge?: string } = 
     element('div', { class: 'field' }, element('label', { for: control.id }, label), control);
 
   const handLine = element('p', { class: 'hand-line', id: 'hand-line' });
-  const cardButtons = [0, 1, 2, 3].map((slot) =>
-    element('button', { type: 'button', class: 'card', 'data-slot': `${slot}` }, '?'),
-  );
+  // Off until the first view says what they hold.
+  const cardButtons = [0, 1, 2, 3].map((slot) => {
+    const button = element('button', { type: 'button', class: 'card', 'data-slot': `${slot}` }, '?');
+    button.disabled = true;
+    return button;
+  });
   const operatorButtons = kOperators.map((op, n) =>
     element(
       'button',
