@@ -69,4 +69,23 @@ describe('a same-hands link', () => {
     assert.equal(cards.length, 4);
     for (const card of cards) assert.match(card, /^\d+$/);
   });
+
+  it('goes on through its hands and ends with its line to share', async () => {
+    const context = await browser.newContext(desktop);
+    const page = await context.newPage();
+    await page.goto(`${server.url}#challenge=v1.abc.2.0.2.24`);
+    const title = (n) => page.waitForFunction((want) => document.querySelector('#hand-line').textContent.includes(want),
+      `挑战 ${n}/2`);
+    await title(1);
+    // Every action keeps the hand in play for a reload, except a challenge's:
+    // the set must outlive the answer, the deal and the next answer.
+    await page.click('#show-answer');
+    await page.waitForFunction(() => document.querySelector('#verdict').textContent.startsWith('看了答案'));
+    await page.click('#next');
+    await title(2);
+    await page.click('#show-answer');
+    await page.waitForFunction(() => document.querySelector('#challenge-line').textContent.startsWith('挑战结束：2 手'));
+    assert.equal(await page.locator('#link-share').isVisible(), true);
+    await context.close();
+  });
 });

@@ -122,7 +122,9 @@ function withoutKept(entries: Entries): Entries {
  */
 function keepHand(practice: Practice, view: PracticeView, asked: boolean): Entries {
   const changes: Entries = {};
-  const playing = view.playable && !view.challengeRunning;
+  // A challenge's hands are not kept (a close would end it): a timed one
+  // ends without a score, a same-hands one is played again from its link.
+  const playing = view.playable && !view.challengeRunning && !view.linkRunning;
   if (asked || (!playing && !keptLive)) return changes;
   if (!playing) {
     // The hand ended, or a challenge began: nothing to take back.
