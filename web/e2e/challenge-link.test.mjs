@@ -1,28 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A same-hands challenge's link: whoever opens it plays the same cards,
 // with no server behind the page.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { desktop, launch, phone, serveSite } from './support.mjs';
+import { desktop, phone, siteForTests } from './support.mjs';
 import { readFileSync } from 'node:fs';
 
 const texts = JSON.parse(readFileSync(new URL('../src/generated/texts.json', import.meta.url), 'utf8'));
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteForTests();
 
 async function cardsOfLink(device, link) {
-  const context = await browser.newContext(device);
+  const context = await site.browser.newContext(device);
   const page = await context.newPage();
-  await page.goto(`${server.url}#challenge=${link}`);
+  await page.goto(`${site.server.url}#challenge=${link}`);
   await page.waitForFunction(() => /^\d+$/.test(document.querySelector('.card').textContent));
   const cards = await page.locator('.card').allTextContents();
   const address = new URL(page.url()).hash;
@@ -42,28 +33,28 @@ describe('a same-hands link', () => {
   });
 
   it('says why a link does not read', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     const page = await context.newPage();
-    await page.goto(`${server.url}#challenge=v1.12.2.0.999.24`);
+    await page.goto(`${site.server.url}#challenge=v1.12.2.0.999.24`);
     await page.waitForFunction((want) => document.querySelector('#verdict').textContent === want,
       texts.kPracticeLinkBadField);
     await context.close();
   });
 
   it('发起挑战 gives a link of the page that deals', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     await context.addInitScript(() => {
       Object.defineProperty(navigator, 'clipboard', {
         value: { writeText: async (text) => { window.__copied = text; }, readText: async () => '' },
       });
     });
     const page = await context.newPage();
-    await page.goto(`${server.url}#practice`);
+    await page.goto(`${site.server.url}#practice`);
     await page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
     await page.waitForTimeout(300);
     await page.click('#make-link');
     const link = await (await page.waitForFunction(() => window.__copied)).jsonValue();
-    assert.match(link, new RegExp(`^${server.url}#challenge=v1\\.`));
+    assert.match(link, new RegExp(`^${site.server.url}#challenge=v1\\.`));
     await context.close();
     const { cards } = await cardsOfLink(phone, link.slice(link.indexOf('=') + 1));
     assert.equal(cards.length, 4);
@@ -71,9 +62,9 @@ describe('a same-hands link', () => {
   });
 
   it('goes on through its hands and ends with its line to share', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     const page = await context.newPage();
-    await page.goto(`${server.url}#challenge=v1.abc.2.0.2.24`);
+    await page.goto(`${site.server.url}#challenge=v1.abc.2.0.2.24`);
     const title = (n) => page.waitForFunction((want) => document.querySelector('#hand-line').textContent.includes(want),
       `挑战 ${n}/2`);
     await title(1);

@@ -3,24 +3,15 @@
 // to the next, no key names on a touch screen, the arrow keys within the
 // groups, the browser's F6 left alone, the settings folded, and a
 // challenge that ends in one summary.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { desktop, landscape, launch, phone, serveSite } from './support.mjs';
+import { desktop, landscape, phone, siteForTests } from './support.mjs';
 import { playHandByClicks } from './play.mjs';
 
 const texts = JSON.parse(readFileSync(new URL('../src/generated/texts.json', import.meta.url), 'utf8'));
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteForTests();
 
 const screens = [['a phone upright', phone], ['a phone on its side', landscape], ['a desktop', desktop]];
 // The session's first view: a deal pressed before it would send the
@@ -32,9 +23,9 @@ const focused = (page) => page.evaluate(() => document.activeElement?.dataset.sl
 describe('the game first', () => {
   for (const [name, options] of screens) {
     it(`opens on ${name} with the hand and the operators on the first screen`, async () => {
-      const context = await browser.newContext({ ...options, serviceWorkers: 'block' });
+      const context = await site.browser.newContext({ ...options, serviceWorkers: 'block' });
       const page = await context.newPage();
-      await page.goto(server.url);
+      await page.goto(site.server.url);
       assert.equal(await page.locator('#tab-practice').getAttribute('aria-current'), 'page');
       await viewed(page);
       await page.locator('#next').click();
@@ -53,19 +44,19 @@ describe('the game first', () => {
   }
 
   it('opens the view shown last on a plain visit', async () => {
-    const context = await browser.newContext({ ...desktop, serviceWorkers: 'block' });
+    const context = await site.browser.newContext({ ...desktop, serviceWorkers: 'block' });
     const page = await context.newPage();
-    await page.goto(`${server.url}#calc`);
+    await page.goto(`${site.server.url}#calc`);
     await page.goto('about:blank');
-    await page.goto(server.url);
+    await page.goto(site.server.url);
     assert.equal(await page.locator('#tab-calc').getAttribute('aria-current'), 'page');
     await context.close();
   });
 
   it('unfolds the settings with a tap and says the new choice in the line', async () => {
-    const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    const context = await site.browser.newContext({ ...phone, serviceWorkers: 'block' });
     const page = await context.newPage();
-    await page.goto(`${server.url}#practice`);
+    await page.goto(`${site.server.url}#practice`);
     await viewed(page);
     await page.locator('#settings-line').tap();
     assert.ok(await page.locator('#practice-level').isVisible());
@@ -78,9 +69,9 @@ describe('the game first', () => {
 
 describe('one tap to the next hand', () => {
   it('after a solve, with the answer box emptied and the new cards said', async () => {
-    const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    const context = await site.browser.newContext({ ...phone, serviceWorkers: 'block' });
     const page = await context.newPage();
-    await page.goto(`${server.url}#practice`);
+    await page.goto(`${site.server.url}#practice`);
     await viewed(page);
     assert.equal(await page.locator('#next > span').textContent(), texts.kWebFirstHand);
     await page.locator('#next').tap();
@@ -114,9 +105,9 @@ describe('one tap to the next hand', () => {
   });
 
   it('deals by itself after a solve only when the player asked for it, and remembers it', async () => {
-    const context = await browser.newContext({ ...desktop, serviceWorkers: 'block' });
+    const context = await site.browser.newContext({ ...desktop, serviceWorkers: 'block' });
     const page = await context.newPage();
-    await page.goto(`${server.url}#practice`);
+    await page.goto(`${site.server.url}#practice`);
     await viewed(page);
     assert.equal(await page.locator('#auto-deal').isChecked(), false);
     await page.click('#next');
@@ -136,9 +127,9 @@ describe('one tap to the next hand', () => {
 describe('key names', () => {
   for (const [name, options, shown] of [['a touch screen', phone, false], ['a desktop', desktop, true]]) {
     it(`are ${shown ? '' : 'not '}shown on ${name}`, async () => {
-      const context = await browser.newContext({ ...options, serviceWorkers: 'block' });
+      const context = await site.browser.newContext({ ...options, serviceWorkers: 'block' });
       const page = await context.newPage();
-      await page.goto(`${server.url}#practice`);
+      await page.goto(`${site.server.url}#practice`);
       await viewed(page);
       const keys = page.locator('#view-practice kbd');
       assert.ok(await keys.count() >= 5);
@@ -150,9 +141,9 @@ describe('key names', () => {
 
 describe('the keyboard', () => {
   it('moves within the cards and within the operators by arrows, one tab stop each', async () => {
-    const context = await browser.newContext({ ...desktop, serviceWorkers: 'block' });
+    const context = await site.browser.newContext({ ...desktop, serviceWorkers: 'block' });
     const page = await context.newPage();
-    await page.goto(`${server.url}#practice`);
+    await page.goto(`${site.server.url}#practice`);
     await viewed(page);
     await page.click('#next');
     await playable(page);
@@ -182,9 +173,9 @@ describe('the keyboard', () => {
   });
 
   it('leaves F6 to the browser, starts the challenge with C, and takes no key in a text box', async () => {
-    const context = await browser.newContext({ ...desktop, serviceWorkers: 'block' });
+    const context = await site.browser.newContext({ ...desktop, serviceWorkers: 'block' });
     const page = await context.newPage();
-    await page.goto(`${server.url}#practice`);
+    await page.goto(`${site.server.url}#practice`);
     await viewed(page);
     await page.click('#next');
     await playable(page);
@@ -213,9 +204,9 @@ describe('the keyboard', () => {
 
 describe('a challenge', () => {
   it('ends in one summary of its score and hands, with 再来', async () => {
-    const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    const context = await site.browser.newContext({ ...phone, serviceWorkers: 'block' });
     const page = await context.newPage();
-    await page.goto(`${server.url}#practice`);
+    await page.goto(`${site.server.url}#practice`);
     await viewed(page);
     await page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
     // The session's clock is the worker's: moved on from here instead of waiting a minute.
@@ -252,9 +243,9 @@ describe('a challenge', () => {
 
 describe('the calculator', () => {
   it('says its result in a status region, not by a box that changes', async () => {
-    const context = await browser.newContext({ ...desktop, serviceWorkers: 'block' });
+    const context = await site.browser.newContext({ ...desktop, serviceWorkers: 'block' });
     const page = await context.newPage();
-    await page.goto(`${server.url}#calc`);
+    await page.goto(`${site.server.url}#calc`);
     await page.fill('#expression', '1+2');
     await page.click('#compute');
     await page.waitForFunction(() => document.querySelector('#result').value === '3');

@@ -1,27 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 往期: a past day's hand played again from its list counts in no
 // statistics, and the game takes the keys again after.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { desktop, launch, serveSite } from './support.mjs';
+import { desktop, siteForTests } from './support.mjs';
 import { playHandByClicks } from './play.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteForTests();
 
 describe('往期', () => {
   it('plays a past day outside the statistics', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     const page = await context.newPage();
-    await page.goto(`${server.url}#practice`);
+    await page.goto(`${site.server.url}#practice`);
     await page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
     const before = await page.locator('#summary').textContent();
     const daysBefore = await page.locator('#days').textContent();

@@ -1,23 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every browser and phone needs of the built site: a module that
 // cannot start is said in each view; a minus typed by the ± keys.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { launch, phone, serveSite } from './support.mjs';
+import { phone, siteForTests } from './support.mjs';
 
 const texts = JSON.parse(readFileSync(new URL('../src/generated/texts.json', import.meta.url), 'utf8'));
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteForTests();
 
 describe('a module that cannot start', () => {
   // The .wasm missing (a failed download) or not WebAssembly at all (what a
@@ -28,12 +19,12 @@ describe('a module that cannot start', () => {
   ]) {
     it(`${name} is said in each view`, async () => {
       // The service worker would answer from its own cache.
-      const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+      const context = await site.browser.newContext({ ...phone, serviceWorkers: 'block' });
       await context.route('**/*.wasm', (route) => route.fulfill(answer));
       // Each view on a load of its own: the note comes from that view's use of the module.
       for (const [view, button] of [['practice', null], ['solve', '开始'], ['calc', '计算']]) {
         const page = await context.newPage();
-        await page.goto(`${server.url}#${view}`);
+        await page.goto(`${site.server.url}#${view}`);
         if (button) await page.getByRole('button', { name: button, exact: true }).tap();
         await page.waitForFunction(() => document.querySelector('#module-trouble')?.textContent !== '');
         const note = page.locator('#module-trouble');
@@ -52,9 +43,9 @@ describe('a module that cannot start', () => {
 
 describe('the ± keys', () => {
   it('turn the sign of the solver\'s boxes and the practice\'s target, the keypad kept open', async () => {
-    const context = await browser.newContext(phone);
+    const context = await site.browser.newContext(phone);
     const page = await context.newPage();
-    await page.goto(`${server.url}#solve`);
+    await page.goto(`${site.server.url}#solve`);
     const first = page.getByRole('textbox', { name: texts.kNameNumber1, exact: true });
     await first.tap();
     await page.getByRole('button', { name: `${texts.kNameNumber1}：改变正负号` }).tap();
@@ -63,7 +54,7 @@ describe('the ± keys', () => {
     await page.getByRole('button', { name: `${texts.kNameTarget}：改变正负号` }).tap();
     assert.equal(await page.locator('#target').inputValue(), '-24');
 
-    await page.goto(`${server.url}#practice`);
+    await page.goto(`${site.server.url}#practice`);
     await page.locator('#settings-line').tap();
     await page.getByRole('button', { name: `${texts.kPracticeTarget}：改变正负号` }).tap();
     assert.equal(await page.locator('#practice-target').inputValue(), '-24');
@@ -114,10 +105,10 @@ function watchTaps({ share }) {
 describe('inside the tap', () => {
   for (const [name, share] of [['the share sheet', true], ['the clipboard', false]]) {
     it(`分享结果 reaches ${name} while the tap is handled`, async () => {
-      const context = await browser.newContext(phone);
+      const context = await site.browser.newContext(phone);
       await context.addInitScript(watchTaps, { share });
       const page = await context.newPage();
-      await page.goto(`${server.url}#practice`);
+      await page.goto(`${site.server.url}#practice`);
       await page.getByRole('button', { name: texts.kPracticeDaily.replace(/\s*F\d+$/, '') }).tap();
       await page.waitForFunction(() => !document.querySelector('.card').disabled);
       // The line is taken again after each action: a moment for its reply.
@@ -128,17 +119,17 @@ describe('inside the tap', () => {
       assert.equal(call.what, share ? 'share' : 'copy');
       // The day's number, and the page's own address for whoever reads it.
       assert.match(call.text, /^24点练习 第 \d+ 期：\S+ /);
-      assert.ok(call.text.endsWith(` ${server.url}`), call.text);
+      assert.ok(call.text.endsWith(` ${site.server.url}`), call.text);
       assert.equal(call.inTap, true, 'called after the tap had passed');
       await context.close();
     });
   }
 
   it('the sound\'s AudioContext is made in a tap, not when the verdict comes', async () => {
-    const context = await browser.newContext(phone);
+    const context = await site.browser.newContext(phone);
     await context.addInitScript(watchTaps, { share: true });
     const page = await context.newPage();
-    await page.goto(`${server.url}#practice`);
+    await page.goto(`${site.server.url}#practice`);
     await page.getByLabel(texts.kWebSound).tap();
     await page.getByRole('button', { name: texts.kPracticeNext.replace(/\s*F\d+$/, '') }).tap();
     await page.waitForFunction(() => !document.querySelector('.card').disabled);
@@ -153,14 +144,14 @@ describe('inside the tap', () => {
 
 describe('the install', () => {
   it('the manifest has an id, the shortcuts, a maskable icon and screenshots, all served', async () => {
-    const manifest = await (await fetch(`${server.url}manifest.webmanifest`)).json();
+    const manifest = await (await fetch(`${site.server.url}manifest.webmanifest`)).json();
     assert.equal(typeof manifest.id, 'string');
     assert.deepEqual(manifest.shortcuts.map((s) => s.url), ['./#practice', './#daily']);
     const maskable = manifest.icons.filter((icon) => icon.purpose === 'maskable');
     assert.ok(maskable.some((icon) => icon.sizes === '512x512'));
     assert.deepEqual(manifest.screenshots.map((s) => s.form_factor).sort(), ['narrow', 'wide']);
     for (const { src, sizes } of [...maskable, ...manifest.screenshots]) {
-      const response = await fetch(new URL(src, server.url));
+      const response = await fetch(new URL(src, site.server.url));
       assert.equal(response.status, 200, src);
       assert.equal(response.headers.get('content-type'), 'image/png', src);
       // A PNG's width and height, in its header.
@@ -168,14 +159,14 @@ describe('the install', () => {
       assert.equal(`${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`, sizes, src);
     }
     // Only an install sheet fetches them: no visit's download holds them.
-    const worker = await (await fetch(`${server.url}sw.js`)).text();
+    const worker = await (await fetch(`${site.server.url}sw.js`)).text();
     for (const { src } of [...maskable, ...manifest.screenshots]) assert.ok(!worker.includes(src), `${src} is precached`);
   });
 
   it('the shortcut to 今日一题 opens 24点练习 with the day\'s hand, once', async () => {
-    const context = await browser.newContext(phone);
+    const context = await site.browser.newContext(phone);
     const page = await context.newPage();
-    await page.goto(`${server.url}#daily`);
+    await page.goto(`${site.server.url}#daily`);
     await page.waitForFunction(() => document.querySelector('#hand-line').textContent.startsWith('今日一题'));
     assert.ok(await page.locator('#view-practice').isVisible());
     assert.equal(new URL(page.url()).hash, '#practice');
@@ -185,9 +176,9 @@ describe('the install', () => {
 
 describe('解题 on a phone', () => {
   it('says its result once, keeps the empty trace small and brings the results into view', async () => {
-    const context = await browser.newContext(phone);
+    const context = await site.browser.newContext(phone);
     const page = await context.newPage();
-    await page.goto(`${server.url}#solve`);
+    await page.goto(`${site.server.url}#solve`);
     assert.equal(await page.locator('.lead').textContent(), texts.kWebSolveLead);
     await page.getByRole('button', { name: '开始', exact: true }).tap();
     await page.waitForFunction(() => document.querySelector('#solutions').value.includes('=24'));
@@ -208,9 +199,9 @@ describe('解题 on a phone', () => {
 
 describe('polish', () => {
   it('a tap shows no square flash, and 已可离线使用。 goes after a few seconds', async () => {
-    const context = await browser.newContext(phone);
+    const context = await site.browser.newContext(phone);
     const page = await context.newPage();
-    await page.goto(`${server.url}#practice`);
+    await page.goto(`${site.server.url}#practice`);
     const flash = await page.evaluate(() =>
       [...document.querySelectorAll('button, a')].map((node) => getComputedStyle(node).webkitTapHighlightColor),
     );

@@ -3,25 +3,16 @@
 // pressed, the built expression in view, a finished hand that looks
 // finished, the focus back on the game, key names only where there are
 // keys, and no question before leaving for the clock's own ticks.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { desktop, launch, phone, serveSite } from './support.mjs';
+import { desktop, phone, siteForTests } from './support.mjs';
 import { solveByTaps } from './play.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteForTests();
 
 async function practicePage(context) {
   const page = await context.newPage();
-  await page.goto(`${server.url}#practice`);
+  await page.goto(`${site.server.url}#practice`);
   await page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
   return page;
 }
@@ -30,7 +21,7 @@ const pressed = (page, selector) => page.locator(selector).getAttribute('aria-pr
 
 describe('24点练习 on the page', () => {
   it('shows the choice pressed, the built expression at each step, and a finished hand finished', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     const page = await practicePage(context);
     await page.click('#next');
     await page.waitForFunction(() => !document.querySelector('.card').disabled);
@@ -66,7 +57,7 @@ describe('24点练习 on the page', () => {
   });
 
   it('gives the focus back to the game after a typed answer and after the rules', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     const page = await practicePage(context);
     await page.click('#next');
     await page.waitForFunction(() => !document.querySelector('.card').disabled);
@@ -99,7 +90,7 @@ describe('24点练习 on the page', () => {
 
   it('shows the key names where there are keys, and not on a touch screen', async () => {
     for (const [device, shown] of [[desktop, true], [phone, false]]) {
-      const context = await browser.newContext(device);
+      const context = await site.browser.newContext(device);
       const page = await practicePage(context);
       assert.equal(await page.locator('#next kbd').isVisible(), shown, device === phone ? 'phone' : 'desktop');
       await context.close();
@@ -107,7 +98,7 @@ describe('24点练习 on the page', () => {
   });
 
   it('runs a challenge begun over a hand in play, and never asks before leaving while only its clock runs', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     const page = await practicePage(context);
     // A hand in play, kept for the next start, then a challenge over it.
     await page.click('#next');

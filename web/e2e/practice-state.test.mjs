@@ -3,30 +3,21 @@
 // page is the session's, the day's hand is never left in play by a page
 // that went, the day streak shows from the first showing, and an import
 // is checked and confirmed before it replaces anything.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { desktop, launch, serveSite, openSettings } from './support.mjs';
+import { desktop, openSettings, siteForTests } from './support.mjs';
 import { playHandByClicks, solveByTaps } from './play.mjs';
 
 const texts = JSON.parse(readFileSync(new URL('../src/generated/texts.json', import.meta.url), 'utf8'));
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteForTests();
 
 async function practicePage(context) {
   const page = await context.newPage();
-  await page.goto(`${server.url}#practice`);
+  await page.goto(`${site.server.url}#practice`);
   await page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
   return page;
 }
@@ -43,7 +34,7 @@ const verdictOf = (page) => page.locator('#verdict').textContent();
 
 describe('24点练习 in the browser', () => {
   it('clears a verdict that the session cleared', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     const page = await practicePage(context);
     // A refused target, then a good one: the refusal goes with the deal.
     await openSettings(page);
@@ -79,7 +70,7 @@ describe('24点练习 in the browser', () => {
   });
 
   it('keeps a hand in play when the page is hidden and dropped, and the next page takes it back', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     const page = await practicePage(context);
     await page.click('#daily');
     await page.waitForFunction(() => !document.querySelector('.card').disabled);
@@ -113,7 +104,7 @@ describe('24点练习 in the browser', () => {
 
   for (const how of ['reload', 'close']) {
     it(`keeps the day's hand in play across a ${how} at once after a press, the streak standing`, async () => {
-      const context = await browser.newContext(desktop);
+      const context = await site.browser.newContext(desktop);
       let page = await practicePage(context);
       await page.click('#daily');
       await page.waitForFunction(() => !document.querySelector('.card').disabled);
@@ -137,13 +128,13 @@ describe('24点练习 in the browser', () => {
   }
 
   it('ends the day\'s hand that a page left in play and did not keep, and says so truly', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     // A store of the first version, with today's hand in play and no hand
     // kept: what a page of that version left when it went mid-hand.
     const blank = await context.newPage();
     await blank.route('**/blank', (route) => route.fulfill({ body: '<html></html>', contentType: 'text/html' }));
-    await blank.goto(`${server.url}blank`);
+    await blank.goto(`${site.server.url}blank`);
     await blank.evaluate(() => new Promise((done) => {
       const now = new Date();
       const pad = (n) => `${n}`.padStart(2, '0');
@@ -168,11 +159,11 @@ describe('24点练习 in the browser', () => {
     await again.click('#share');
     await again.waitForFunction(() => document.querySelector('#verdict').textContent.startsWith('24点练习'));
     const shared = await again.evaluate(() => navigator.clipboard.readText());
-    assert.ok(shared.endsWith(`：未解，提示 0 次 ${server.url}`), shared);
+    assert.ok(shared.endsWith(`：未解，提示 0 次 ${site.server.url}`), shared);
     // A second tab's day's hand in play is not closed by another tab's load.
     await context.close();
 
-    const two = await browser.newContext(desktop);
+    const two = await site.browser.newContext(desktop);
     const first = await practicePage(two);
     await first.click('#daily');
     await first.waitForFunction(() => !document.querySelector('.card').disabled);
@@ -185,7 +176,7 @@ describe('24点练习 in the browser', () => {
   });
 
   it('shows the day streak from the first showing', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     const page = await practicePage(context);
     await page.click('#daily');
     await playHandByClicks(page);
@@ -198,7 +189,7 @@ describe('24点练习 in the browser', () => {
   });
 
   it('imports only what the core reads, and asks before it replaces', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     const page = await practicePage(context);
     await page.click('#next');
     await playHandByClicks(page);
@@ -250,7 +241,7 @@ describe('24点练习 in the browser', () => {
 
 describe('closing the tab', () => {
   it('waits for the last press to be written', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     const page = await practicePage(context);
     await page.click('#next');
     await page.waitForFunction(() => !document.querySelector('.card').disabled);
@@ -266,7 +257,7 @@ describe('closing the tab', () => {
     await page.click(`.card[data-slot="${last[0]}"]`);
     await page.click(`.operator[data-op="${last[1]}"]`);
     const holder = await context.newPage();
-    await holder.goto(`${server.url}#solve`);
+    await holder.goto(`${site.server.url}#solve`);
     await holder.evaluate(() => new Promise((held) => {
       void navigator.locks.request('tavimo-practice', () => new Promise((release) => {
         window.releasePractice = release;

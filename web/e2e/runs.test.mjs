@@ -3,23 +3,14 @@
 // the last puzzle, its bar moves for every card count, a stop says what
 // the run found, and a calculation neither waits behind a run nor goes
 // with a stopped one.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { desktop, launch, serveSite } from './support.mjs';
+import { desktop, siteForTests } from './support.mjs';
 
 const texts = JSON.parse(readFileSync(new URL('../src/generated/texts.json', import.meta.url), 'utf8'));
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteForTests();
 
 /** 1 2 3 4 5 6 for 0: every candidate of six cards, a run of a second or more. */
 async function longPuzzle(page) {
@@ -30,9 +21,9 @@ async function longPuzzle(page) {
 
 describe('a long run', () => {
   it('clears the last answer, moves its bar while it builds, and says what a stop found', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     const page = await context.newPage();
-    await page.goto(`${server.url}#solve`);
+    await page.goto(`${site.server.url}#solve`);
     await page.click('#start');
     await page.waitForFunction(() => document.querySelector('#solutions').value.includes('=24'));
     const closing = await page.locator('#status').textContent();
@@ -58,9 +49,9 @@ describe('a long run', () => {
   });
 
   it('leaves the calculator free, and a stop loses no calculation', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     const page = await context.newPage();
-    await page.goto(`${server.url}#solve`);
+    await page.goto(`${site.server.url}#solve`);
     await longPuzzle(page);
     // During a run: the value comes while the run still goes.
     await page.click('#start');

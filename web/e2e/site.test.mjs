@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built site in Chromium at a phone's viewport (touch) and a desktop's.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { readFileSync } from 'node:fs';
-import { desktop, launch, phone, serveSite } from './support.mjs';
+import { desktop, phone, siteForTests } from './support.mjs';
 import { solveByTaps } from './play.mjs';
 
 const require = createRequire(import.meta.url);
@@ -21,23 +21,14 @@ const kDefaultSolutions = [
   '((-3)/(-7)+3)*7=24', '(((-3)/(-7))+3)*7=24', '((-3)-3/7)*(-7)=24', '((-3)-(3/7))*(-7)=24',
 ].join('\n');
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteForTests();
 
 async function open(options, view = '#solve') {
-  const context = await browser.newContext(options);
+  const context = await site.browser.newContext(options);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${server.url}${view}`);
+  await page.goto(`${site.server.url}${view}`);
   return { context, page, errors };
 }
 
@@ -119,7 +110,7 @@ for (const [name, options] of [['phone', phone], ['desktop', desktop]]) {
       const widths = touch ? [360, 390, 430] : [options.viewport.width];
       for (const [view, widthNow] of ['solve', 'calc', 'practice'].flatMap((v) => widths.map((w) => [v, w]))) {
         await page.setViewportSize({ width: widthNow, height: options.viewport.height });
-        await page.goto(`${server.url}#${view}`);
+        await page.goto(`${site.server.url}#${view}`);
         await page.waitForSelector(`#view-${view}`);
         const { width, small } = await page.evaluate((id) => {
           const root = document.getElementById(id);
@@ -138,7 +129,7 @@ for (const [name, options] of [['phone', phone], ['desktop', desktop]]) {
     it('has nothing serious or critical for axe on any view', async () => {
       const { context, page } = await open(options);
       for (const view of ['#solve', '#calc', '#practice']) {
-        await page.goto(`${server.url}${view}`);
+        await page.goto(`${site.server.url}${view}`);
         await page.waitForSelector(`#view-${view.slice(1)}`);
         await page.addScriptTag({ content: axeSource });
         const violations = await page.evaluate(async () => {
@@ -181,9 +172,9 @@ describe('on the desktop', () => {
   });
 
   it('two tabs add up, and the day\'s hand counts once', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     const [first, second] = [await context.newPage(), await context.newPage()];
-    for (const page of [first, second]) await page.goto(`${server.url}#practice`);
+    for (const page of [first, second]) await page.goto(`${site.server.url}#practice`);
     for (const page of [first, second]) {
       await page.click('#next');
       await playHand(page, false);
@@ -207,10 +198,10 @@ describe('on the desktop', () => {
   });
 
   it('24点练习 plays by the desktop window\'s keys, and shares the day\'s result', async () => {
-    const context = await browser.newContext(desktop);
+    const context = await site.browser.newContext(desktop);
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     const page = await context.newPage();
-    await page.goto(`${server.url}#practice`);
+    await page.goto(`${site.server.url}#practice`);
     await page.waitForSelector('#view-practice');
     await page.locator('#hand-line').click();
     await page.keyboard.press('F5');

@@ -6,6 +6,7 @@ import { delimiter, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { preview } from 'vite';
 import { chromium } from 'playwright-core';
+import { after, before } from 'node:test';
 
 const site = fileURLToPath(new URL('..', import.meta.url));
 
@@ -60,4 +61,21 @@ export async function openSettings(page) {
   await page.evaluate(() => {
     document.querySelector('#settings').open = true;
   });
+}
+
+/**
+ * The built site and a browser for the tests of one file, started before
+ * them and stopped after: `site.server.url`, `site.browser.newContext()`.
+ */
+export function siteForTests() {
+  const held = { server: null, browser: null };
+  before(async () => {
+    held.server = await serveSite();
+    held.browser = await launch();
+  });
+  after(async () => {
+    await held.browser?.close();
+    await held.server?.close();
+  });
+  return held;
 }
