@@ -47,7 +47,8 @@ for (let run = 0; run < runs; ++run) {
   const context = await browser.newContext(desktop);
   const page = await context.newPage();
   const start = Date.now();
-  await page.goto(server.url);
+  // 解题 by its address: a plain first visit opens 24点练习.
+  await page.goto(`${server.url}#solve`);
   await page.waitForSelector('#start:not([disabled])');
   loads.push(Date.now() - start);
   // A click to the 16 lines, timed in the page.
