@@ -36,7 +36,13 @@ for (const file of files(dist)) {
   if (!installOnly(file)) visit += packed;
 }
 console.log(`site: ${(raw / 1024).toFixed(0)} KB, ${(compressed / 1024).toFixed(0)} KB compressed (every file of dist/)`);
-console.log(`a first visit downloads ${(visit / 1024).toFixed(0)} KB compressed (dist/ but the install sheet's files)`);
+console.log(`dist/ but the install sheet's files: ${(visit / 1024).toFixed(0)} KB compressed`);
+// What a first visit downloads: the files the service worker keeps (对战's
+// view is fetched only when it is opened).
+const kept = new Set([...readFileSync(join(dist, 'sw.js'), 'utf8').matchAll(/url:"([^"]+)"/g)].map((m) => m[1]));
+let keptBytes = 0;
+for (const url of kept) keptBytes += gzipSync(readFileSync(join(dist, url)), { level: 9 }).length;
+console.log(`a first visit downloads ${(keptBytes / 1024).toFixed(0)} KB compressed (what the service worker keeps)`);
 
 const server = await serveSite();
 const browser = await launch();
