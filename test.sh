@@ -83,7 +83,7 @@ mkdir -p fuzz-out
 # The <name>_soft targets are the same over the software x87 format, on
 # the same seeds.
 for target in evaluate number_text format_general search_run engine practice_file exact_decimal \
-    evaluate_soft number_text_soft format_general_soft; do
+    evaluate_soft number_text_soft format_general_soft challenge_link; do
   mkdir -p "$fuzz_work/$target"
   cp fuzz/corpus/"${target%_soft}"/* "$fuzz_work/$target/"
   echo "Fuzzing $target for ${fuzz_seconds}s"
